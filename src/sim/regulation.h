@@ -1,0 +1,22 @@
+#pragma once
+// Whole-surface tasks that adjust the running conditions between time steps:
+// the nursery ramps, the energy tax table, and the hormone and event
+// feedback loops. Each is one pass over the real cells or over 4096 entries.
+#include <array>
+#include <cstdint>
+
+namespace qv {
+
+struct World;
+
+void NurseryUpdate(World& w);
+void RebuildTaxTable(World& w);
+void RebuildTaxTableAdaptive(World& w);
+void ComputeTotals(World& w);
+void HormoneStatistics(World& w);
+void EventStatistics(World& w);
+
+// Counts of each event code over the real cells (for statistics output).
+std::array<uint32_t, 14> CountEventCodes(const World& w);
+
+}  // namespace qv

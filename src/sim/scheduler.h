@@ -1,0 +1,80 @@
+#pragma once
+// The scheduler loop and the worker thread that runs it.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace qv {
+
+struct World;
+
+// The flags a run of the scheduler looks at before every pick. Attention is
+// raised whenever the scheduler must look further (a pause is wanted), so
+// the hot loop costs two relaxed loads per pick.
+class RunControl {
+public:
+    virtual ~RunControl() = default;
+    std::atomic<bool> Running{false};
+    std::atomic<bool> Attention{false};
+    // Called between two picks while Attention is raised.
+    virtual void RestWhilePaused() {}
+};
+
+// Limits of one uninterrupted run, for headless use; 0 means no limit.
+struct RunLimits {
+    uint64_t MaxSteps = 0;  // stop once this many time steps are complete
+    uint64_t MaxPicks = 0;  // stop after exactly this many picks
+};
+
+struct RunResult {
+    uint64_t Picks = 0;
+    uint64_t Steps = 0;
+};
+
+// Called after the periodic tasks of every completed time step.
+using StepHook = void (*)(World& w, void* context);
+
+// Picks cells and lets their biots act while Running is set and no limit is
+// reached. The cycle counters start afresh at every call.
+RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits = {},
+                   StepHook hook = nullptr, void* hookContext = nullptr);
+
+// The worker: created paused, at a lowered priority. Start sets the seed
+// flags and Running, then Resume; Stop clears Running, then Pause.
+class TEThread : public RunControl {
+public:
+    explicit TEThread(World& w);
+    ~TEThread() override;
+    TEThread(const TEThread&) = delete;
+    TEThread& operator=(const TEThread&) = delete;
+
+    std::atomic<bool> ReseedRequest{false};
+    std::atomic<bool> ReseedFromTime{true};
+
+    // Returns only once the worker rests between two action steps; it then
+    // performs no step and no periodic task until Resume.
+    void Pause();
+    void Resume();
+    bool IsResting() const;
+
+    // Ends the thread for good; the worker never touches the world afterwards.
+    void Terminate();
+
+    void RestWhilePaused() override;
+
+private:
+    void Execute();
+
+    World& w_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable rested_;
+    bool pauseRequested_ = true;
+    bool resting_ = false;
+    bool terminate_ = false;
+    std::thread thread_;
+};
+
+}  // namespace qv

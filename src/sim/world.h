@@ -1,0 +1,136 @@
+#pragma once
+// The whole state of one surface: geometry, the flat per-cell arrays, the
+// clock, the parameters, the derived values and the fixed tables.
+// There is no object per biot; every array is indexed by slot.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/parameters.h"
+#include "sim/random.h"
+
+namespace qv {
+
+inline constexpr int GenomeWords = 64;     // words per genome slot
+inline constexpr int UsedGenomeWords = 35; // words 0..34 are read and inherited
+inline constexpr uint32_t BirthOffset = 100000;  // BirthStamp = Clock + 100000 at birth
+
+// Bytes one slot costs across all twelve arrays: two 64-word genomes plus ten
+// one-word arrays, 4 bytes each.
+inline constexpr uint64_t BytesPerSlot = (2 * 64 + 10) * 4;  // 552
+
+enum EventCodes : uint32_t {
+    EvRest = 0, EvSwap = 1, EvAvoid = 2, EvFight = 3, EvShare = 4, EvMate = 5,
+    EvBirth = 6, EvKill = 7, EvMutation = 8, EvStuck = 9, EvOneKill = 10,
+    EvXKill = 11, EvAKill = 12, EvDeath = 13
+};
+inline constexpr int EventCodeCount = 14;
+
+// Settings of the main window that travel inside the parameter block.
+struct StoredSettings {
+    int32_t DisplayInterval = 2;
+    uint8_t ContinueLast = 0;
+    uint8_t Animate = 0;
+    uint8_t WindowMaximised = 0;
+    uint8_t SurfaceReady = 0;
+    uint8_t Version1File = 0;      // the last surface file opened was version 1
+    std::string LastSurfacePath;   // at most 321 characters are stored
+    std::string SurfaceNotes;      // at most 512 characters
+};
+
+struct World {
+    // Geometry.
+    int32_t Columns = 177;
+    int32_t Rows = 113;
+    int32_t BiotSize = 4;
+    int32_t RowShift = 0;
+    int32_t Stride = 0;
+    int32_t RowMask = 0;
+    int32_t LastRow = 0;
+    int32_t LastColumnBase = 0;
+    int32_t CellCount = 0;
+    int32_t SlotCount = 0;
+
+    int32_t Clock = 0;
+
+    // Per-cell arrays, SlotCount slots each (64 words a slot for the genomes).
+    std::vector<uint32_t> Genome;
+    std::vector<uint32_t> Energy;        // 0..4095
+    std::vector<uint32_t> Hormone;       // 0..4095
+    std::vector<uint32_t> MutationRate;  // 0..15
+    std::vector<uint32_t> BirthStamp;
+    std::vector<uint32_t> OutputFlag;
+    std::vector<uint32_t> EventCode;     // 0..13
+    std::vector<uint32_t> EmbryoGenome;
+    std::vector<uint32_t> Pregnancy;     // 0, or embryo mutation rate + 1
+    std::vector<uint32_t> Alive;         // 0 or 1
+    std::vector<int32_t> BoostMap;
+    std::vector<int32_t> ShownColour;    // belongs to the renderer
+
+    Parameters P;
+    Derived D;
+    std::array<int32_t, 4096> TaxTable{};
+
+    // One genome outside the surface: the inspector's selected biot.
+    std::array<uint32_t, GenomeWords> SelectedGenome{};
+
+    // Display values that engine and file operations set.
+    int32_t PanColumns = 0;
+    int32_t PanRows = 0;
+    int32_t DisplayLifespan = 2000;
+    uint32_t MaskThreshold = 0;
+    bool MaskAliensInly = false;  // the options dialog's "Mask Aliens Inly"
+
+    StoredSettings Settings;
+
+    RandomState MainRandom;    // user-interface thread
+    RandomState WorkerRandom;  // worker thread
+
+    uint32_t* GenomeOf(int32_t slot) { return &Genome[size_t(slot) * GenomeWords]; }
+    const uint32_t* GenomeOf(int32_t slot) const { return &Genome[size_t(slot) * GenomeWords]; }
+    uint32_t* EmbryoOf(int32_t slot) { return &EmbryoGenome[size_t(slot) * GenomeWords]; }
+    const uint32_t* EmbryoOf(int32_t slot) const { return &EmbryoGenome[size_t(slot) * GenomeWords]; }
+
+    int32_t SlotAt(int32_t column, int32_t row) const { return (column << RowShift) + row; }
+    bool IsSpare(int32_t slot) const { return (slot & RowMask) >= Rows; }
+};
+
+// Derives RowShift, Stride, RowMask, LastRow, LastColumnBase, CellCount and
+// SlotCount from Columns and Rows.
+void ComputeGeometry(World& w);
+
+// Allocates the twelve arrays zero-filled. Returns 0 on success, 1 when the
+// memory is not there (arrays already obtained stay for FreeSurface).
+int AllocateSurface(World& w);
+
+// Releases every array; harmless when called twice.
+void FreeSurface(World& w);
+
+inline int32_t Opposite(int32_t d) { return (d + 2) & 3; }
+
+// Neighbour of slot a in direction d (0 N, 1 E, 2 S, 3 W) on the torus.
+inline int32_t Neighbour(const World& w, int32_t a, int32_t d) {
+    switch (d) {
+        case 0: return (a & w.RowMask) == 0 ? a + w.LastRow : a - 1;
+        case 1: return a >= w.LastColumnBase ? a - w.LastColumnBase : a + w.Stride;
+        case 2: return (a & w.RowMask) == w.LastRow ? a - w.LastRow : a + 1;
+        default: return a < w.Stride ? a + w.LastColumnBase : a - w.Stride;
+    }
+}
+
+// Fixed tables, built once by BuildFixedTables.
+extern std::array<uint8_t, 256> BitCountTable;
+extern std::array<uint32_t, 32> LowMaskTable;
+extern std::array<int32_t, 16> HormoneSpeedTable;
+void BuildFixedTables();
+
+// Number of set bits; the same count as four lookups in BitCountTable.
+inline uint32_t PopCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
+
+// Copies genome words 0..34, leaving words 35..63 of the destination alone.
+inline void CopyUsedWords(uint32_t* dst, const uint32_t* src) {
+    for (int i = 0; i < UsedGenomeWords; ++i) dst[i] = src[i];
+}
+
+}  // namespace qv
