@@ -1,0 +1,58 @@
+#include "sim/colour.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/arith.h"
+#include "sim/random.h"
+#include "sim/world.h"
+
+namespace qv {
+
+namespace {
+// Colour changes never carry a species colour beyond this squared distance
+// from grey (radius 137).
+constexpr int32_t OuterRadiusSq = 18769;
+}  // namespace
+
+uint32_t ColourDistance(const World& w, int32_t a, int32_t b) {
+    return ColourWordDistance(w.Genome[size_t(a) * GenomeWords + 1], w.Genome[size_t(b) * GenomeWords + 1]);
+}
+
+bool NotAlienAt(const World& w, uint32_t distance) {
+    if (distance < w.P.FightLimitSq) return true;
+    return w.P.FarAliensRelated && distance >= w.P.FarAlienSq;
+}
+
+int32_t RadiusDiff(const World& w, int32_t a, int32_t b) {
+    return GreyDistanceSq(w.Genome[size_t(b) * GenomeWords + 1]) -
+           GreyDistanceSq(w.Genome[size_t(a) * GenomeWords + 1]);
+}
+
+void ColourJitter(const World& w, RandomState& rnd, uint32_t* g, int32_t amp) {
+    const uint32_t n = uint32_t(2 * amp + 1);
+    int32_t blue = int32_t(BlueOf(g[1])) + (int32_t(Draw(rnd, n)) - amp);
+    int32_t green = int32_t(GreenOf(g[1])) + (int32_t(Draw(rnd, n)) - amp);
+    int32_t red = int32_t(RedOf(g[1])) + (int32_t(Draw(rnd, n)) - amp);
+
+    int32_t db = blue - 128, dg = green - 128, dr = red - 128;
+    // 64-bit: a large drift amplitude from a file must not overflow the sum
+    const int64_t q = int64_t(db) * db + int64_t(dg) * dg + int64_t(dr) * dr;
+    const int64_t minSq = int64_t(w.P.MinColourRadius) * w.P.MinColourRadius;
+    double scale = 0.0;
+    if (q > OuterRadiusSq)
+        scale = std::sqrt(double(OuterRadiusSq) / double(q));
+    else if (w.P.MinColourRadiusOn && q < minSq && q > 0)  // grey itself has no direction: left as it is
+        scale = std::sqrt(double(minSq) / double(q));
+    if (scale != 0.0) {
+        blue = TruncToInt(db * scale) + 128;
+        green = TruncToInt(dg * scale) + 128;
+        red = TruncToInt(dr * scale) + 128;
+    }
+    blue = std::clamp(blue, 0, 255);
+    green = std::clamp(green, 0, 255);
+    red = std::clamp(red, 0, 255);
+    g[1] = uint32_t(blue) * 65536u + uint32_t(green) * 256u + uint32_t(red);
+}
+
+}  // namespace qv

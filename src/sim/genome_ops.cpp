@@ -1,0 +1,134 @@
+#include "sim/genome_ops.h"
+
+#include <utility>
+
+#include "sim/colour.h"
+#include "sim/random.h"
+#include "sim/world.h"
+
+namespace qv {
+
+void ToColumns(const uint32_t* g, GenomeColumns& A, GenomeColumns& B) {
+    for (int j = 0; j < 32; ++j) {
+        uint32_t a = 0, b = 0;
+        for (int k = 0; k < 32; ++k) a |= ((g[k] >> j) & 1u) << k;
+        for (int i = 0; i < 3; ++i) b |= ((g[32 + i] >> j) & 1u) << i;
+        A[size_t(j)] = a;
+        B[size_t(j)] = b;
+    }
+}
+
+void FromColumns(const GenomeColumns& A, const GenomeColumns& B, uint32_t* g) {
+    for (int k = 0; k < 35; ++k) {
+        uint32_t word = 0;
+        for (int j = 0; j < 32; ++j) {
+            const uint32_t column = k < 32 ? (A[size_t(j)] >> k) : (B[size_t(j)] >> (k - 32));
+            word |= (column & 1u) << j;
+        }
+        g[k] = word;
+    }
+}
+
+namespace {
+
+// One to three bit changes; word 1, the colour, is never toggled. Returns
+// the first word and bit hit, which decide the SPVR step.
+void PointChanges(const World& w, RandomState& rnd, uint32_t* g, uint32_t& word, uint32_t& bit) {
+    word = Draw(rnd, 35);
+    bit = Draw(rnd, 32);
+    if (word != 1) g[word] ^= 1u << bit;
+    if (w.P.ExtraMutations >= 1 && Coin(rnd)) {
+        const uint32_t bit2 = Draw(rnd, 32);
+        if (word != 1) g[word] ^= 1u << bit2;
+        if (w.P.ExtraMutations >= 2 && Coin(rnd)) {
+            const uint32_t word2 = Draw(rnd, 35);
+            if (word2 != 1) {
+                g[word2] ^= 1u << bit;
+                g[word2] ^= 1u << bit2;  // cancels the first toggle when the bits agree
+            }
+        }
+    }
+}
+
+// A change that hit the SPVR field steps the shared drift exponent and
+// writes it back into the field.
+void SpvrStep(World& w, RandomState& rnd, uint32_t* g) {
+    uint32_t& spvr = w.D.SpvrNow;
+    if (Coin(rnd)) {
+        if (spvr < 16) ++spvr;
+    } else if (spvr > 1) {
+        --spvr;
+    }
+    g[0] = (g[0] & ~(15u << 11)) | (((spvr - 1u) & 15u) << 11);
+}
+
+uint32_t DriftExponent(const World& w, int32_t c, uint32_t parentW0) {
+    switch (w.P.SpvrMode) {
+        case 2: {
+            const uint32_t half = w.MutationRate[size_t(c)] / 2;
+            return half < 2 ? 2 : half;
+        }
+        case 1: return ((parentW0 >> 11) & 15u) + 1u;
+        default: return uint32_t(w.P.SpvrFixed);
+    }
+}
+
+// Bit positions k and k + 1 change places in words 1 to 34; word 0 is kept.
+void ColumnSwap(RandomState& rnd, uint32_t* g) {
+    const uint32_t word0 = g[0];
+    GenomeColumns A{}, B{};
+    ToColumns(g, A, B);
+    const uint32_t k = 2 + Draw(rnd, 32);
+    if (k + 1 < 32) {  // only positions up to 31 exist: a draw of 31 or more swaps nothing
+        std::swap(A[k], A[k + 1]);
+        std::swap(B[k], B[k + 1]);
+    }
+    FromColumns(A, B, g);
+    g[0] = word0;
+}
+
+}  // namespace
+
+void Mutate(World& w, RandomState& rnd, uint32_t* g, int32_t c, uint32_t rate, uint32_t parentW0) {
+    const uint32_t r = rate & 15u;
+    if (w.P.MutationMode == 1) {
+        if (DrawPow2(rnd, r) != 0) return;
+    } else if (w.P.MutationMode != 2) {
+        return;
+    }
+    w.EventCode[size_t(c)] = EvMutation;
+    uint32_t word = 0, bit = 0;
+    PointChanges(w, rnd, g, word, bit);
+    if (word == 0 && bit >= 11 && bit <= 14) SpvrStep(w, rnd, g);
+    w.D.SpvrNow = DriftExponent(w, c, parentW0);
+    if (DrawPow2(rnd, w.D.SpvrNow) == 0) ColourJitter(w, rnd, g, int32_t(w.D.ColourDrift));
+    if (DrawPow2(rnd, r) == 0) ColumnSwap(rnd, g);
+}
+
+void RandomGenome(const World& w, RandomState& rnd, uint32_t* g) {
+    GenomeColumns A{}, B{};
+    for (int j = 0; j < 32; ++j) {
+        uint32_t a = 0;
+        a ^= 1u << (4 + Draw(rnd, 4));
+        a ^= 1u << (8 + Draw(rnd, 12));
+        a ^= 1u << (8 + Draw(rnd, 12));
+        a ^= 1u << (27 + Draw(rnd, 4));
+        a ^= 1u << (16 + Draw(rnd, 5));
+        A[size_t(j)] = a;
+    }
+    FromColumns(A, B, g);
+    g[0] = RandomWord(rnd);
+    g[0] = (g[0] & ~(15u << 11)) | (Draw(rnd, 16) << 11);
+    g[1] = DrawPow2(rnd, 24);
+    ColourJitter(w, rnd, g, 0);
+    g[23] = RandomWord(rnd);
+    g[22] = RandomWord(rnd);
+    g[21] = RandomWord(rnd);
+    uint32_t w24 = 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) w24 ^= 1u << Draw(rnd, 32);
+    g[24] = w24;
+    g[25] = 0xFF00F0F0u;
+    g[26] = 0xCCCCAAAAu;
+}
+
+}  // namespace qv

@@ -1,0 +1,95 @@
+#include "sim/world.h"
+
+#include <cmath>
+#include <new>
+
+namespace qv {
+
+std::array<uint8_t, 256> BitCountTable{};
+std::array<uint32_t, 32> LowMaskTable{};
+std::array<int32_t, 16> HormoneSpeedTable{};
+
+namespace {
+// The tables are filled before main runs as well, so no caller can read
+// them empty; BuildFixedTables stays the documented way to (re)build them.
+const bool TablesBuiltAtLoad = (BuildFixedTables(), true);
+}  // namespace
+
+void ComputeGeometry(World& w) {
+    // trunc(log2(Rows - 0.5)) + 1: the bits of the largest row index.
+    // One row gives log2(0.5) = -1, so a shift of 0 and a stride of 1.
+    w.RowShift = w.Rows <= 1 ? 0 : int32_t(std::log2(double(w.Rows) - 0.5)) + 1;
+    w.Stride = int32_t(1) << w.RowShift;
+    w.RowMask = w.Stride - 1;
+    w.LastRow = w.Rows - 1;
+    w.LastColumnBase = w.Stride * (w.Columns - 1);
+    w.CellCount = w.Columns * w.Rows;
+    w.SlotCount = w.Stride * w.Columns;
+}
+
+namespace {
+
+template <typename T>
+bool AllocateZeroed(std::vector<T>& v, size_t n) {
+    try {
+        v.assign(n, T(0));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int AllocateSurface(World& w) {
+    const size_t slots = size_t(w.SlotCount);
+    // A probe of the whole amount first, so that a surface that cannot fit is
+    // refused before any array is replaced.
+    {
+        void* probe = ::operator new(slots * BytesPerSlot, std::nothrow);
+        if (probe == nullptr) return 1;
+        ::operator delete(probe);
+    }
+    const size_t words = slots * GenomeWords;
+    if (!AllocateZeroed(w.Genome, words)) return 1;
+    if (!AllocateZeroed(w.Energy, slots)) return 1;
+    if (!AllocateZeroed(w.Hormone, slots)) return 1;
+    if (!AllocateZeroed(w.MutationRate, slots)) return 1;
+    if (!AllocateZeroed(w.BirthStamp, slots)) return 1;
+    if (!AllocateZeroed(w.OutputFlag, slots)) return 1;
+    if (!AllocateZeroed(w.EventCode, slots)) return 1;
+    if (!AllocateZeroed(w.EmbryoGenome, words)) return 1;
+    if (!AllocateZeroed(w.Pregnancy, slots)) return 1;
+    if (!AllocateZeroed(w.Alive, slots)) return 1;
+    if (!AllocateZeroed(w.BoostMap, slots)) return 1;
+    if (!AllocateZeroed(w.ShownColour, slots)) return 1;
+    return 0;
+}
+
+void FreeSurface(World& w) {
+    // swap with empties so the memory really goes back
+    std::vector<uint32_t>().swap(w.Genome);
+    std::vector<uint32_t>().swap(w.Energy);
+    std::vector<uint32_t>().swap(w.Hormone);
+    std::vector<uint32_t>().swap(w.MutationRate);
+    std::vector<uint32_t>().swap(w.BirthStamp);
+    std::vector<uint32_t>().swap(w.OutputFlag);
+    std::vector<uint32_t>().swap(w.EventCode);
+    std::vector<uint32_t>().swap(w.EmbryoGenome);
+    std::vector<uint32_t>().swap(w.Pregnancy);
+    std::vector<uint32_t>().swap(w.Alive);
+    std::vector<int32_t>().swap(w.BoostMap);
+    std::vector<int32_t>().swap(w.ShownColour);
+}
+
+void BuildFixedTables() {
+    for (int i = 0; i < 256; ++i) {
+        int n = 0;
+        for (int b = 0; b < 8; ++b) n += (i >> b) & 1;
+        BitCountTable[size_t(i)] = uint8_t(n);
+    }
+    for (int i = 0; i < 32; ++i) LowMaskTable[size_t(i)] = (uint32_t(1) << i) - 1u;
+    for (int i = 0; i < 16; ++i) HormoneSpeedTable[size_t(i)] = 2 * i;
+}
+
+}  // namespace qv
