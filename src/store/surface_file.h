@@ -3,7 +3,7 @@
 // other whole-surface operations share (folding the pan into the cells and
 // splitting version-1 combined words).
 //
-// Readers take the file's bytes whole, check everything a header promises
+// Readers take the file's bytes whole, check everything its header promises
 // (signature, dimensions, fit to the screen, length, memory) and only then
 // replace anything of the present surface: a refused file changes nothing.
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/world.h"
+#include "store/messages.h"
 
 namespace qv {
 
@@ -19,7 +20,7 @@ namespace qv {
 struct StoreResult {
     bool Failed = false;       // true: nothing was loaded/saved/mixed
     std::string Message;       // the message box text for a failure ("Invalid QVF File", ...) or empty
-    std::vector<std::string> Notices;  // non-fatal messages shown during the operation
+    std::vector<std::string> Notices;  // non-fatal messages shown during the operation, in order
     bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
 };
 
@@ -30,32 +31,24 @@ struct WindowInfo {
     bool Maximised = false;
 };
 
-inline constexpr int32_t HeaderBytes = 28;        // signature + six words
-inline constexpr int32_t CellSectionOffset = 1024;
-inline constexpr int32_t MaxFileSide = 2048;      // rows or columns a file may hold
-inline constexpr int32_t MaxFileBiotSize = 20;
+// The version-2 file image of the present surface, as it stands (no pan
+// commit, no change to the World).
+std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window);
 
-// Message texts of the file operations.
-inline constexpr const char* MsgInvalidQvf = "Invalid QVF File";
-inline constexpr const char* MsgTooBig = "Too Big to fit Screen";
-inline constexpr const char* MsgBiotSizeReduced = "Biot Size reduced to fit Screen";
-inline constexpr const char* MsgNoMemory = "Not Enough Memory !!";
-
-// Encodes the present surface as a version-2 file image. Commits the pan
-// first (a save goes on with the pan unmoved when that fails), refreshes
-// WindowMaximised from the window and records path as LastSurfacePath.
-std::vector<uint8_t> EncodeSurfaceFile(World& w, const std::string& path, const WindowInfo& window);
-
-// Writes the surface to path through a temporary file in the same folder that
-// is renamed over the target, so a failed save leaves the old file intact.
+// Commits the pan (a save goes on with the pan unmoved when that fails, with
+// the notice "Not Enough Memory !!"), refreshes WindowMaximised from window,
+// records path as LastSurfacePath and writes the file through a temporary
+// file renamed over the target, so a failed save leaves the old file intact
+// (LastSurfacePath then keeps its old value).
 StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window);
 
 // Replaces the whole present surface by a file image. screenWidth <= 0 means
-// no screen limit (headless use). label names the source in messages only.
+// no screen limit (headless use).
 StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t screenWidth);
 
 // Reads path and loads it with LoadSurfaceBytes. A file that cannot be opened
 // fails without a message.
+// screenWidth <= 0 means no screen limit (headless use)
 StoreResult LoadSurfaceFile(World& w, const std::string& path, int32_t screenWidth);
 
 // Folds the display pan into the per-cell data and sets the pan to zero, so
@@ -66,12 +59,5 @@ bool CommitPan(World& w);
 // Splits version-1 combined words (BirthStamp * 16 + MutationRate) held in
 // MutationRate; words of 15 or less are left as they are.
 void UnpackBirthStamps(World& w);
-
-// Reads a whole file into memory. False when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
-
-// Writes bytes to a temporary file beside path, flushes it and renames it over
-// path. Returns an empty string on success, else the reason.
-std::string WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace qv

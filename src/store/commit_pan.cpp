@@ -1,0 +1,79 @@
+#include <algorithm>
+
+#include "store/allocation.h"
+#include "store/surface_file.h"
+
+namespace qv {
+
+namespace {
+
+// Cell (c, r) takes the value of cell ((c - dx) mod Columns, (r - dy) mod Rows).
+template <typename T>
+void ShiftOneWordArray(World& w, std::vector<T>& array, std::vector<uint32_t>& scratch, int32_t dx,
+                       int32_t dy) {
+    for (size_t i = 0; i < array.size(); ++i) scratch[i] = uint32_t(array[i]);
+    for (int32_t c = 0; c < w.Columns; ++c) {
+        const int32_t fromColumn = (c + w.Columns - dx) % w.Columns;
+        for (int32_t r = 0; r < w.Rows; ++r) {
+            const int32_t fromRow = (r + w.Rows - dy) % w.Rows;
+            array[size_t(w.SlotAt(c, r))] = T(scratch[size_t(w.SlotAt(fromColumn, fromRow))]);
+        }
+    }
+}
+
+// The same for a genome array; words 35 to 63 of every slot stay as they were.
+void ShiftGenomeArray(World& w, std::vector<uint32_t>& genomes, std::vector<uint32_t>& scratch, int32_t dx,
+                      int32_t dy) {
+    std::copy(genomes.begin(), genomes.end(), scratch.begin());
+    for (int32_t c = 0; c < w.Columns; ++c) {
+        const int32_t fromColumn = (c + w.Columns - dx) % w.Columns;
+        for (int32_t r = 0; r < w.Rows; ++r) {
+            const int32_t fromRow = (r + w.Rows - dy) % w.Rows;
+            CopyUsedWords(&genomes[size_t(w.SlotAt(c, r)) * GenomeWords],
+                          &scratch[size_t(w.SlotAt(fromColumn, fromRow)) * GenomeWords]);
+        }
+    }
+}
+
+// Pan offsets are kept within the surface by the view; a value outside is
+// taken modulo the size rather than read out of bounds.
+int32_t Wrap(int32_t v, int32_t n) { return ((v % n) + n) % n; }
+
+}  // namespace
+
+bool CommitPan(World& w) {
+    std::vector<uint32_t> genomeScratch, wordScratch;
+    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * GenomeWords)) return false;
+    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return false;
+    const int32_t dx = Wrap(w.PanColumns, w.Columns);
+    const int32_t dy = Wrap(w.PanRows, w.Rows);
+    ShiftGenomeArray(w, w.Genome, genomeScratch, dx, dy);
+    ShiftGenomeArray(w, w.EmbryoGenome, genomeScratch, dx, dy);
+    ShiftOneWordArray(w, w.Energy, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.Hormone, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.MutationRate, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.BirthStamp, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.OutputFlag, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.Alive, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.EventCode, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.Pregnancy, wordScratch, dx, dy);
+    ShiftOneWordArray(w, w.BoostMap, wordScratch, dx, dy);
+    w.PanColumns = 0;
+    w.PanRows = 0;
+    return true;
+}
+
+void UnpackBirthStamps(World& w) {
+    for (int32_t c = 0; c < w.Columns; ++c) {
+        for (int32_t r = 0; r < w.Rows; ++r) {
+            const size_t s = size_t(w.SlotAt(c, r));
+            const uint32_t word = w.MutationRate[s];
+            if (word > 15) {
+                w.BirthStamp[s] = word >> 4;
+                w.MutationRate[s] = word & 15u;
+            }
+        }
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,113 @@
+#include "store/mix_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sim/regulation.h"
+#include "store/file_io.h"
+
+namespace qv {
+
+namespace {
+
+inline constexpr uint32_t MaxLevel = 4095;
+
+// Calls f(slot, k) for every cell of the mixed region, with k the file cell
+// that lands there: the file's column 0 and row 0 at the region's first
+// column and row 0.
+template <typename F>
+void ForEachMixedCell(const World& w, const SurfaceImage& im, bool quarter, F&& f) {
+    const int32_t half = w.Columns / 2;
+    const int32_t rows = quarter ? w.Rows / 2 : w.Rows;
+    for (int32_t c = half + 1; c < w.Columns; ++c) {
+        const size_t fileColumn = size_t((c - half - 1) % im.Columns);
+        for (int32_t r = 0; r < rows; ++r) {
+            const size_t k = fileColumn * size_t(im.Rows) + size_t(r % im.Rows);
+            f(w.SlotAt(c, r), k);
+        }
+    }
+}
+
+void MixRecords(World& w, const SurfaceImage& im, bool quarter) {
+    ForEachMixedCell(w, im, quarter, [&](int32_t s, size_t k) {
+        uint32_t* g = w.GenomeOf(s);
+        for (int i = 0; i < UsedGenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
+    });
+}
+
+// Step 12: output flags off, embryos from the own genome where pregnant, and
+// the birth stamps moved by the clock difference so every mixed-in biot keeps
+// the age it had in the file.
+void SettleMixedCells(World& w, const SurfaceImage& im, bool quarter) {
+    const uint32_t delta = uint32_t(im.Clock) - uint32_t(w.Clock);  // wraps like the 32-bit clock
+    ForEachMixedCell(w, im, quarter, [&](int32_t s, size_t) {
+        w.OutputFlag[size_t(s)] = 0;
+        uint32_t* embryo = w.EmbryoOf(s);
+        if (w.Pregnancy[size_t(s)] > 0)
+            CopyUsedWords(embryo, w.GenomeOf(s));
+        else
+            std::fill(embryo, embryo + UsedGenomeWords, 0u);
+        w.BirthStamp[size_t(s)] -= delta;
+    });
+}
+
+std::string MixNotesLine(bool quarter, int32_t clock) {
+    char line[64];
+    std::snprintf(line, sizeof line, "\r\nMix %sat T %d", quarter ? "Quarter " : "Half ", clock);
+    return line;
+}
+
+}  // namespace
+
+template <typename T>
+void MixCellArray(World& w, std::vector<T>& array, const SurfaceImage& image, int fileArray, bool quarter,
+                  uint32_t maxValue) {
+    ForEachMixedCell(w, image, quarter, [&](int32_t s, size_t k) {
+        array[size_t(s)] = T(std::min(image.ArrayWord(fileArray, k), maxValue));
+    });
+}
+
+template void MixCellArray<uint32_t>(World&, std::vector<uint32_t>&, const SurfaceImage&, int, bool, uint32_t);
+template void MixCellArray<int32_t>(World&, std::vector<int32_t>&, const SurfaceImage&, int, bool, uint32_t);
+
+StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quarter) {
+    StoreResult result;
+    SurfaceImage im;
+    const std::string refusal = ParseSurfaceImage(bytes, im);
+    if (!refusal.empty()) {
+        result.Failed = true;
+        result.Message = refusal;
+        return result;
+    }
+    // The file's parameter block is skipped: none of its values is taken.
+    w.Settings.Version1File = im.Version1 ? 1 : 0;
+    MixRecords(w, im, quarter);
+    MixCellArray(w, w.Energy, im, FileEnergy, quarter, MaxLevel);
+    MixCellArray(w, w.Hormone, im, FileHormone, quarter, MaxLevel);
+    MixCellArray(w, w.Alive, im, FileAlive, quarter);
+    MixCellArray(w, w.MutationRate, im, FileMutationRate, quarter);
+    if (im.Version1)
+        UnpackBirthStamps(w);  // cells outside the region hold rates of 15 or less
+    else
+        MixCellArray(w, w.BirthStamp, im, FileBirthStamp, quarter);
+    MixCellArray(w, w.Pregnancy, im, im.PregnancyArray(), quarter);
+    MixCellArray(w, w.BoostMap, im, im.BoostMapArray(), quarter);
+    SettleMixedCells(w, im, quarter);
+    w.PanColumns = 0;
+    w.PanRows = 0;
+    RebuildTaxTable(w);
+    w.Settings.SurfaceNotes += MixNotesLine(quarter, w.Clock);
+    return result;
+}
+
+StoreResult MixSurfaceFile(World& w, const std::string& path, bool quarter) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false))) {
+        StoreResult result;
+        result.Failed = true;
+        return result;
+    }
+    return MixSurfaceBytes(w, bytes, quarter);
+}
+
+}  // namespace qv

@@ -1,0 +1,69 @@
+#include "store/surface_image.h"
+
+#include "store/byte_buffer.h"
+#include "store/messages.h"
+
+namespace qv {
+
+namespace {
+
+uint32_t WordAt(std::span<const uint8_t> bytes, size_t offset) {
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+           uint32_t(bytes[offset + 3]) << 24;
+}
+
+bool DimensionsMakeSense(uint32_t rows, uint32_t columns, uint32_t biotSize) {
+    return rows >= 1 && rows <= uint32_t(MaxFileSide) && columns >= 1 && columns <= uint32_t(MaxFileSide) &&
+           biotSize >= 1 && biotSize <= uint32_t(MaxFileBiotSize);
+}
+
+}  // namespace
+
+uint32_t SurfaceImage::RecordWord(size_t k, int i) const {
+    return WordAt(Records, (k * size_t(RecordWords()) + size_t(i)) * 4);
+}
+
+uint32_t SurfaceImage::ArrayWord(int a, size_t k) const {
+    return WordAt(Arrays, (size_t(a) * Cells() + k) * 4);
+}
+
+uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
+    // Version 2: 35 genome words and 7 arrays; version 1: 31 words and 6.
+    const uint64_t perCell = version1 ? (31 + 6) * 4 : (35 + 7) * 4;
+    return SurfaceCellsOffset + perCell * uint64_t(columns) * uint64_t(rows);
+}
+
+std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
+    if (bytes.size() < 3) return MsgInvalidQvf;
+    const char tag = char(bytes[2]);
+    if (tag != VersionTag2 && tag != VersionTag1) return MsgInvalidQvf;
+    if (bytes.size() < SurfaceCellsOffset) return MsgInvalidQvf;
+
+    ByteReader in(bytes);
+    in.Skip(4);
+    const uint32_t rows = in.GetU32();
+    const uint32_t columns = in.GetU32();
+    const uint32_t biotSize = in.GetU32();
+    if (!DimensionsMakeSense(rows, columns, biotSize)) return MsgInvalidQvf;
+
+    SurfaceImage im;
+    im.Version1 = tag == VersionTag1;
+    im.Rows = int32_t(rows);
+    im.Columns = int32_t(columns);
+    im.BiotSize = int32_t(biotSize);
+    im.WindowHeight = in.GetI32();
+    im.WindowWidth = in.GetI32();
+    im.Clock = in.GetI32();
+    // A file longer than its header promises is read as far as promised.
+    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return MsgInvalidQvf;
+    const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;
+    im.Block = bytes.subspan(SurfaceHeaderBytes, ParameterBlockBytes);
+    im.Records = bytes.subspan(SurfaceCellsOffset, recordBytes);
+    im.Arrays = bytes.subspan(SurfaceCellsOffset + recordBytes,
+                              size_t(SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) - SurfaceCellsOffset -
+                                  recordBytes);
+    image = im;
+    return {};
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+#pragma once
+// A surface file held in memory and checked against what its header
+// promises, shared by the whole-file reader and the mixing reader.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "store/parameter_block.h"
+
+namespace qv {
+
+inline constexpr size_t SurfaceHeaderBytes = 28;     // signature and six words
+inline constexpr size_t SurfaceCellsOffset = 1024;   // header and parameter block
+inline constexpr int32_t MaxFileSide = 2048;         // rows or columns a file may hold
+inline constexpr int32_t MaxFileBiotSize = 20;
+inline constexpr char VersionTag2 = '2';
+inline constexpr char VersionTag1 = 'F';
+
+// Arrays of the cell data, in file order. Version 1 has six arrays: the
+// fourth holds BirthStamp * 16 + MutationRate, and BirthStamp has no array.
+enum SurfaceArray : int {
+    FileEnergy = 0,
+    FileHormone = 1,
+    FileAlive = 2,
+    FileMutationRate = 3,  // the combined word in version 1
+    FileBirthStamp = 4,    // version 2 only
+};
+
+struct SurfaceImage {
+    bool Version1 = false;
+    int32_t Rows = 0;
+    int32_t Columns = 0;
+    int32_t BiotSize = 0;
+    int32_t WindowHeight = 0;
+    int32_t WindowWidth = 0;
+    int32_t Clock = 0;
+    std::span<const uint8_t> Block;    // the 996-byte parameter block
+    std::span<const uint8_t> Records;  // one genome record per cell
+    std::span<const uint8_t> Arrays;   // the per-cell arrays, one after the other
+
+    size_t Cells() const { return size_t(Columns) * size_t(Rows); }
+    int RecordWords() const { return Version1 ? 31 : 35; }
+    // Genome word i of the record of file cell k (k = column * Rows + row).
+    uint32_t RecordWord(size_t k, int i) const;
+    // The value of file cell k in array a; Pregnancy and BoostMap follow the
+    // birth stamps in version 2 and the combined word in version 1.
+    uint32_t ArrayWord(int a, size_t k) const;
+    int PregnancyArray() const { return Version1 ? 4 : 5; }
+    int BoostMapArray() const { return Version1 ? 5 : 6; }
+};
+
+// Length in bytes of a file of the given size and version.
+uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
+
+// Checks the signature (byte 2 alone), the header's dimensions and the length
+// the header promises, and fills image. Returns the refusal message, or an
+// empty string when the file can be read.
+std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image);
+
+}  // namespace qv
