@@ -1,0 +1,41 @@
+#pragma once
+// Shared pieces of the quilvane-cli commands.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "sim/world.h"
+
+namespace qv::cli {
+
+// An error that ends the program with one line on stderr and exit code 1.
+inline CLI::RuntimeError Failure(const std::string& message) {
+    return CLI::RuntimeError(message, 1);
+}
+
+// A fresh program state of the given size: geometry, arrays and the
+// parameter defaults, as the program has them before its first surface.
+std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize);
+
+// Loads a surface as the Load Entire command does (no screen limit) into a
+// fresh program state; throws Failure with the refusal message.
+std::unique_ptr<World> LoadWorld(const std::string& path);
+
+// Saves as the Save command does; throws Failure when it cannot.
+void SaveWorld(World& w, const std::string& path);
+
+// The calendar time in seconds, for seeds that are not given.
+uint32_t TimeSeed();
+
+// Living cells and the statistics printed by info and run.
+struct SurfaceSummary {
+    uint32_t Living = 0;
+    uint32_t Pregnant = 0;
+    double MeanEnergyPercent = 0.0;  // over the living cells, of 4095
+    uint32_t ColourClassesOf10 = 0;  // classes holding at least 10 living cells
+};
+SurfaceSummary Summarise(const World& w);
+
+}  // namespace qv::cli

@@ -1,0 +1,74 @@
+// quilvane-cli info: a surface file's header, every stored parameter by
+// name, and what lives on the surface.
+#include <cstdio>
+#include <iostream>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/parameter_listing.h"
+#include "store/byte_buffer.h"
+#include "store/parameter_block.h"
+#include "store/surface_file.h"
+#include "store/surface_image.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace qv::cli {
+
+namespace {
+
+// The header words and the block exactly as stored, before a load's
+// regulation updates change any of them.
+void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
+    ByteReader in(bytes);
+    const char signature[5] = {char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3]), 0};
+    in.Skip(4);
+    const uint32_t rows = in.GetU32(), columns = in.GetU32(), biotSize = in.GetU32();
+    const int32_t height = in.GetI32(), width = in.GetI32(), clock = in.GetI32();
+    std::printf("signature        %s (version %c)\n", signature, bytes[2] == 'F' ? '1' : '2');
+    std::printf("size             %u x %u cells, biot size %u\n", columns, rows, biotSize);
+    std::printf("window           %d x %d pixels\n", width, height);
+    std::printf("clock            %d\n", clock);
+    const ParameterBlock block = DecodeParameterBlock(
+        std::span<const uint8_t, ParameterBlockBytes>(bytes.data() + SurfaceHeaderBytes, ParameterBlockBytes),
+        bytes[2] == 'F');
+    World view;
+    view.P = block.P;
+    view.Settings.DisplayInterval = block.DisplayInterval;
+    view.Settings.ContinueLast = block.ContinueLast;
+    view.Settings.Animate = block.Animate;
+    view.Settings.WindowMaximised = block.WindowMaximised;
+    view.Settings.SurfaceReady = block.SurfaceReady;
+    view.Settings.LastSurfacePath = block.LastSurfacePath;
+    view.Settings.SurfaceNotes = block.SurfaceNotes;
+    std::printf("parameters\n");
+    ListParameters(view, [](const char* name, const std::string& value) {
+        std::printf("  %-24s %s\n", name, value.c_str());
+    });
+}
+
+void RunInfo(const std::string& path) {
+    auto w = LoadWorld(path);  // refuses anything that is not a whole surface file
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.size() < SurfaceHeaderBytes + ParameterBlockBytes) throw Failure(path + ": cannot be read");
+    PrintStoredHeaderAndBlock(bytes);
+    const SurfaceSummary s = Summarise(*w);
+    std::printf("surface\n");
+    std::printf("  living cells           %u of %d\n", s.Living, w->CellCount);
+    std::printf("  pregnant cells         %u\n", s.Pregnant);
+    std::printf("  mean energy            %.1f%%\n", s.MeanEnergyPercent);
+    std::printf("  colour classes (>=10)  %u\n", s.ColourClassesOf10);
+}
+
+}  // namespace
+
+void AddInfoCommand(CLI::App& app) {
+    auto path = std::make_shared<std::string>();
+    CLI::App* cmd = app.add_subcommand("info", "Print a surface file's header, parameters and population");
+    cmd->add_option("FILE", *path, "The surface file (.qvf)")->required()->check(CLI::ExistingFile);
+    cmd->callback([path] { RunInfo(*path); });
+}
+
+}  // namespace qv::cli

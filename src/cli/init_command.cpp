@@ -1,0 +1,80 @@
+// quilvane-cli init: a fresh surface, as the options dialog's Re-Initialize
+// makes it, saved to a file.
+#include "cli/commands.h"
+
+#include <iostream>
+
+#include "cli/cli_common.h"
+#include "sim/initialise.h"
+#include "store/resize.h"
+
+namespace qv::cli {
+
+namespace {
+
+struct InitOptions {
+    int Mode = 0;
+    int64_t Seed = -1;
+    std::string Size;
+    int Preset = -1;
+    std::string Out;
+};
+
+void ParseSize(const std::string& text, int32_t& columns, int32_t& rows) {
+    const size_t x = text.find_first_of("xX");
+    try {
+        if (x == std::string::npos) throw std::invalid_argument(text);
+        size_t used = 0;
+        columns = std::stoi(text.substr(0, x), &used);
+        if (used != x) throw std::invalid_argument(text);
+        rows = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) throw std::invalid_argument(text);
+    } catch (const std::exception&) {
+        throw Failure("--size must be COLSxROWS, for example 177x113");
+    }
+    if (columns < 1 || columns > 2048 || rows < 1 || rows > 2048)
+        throw Failure("--size: columns and rows must each be from 1 to 2048");
+}
+
+void RunInit(const InitOptions& o) {
+    int32_t columns = 177, rows = 113, biotSize = 4;
+    if (!o.Size.empty()) ParseSize(o.Size, columns, rows);
+    if (o.Preset >= 0) {
+        const ResizePresetRow& item = ResizePreset[size_t(o.Preset)];
+        columns = item.Columns;
+        rows = item.Rows;
+        biotSize = item.BiotSize;
+    }
+    auto w = FreshWorld(columns, rows, biotSize);
+    uint32_t seed;
+    if (o.Seed >= 0) {
+        seed = uint32_t(o.Seed);
+    } else {
+        seed = TimeSeed();
+        std::cout << "seed " << seed << "\n";
+    }
+    Seed(w->MainRandom, seed);
+    InitialiseSurface(*w, o.Mode);
+    SaveWorld(*w, o.Out);
+}
+
+}  // namespace
+
+void AddInitCommand(CLI::App& app) {
+    auto o = std::make_shared<InitOptions>();
+    CLI::App* cmd = app.add_subcommand("init", "Seed a new surface and save it");
+    cmd->add_option("--mode", o->Mode,
+                    "Initialisation mode: 0 Groups of 64, 1 Random 10% 1 90% 0, 2 Random 50% 1 50% 0, "
+                    "3 All Same Random Biot, 4 All Same as Selected (an all-zero genome)")
+        ->check(CLI::Range(0, 4));
+    cmd->add_option("--seed", o->Seed, "Seed of the random source (default: the time in seconds, printed)")
+        ->check(CLI::Range(int64_t(0), int64_t(4294967295LL)));
+    auto* size = cmd->add_option("--size", o->Size, "Surface size in cells, COLSxROWS (default 177x113, biot size 4)");
+    cmd->add_option("--preset", o->Preset, "An item 0-17 of the resize table: its columns, rows and biot size")
+        ->check(CLI::Range(0, 17))
+        ->excludes(size);
+    cmd->add_option("--out", o->Out, "The surface file to write")->required();
+    cmd->callback([o] { RunInit(*o); });
+}
+
+}  // namespace qv::cli

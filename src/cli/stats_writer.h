@@ -1,0 +1,23 @@
+#pragma once
+// The CSV statistics of a headless run, a row every K time steps.
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "sim/world.h"
+
+namespace qv::cli {
+
+class StatsWriter {
+public:
+    StatsWriter(const std::string& path, uint64_t every);
+    void AfterStep(const World& w, uint64_t stepsDone);
+    void Close();
+
+private:
+    std::string path_;
+    std::ofstream out_;
+    uint64_t every_;
+};
+
+}  // namespace qv::cli

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "sim/world.h"
+#include "world_fixture.h"
+
+namespace qv {
+
+struct GeometryCase {
+    int32_t columns, rows;
+    int32_t rowShift, stride, slotCount, cellCount;
+};
+
+TEST(Geometry, DerivedValues) {
+    const GeometryCase cases[] = {
+        {177, 113, 7, 128, 22656, 20001},
+        {177, 128, 7, 128, 22656, 22656},  // a power of two leaves no spare slots
+        {10, 64, 6, 64, 640, 640},
+        {10, 65, 7, 128, 1280, 650},
+        {5, 1, 0, 1, 5, 5},
+        {1268, 842, 10, 1024, 1298432, 1067656},
+    };
+    for (const GeometryCase& c : cases) {
+        World w;
+        w.Columns = c.columns;
+        w.Rows = c.rows;
+        ComputeGeometry(w);
+        EXPECT_EQ(w.RowShift, c.rowShift) << c.columns << "x" << c.rows;
+        EXPECT_EQ(w.Stride, c.stride);
+        EXPECT_EQ(w.SlotCount, c.slotCount);
+        EXPECT_EQ(w.CellCount, c.cellCount);
+        EXPECT_EQ(w.LastColumnBase, c.stride * (c.columns - 1));
+    }
+}
+
+TEST(Geometry, NeighboursWrapAroundTheTorus) {
+    auto w = test::MakeWorld(177, 113);
+    ASSERT_TRUE(w);
+    const int32_t topLeft = w->SlotAt(0, 0);
+    EXPECT_EQ(Neighbour(*w, topLeft, 0), w->SlotAt(0, 112));
+    EXPECT_EQ(Neighbour(*w, topLeft, 3), w->SlotAt(176, 0));
+    EXPECT_EQ(Neighbour(*w, w->SlotAt(176, 112), 1), w->SlotAt(0, 112));
+    EXPECT_EQ(Neighbour(*w, w->SlotAt(176, 112), 2), w->SlotAt(176, 0));
+    EXPECT_EQ(Neighbour(*w, w->SlotAt(5, 7), 0), w->SlotAt(5, 6));
+    EXPECT_EQ(Neighbour(*w, w->SlotAt(5, 7), 1), w->SlotAt(6, 7));
+    for (int d = 0; d < 4; ++d) {
+        const int32_t n = Neighbour(*w, w->SlotAt(5, 7), d);
+        EXPECT_EQ(Neighbour(*w, n, Opposite(d)), w->SlotAt(5, 7)) << "direction " << d;
+        EXPECT_FALSE(w->IsSpare(Neighbour(*w, w->SlotAt(3, 112), d)));
+    }
+}
+
+TEST(Geometry, SingleCellIsItsOwnNeighbour) {
+    auto w = test::MakeWorld(1, 1);
+    ASSERT_TRUE(w);
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(Neighbour(*w, 0, d), 0);
+}
+
+TEST(Geometry, AllocationZeroFillsAndFreeIsRepeatable) {
+    auto w = test::MakeWorld(20, 10);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Genome.size(), size_t(w->SlotCount) * 64);
+    EXPECT_EQ(w->ShownColour.size(), size_t(w->SlotCount));
+    EXPECT_TRUE(std::all_of(w->Alive.begin(), w->Alive.end(), [](uint32_t v) { return v == 0; }));
+    FreeSurface(*w);
+    FreeSurface(*w);
+    EXPECT_TRUE(w->Genome.empty());
+}
+
+TEST(FixedTables, BitCountsAndMasks) {
+    BuildFixedTables();
+    EXPECT_EQ(BitCountTable[0], 0);
+    EXPECT_EQ(BitCountTable[255], 8);
+    EXPECT_EQ(BitCountTable[0xA5], 4);
+    EXPECT_EQ(LowMaskTable[0], 0u);
+    EXPECT_EQ(LowMaskTable[5], 31u);
+    EXPECT_EQ(LowMaskTable[31], 0x7FFFFFFFu);
+    EXPECT_EQ(HormoneSpeedTable[8], 16);
+    EXPECT_EQ(PopCount(0xFFFFFFFFu), 32u);
+    EXPECT_EQ(PopCount(0), 0u);
+    for (uint32_t x : {0x12345678u, 0x80000001u, 0xDEADBEEFu}) {
+        const uint32_t byTable =
+            BitCountTable[x & 255] + BitCountTable[(x >> 8) & 255] + BitCountTable[(x >> 16) & 255] + BitCountTable[x >> 24];
+        EXPECT_EQ(PopCount(x), byTable);
+    }
+}
+
+}  // namespace qv

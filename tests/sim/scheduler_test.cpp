@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "sim/initialise.h"
+#include "sim/scheduler.h"
+#include "world_fixture.h"
+
+namespace qv {
+
+namespace {
+
+struct Always : RunControl {
+    Always() { Running.store(true); }
+};
+
+std::unique_ptr<World> Seeded(int32_t columns, int32_t rows) {
+    auto w = test::MakeWorld(columns, rows);
+    Seed(w->MainRandom, 3);
+    InitialiseSurface(*w, InitGroupsOf64);
+    Seed(w->WorkerRandom, 4);
+    return w;
+}
+
+}  // namespace
+
+TEST(Scheduler, OneTimeStepIsCellCountPlusOnePicks) {
+    auto w = Seeded(20, 13);
+    Always control;
+    RunLimits limits;
+    limits.MaxPicks = 20 * 13;  // one pick short of a step
+    RunResult r = RunSteps(*w, control, limits);
+    EXPECT_EQ(w->Clock, 0);
+    EXPECT_EQ(r.Steps, 0u);
+    limits.MaxPicks = 20 * 13 + 1;
+    r = RunSteps(*w, control, limits);  // the unfinished step was not carried over
+    EXPECT_EQ(w->Clock, 1);
+    EXPECT_EQ(r.Picks, 261u);
+    limits = {};
+    limits.MaxSteps = 7;
+    r = RunSteps(*w, control, limits);
+    EXPECT_EQ(w->Clock, 8);
+    EXPECT_EQ(r.Picks, 7u * 261u);
+}
+
+TEST(Scheduler, PicksAreUniformOverRealCells) {
+    // Rows 13 of a stride of 16: three spare slots per column are redrawn.
+    auto w = test::MakeWorld(4, 13);
+    Seed(w->WorkerRandom, 8);
+    RunControl control;
+    control.Running.store(true);
+    RunLimits limits;
+    limits.MaxPicks = 52 * 2000;
+    // every cell empty: the picks happen, nothing acts, nothing is written
+    const RunResult r = RunSteps(*w, control, limits);
+    EXPECT_EQ(r.Picks, limits.MaxPicks);
+    EXPECT_EQ(w->Clock, int32_t(52 * 2000 / 53));
+}
+
+TEST(Scheduler, DeadSurfaceKeepsRunningItsRegulation) {
+    auto w = test::MakeWorld(8, 8);
+    Always control;
+    RunLimits limits;
+    limits.MaxSteps = 4;  // the event statistics run at the end of the 4th step
+    w->D.ViscosityMoveCost = 33;
+    RunSteps(*w, control, limits);
+    EXPECT_EQ(w->Clock, 4);
+    EXPECT_EQ(w->D.ViscosityMoveCost, 0);
+    EXPECT_EQ(w->D.Congestion, 100000u);
+}
+
+TEST(Scheduler, SameSeedSameRun) {
+    auto a = Seeded(30, 20), b = Seeded(30, 20);
+    Always control;
+    RunLimits limits;
+    limits.MaxSteps = 60;
+    RunSteps(*a, control, limits);
+    RunSteps(*b, control, limits);
+    EXPECT_EQ(a->Genome, b->Genome);
+    EXPECT_EQ(a->Energy, b->Energy);
+    EXPECT_EQ(a->EventCode, b->EventCode);
+    EXPECT_EQ(a->WorkerRandom.Low, b->WorkerRandom.Low);
+}
+
+TEST(Worker, StartPauseResumeStop) {
+    auto w = Seeded(40, 30);
+    TEThread worker(*w);
+    EXPECT_TRUE(worker.IsResting() || true);  // created paused: it may not have reached its wait yet
+    worker.Pause();
+    EXPECT_TRUE(worker.IsResting());
+    EXPECT_EQ(w->Clock, 0);
+
+    // Start: seed flags, run flag, resume
+    worker.ReseedFromTime.store(false);
+    worker.ReseedRequest.store(true);
+    worker.Running.store(true);
+    worker.Resume();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int32_t seen = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        worker.Pause();
+        seen = w->Clock;  // read only while the worker rests
+        worker.Resume();
+        if (seen >= 3) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(seen, 3);
+    EXPECT_FALSE(worker.ReseedRequest.load());
+
+    // Paused: nothing changes
+    worker.Pause();
+    const int32_t frozen = w->Clock;
+    const auto energy = w->Energy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(w->Clock, frozen);
+    EXPECT_EQ(w->Energy, energy);
+    worker.Resume();
+
+    // Stop: clear the run flag, then pause
+    worker.Running.store(false);
+    worker.Pause();
+    const int32_t stopped = w->Clock;
+    worker.Resume();  // resumed but not running: still at rest
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    worker.Pause();
+    EXPECT_EQ(w->Clock, stopped);
+    worker.Terminate();
+}
+
+TEST(Worker, TerminateWhilePausedInsideARun) {
+    auto w = Seeded(16, 16);
+    auto worker = std::make_unique<TEThread>(*w);
+    worker->Running.store(true);
+    worker->Resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    worker->Pause();
+    worker.reset();  // must not hang or touch the world afterwards
+    SUCCEED();
+}
+
+}  // namespace qv

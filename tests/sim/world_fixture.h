@@ -1,0 +1,35 @@
+#pragma once
+// Small surfaces for engine tests: allocated, defaults applied, every cell
+// empty unless a test places a biot.
+#include <algorithm>
+#include <memory>
+
+#include "sim/parameters.h"
+#include "sim/world.h"
+
+namespace qv::test {
+
+inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows) {
+    auto w = std::make_unique<World>();
+    w->Columns = columns;
+    w->Rows = rows;
+    ComputeGeometry(*w);
+    if (AllocateSurface(*w) != 0) return nullptr;
+    SetDefaultParameters(*w);
+    BuildBoostMap(*w);
+    return w;
+}
+
+// A living biot with the given colour and energy; every other genome word 0.
+inline void PlaceBiot(World& w, int32_t slot, uint32_t colour, uint32_t energy) {
+    uint32_t* g = w.GenomeOf(slot);
+    std::fill(g, g + GenomeWords, 0u);
+    g[1] = colour;
+    w.Alive[size_t(slot)] = 1;
+    w.Energy[size_t(slot)] = energy;
+    w.Hormone[size_t(slot)] = 2048;
+    w.BirthStamp[size_t(slot)] = BirthOffset + uint32_t(w.Clock);
+    w.MutationRate[size_t(slot)] = 15;  // no forced rests, almost no mutation
+}
+
+}  // namespace qv::test
