@@ -1,0 +1,93 @@
+#pragma once
+// Everything the renderer reads besides the World: the display choices of
+// the display options window and the options dialog, the colour tables and
+// the histogram of the last redraw. One instance lives with the main window
+// (or with a headless caller such as quilvane-cli render).
+#include <array>
+#include <cstdint>
+
+#include "render/colour_tables.h"
+
+namespace qv {
+
+struct World;
+
+enum DisplayModes : int {
+    ModeSpecies = 0, ModeEvents = 1, ModeEnergy = 2, ModeMutRate = 3, ModePregnant = 4,
+    ModeAge = 5, ModeBoost = 6, ModeRelated = 7, ModeAlive = 8, ModeHormone = 9,
+    ModeGender = 10, ModeBiots = 11, ModeExtra = 12
+};
+inline constexpr int DisplayModeCount = 13;
+
+enum ExtraOptions : int {
+    ExtraBcom = 0, ExtraSsf = 1, ExtraEBcom = 2, ExtraECntxt = 3, ExtraEGtCol = 4,
+    ExtraSpvr = 5, ExtraHSpeed = 6, ExtraRadius = 7, ExtraStraight = 8, ExtraEShare = 9,
+    ExtraEMate = 10, ExtraEBud = 11
+};
+inline constexpr int ExtraOptionCount = 12;
+
+// Marks a cell that the next redraw must paint.
+inline constexpr int32_t UnpaintedColour = 0x12345;
+
+// Cells per display value in the last redraw, and their mean.
+struct DisplayHistogram {
+    std::array<uint32_t, PaletteSize> Counts{};
+    uint32_t Count = 0;
+    // 64-bit: the Age mode adds whole ages, which on a large old surface
+    // pass 2^32 long before the cell count does.
+    uint64_t Total = 0;
+    double Mean = 0.0;
+};
+
+struct DisplaySettings {
+    int DisplayMode = ModeSpecies;  // 0..12, Display2RadioGroup
+    int ExtraOption = ExtraBcom;    // 0..11, DispFlagRadioGroup
+    int ColourMode = ColourColour;  // 0..2, ColorModeRadioGroup
+    bool MaskOn = false;
+    uint32_t MaskColour = 0;        // genome word 1 of the selected biot, whole
+    bool DeadVisible = false;
+    int32_t RelatedRange = 0;       // largest genome distance from the selection, <= 560
+    bool RelatedRangeStale = true;
+    int32_t SelectedCell = 0;
+
+    // When the key is drawn (DrawKey).
+    bool KeyShown = false;
+    bool KeyEveryRedraw = true;
+    int KeySkipCounter = 0;  // 0..19
+
+    // Window state the redraw needs: nothing is painted while minimised, and
+    // the genome panel clears the whole image only while the simulation runs.
+    bool Minimised = false;
+    bool SimulationRunning = false;
+
+    // The system's menu background, 0x00BBGGRR; the key's background.
+    uint32_t MenuColour = 0xF0F0F0;
+
+    ColourTables Colours;
+    DisplayHistogram Histogram;
+
+    // Fixed tables filled and the palette built for ColourMode.
+    DisplaySettings();
+};
+
+// Marks every real cell (not the spare slots) for repainting.
+void InvalidateShownColours(World& w);
+
+// Rebuilds the palette for s.ColourMode and marks every cell for repainting.
+void BuildPalette(World& w, DisplaySettings& s);
+
+// The "Mask Aliens Inly" check box: the mask threshold becomes FightLimitSq
+// while it is checked (only aliens hidden), else SpeciesRadiusSq (only the
+// selected biot's own species shown); every cell is marked for repainting.
+void SetMaskAliensInly(World& w, bool checked);
+
+// The display options window's mode choice: choosing Species switches the
+// mask off and marks every cell. The caller redraws.
+void SelectDisplayMode(World& w, DisplaySettings& s, int mode);
+
+// Pan offsets from the "- Pan -" up-down positions (-1000..1000): one step
+// moves the picture 4 cells; both are non-negative remainders.
+int32_t PanColumnsForPosition(int32_t position, int32_t columns);
+int32_t PanRowsForPosition(int32_t position, int32_t rows);
+
+}  // namespace qv

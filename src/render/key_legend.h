@@ -1,0 +1,36 @@
+#pragma once
+// The key legend: an 81 x 293 chart of the last redraw's histogram, one bar
+// per display value whose length grows with the logarithm of its count.
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+#include "render/display_settings.h"
+
+namespace qv {
+
+struct World;
+
+inline constexpr int KeyWidth = 81;
+inline constexpr int KeyHeight = 293;
+
+// 1 for an empty bin, else trunc(ln(count / 26496) * 4.22 + 45.5).
+int KeyBarLengthFor(uint32_t count);
+int KeyBarLength(const DisplaySettings& s, int bin);
+
+// The name above the key (DMode2Label): the extra option's text in "Extra",
+// trailing blanks included, else the display mode's.
+std::string KeyTitle(const DisplaySettings& s);
+const char* DisplayModeName(int mode);
+const char* ExtraOptionName(int option);
+
+// The parts of a key, exposed so that each can be checked on its own.
+void DrawKeyFrame(QImage& key);
+void DrawKeySpectrum(QImage& key, const DisplaySettings& s);
+void DrawKeyTwoState(QImage& key, const DisplaySettings& s, const char* label0,
+                     const char* label1);
+
+// Draws the whole key for the display mode; returns the name of the display.
+std::string DrawKey(QImage& key, const World& w, const DisplaySettings& s, int mode);
+
+}  // namespace qv

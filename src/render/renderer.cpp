@@ -1,0 +1,218 @@
+#include "render/renderer.h"
+
+#include <cstdio>
+
+#include "render/cell_look.h"
+#include "render/genome_panel.h"
+#include "render/key_legend.h"
+#include "render/qt_colour.h"
+#include "render/surface_pixels.h"
+#include "sim/regulation.h"
+#include "sim/world.h"
+
+namespace qv {
+
+namespace {
+
+using detail::LookContext;
+
+bool SurfaceAllocated(const World& w) {
+    const size_t cells = size_t(w.SlotCount);
+    return w.Columns > 0 && w.Rows > 0 && w.BiotSize > 0 && w.ShownColour.size() >= cells &&
+           w.Alive.size() >= cells && w.Genome.size() >= cells * GenomeWords &&
+           w.Energy.size() >= cells && w.Hormone.size() >= cells && w.MutationRate.size() >= cells &&
+           w.BirthStamp.size() >= cells && w.OutputFlag.size() >= cells &&
+           w.EventCode.size() >= cells && w.Pregnancy.size() >= cells && w.BoostMap.size() >= cells;
+}
+
+bool FitsSurface(const QImage& image, const World& w) {
+    return image.format() == QImage::Format_RGB32 && image.width() == w.Columns * w.BiotSize &&
+           image.height() == w.Rows * w.BiotSize;
+}
+
+int32_t Wrapped(int64_t value, int32_t modulus) {
+    const int64_t r = value % modulus;
+    return int32_t(r < 0 ? r + modulus : r);
+}
+
+void Count(DisplayHistogram& h, uint32_t value, uint64_t added) {
+    ++h.Counts[value];
+    ++h.Count;
+    h.Total += added;
+}
+
+// Counts and paints every real cell in one display mode. Screen rows are
+// stepped with the slot, so no division is made per cell.
+template <int Mode>
+uint32_t DrawAllCells(World& w, DisplaySettings& s, QImage& surface) {
+    const LookContext c(w, s);
+    const detail::SurfacePixels pixels(surface, w.BiotSize);
+    DisplayHistogram& h = s.Histogram;
+    const int32_t panRows = Wrapped(w.PanRows, w.Rows);
+    uint32_t painted = 0;
+    for (int32_t column = 0; column < w.Columns; ++column) {
+        const int32_t x = Wrapped(int64_t(column) + w.PanColumns, w.Columns);
+        const int32_t base = w.SlotAt(column, 0);
+        int32_t y = panRows;
+        for (int32_t row = 0; row < w.Rows; ++row) {
+            const int32_t slot = base + row;
+            uint32_t colour = 0;
+            if (!detail::Hidden<Mode>(c, slot)) {
+                const CellLook look = detail::Look<Mode>(c, slot);
+                Count(h, look.Value, Mode == ModeAge ? detail::AgeOf(w, slot) : look.Value);
+                colour = look.Colour;
+            }
+            int32_t& shown = w.ShownColour[size_t(slot)];
+            if (shown != int32_t(colour)) {
+                shown = int32_t(colour);
+                pixels.Paint(x, y, ToQRgb(colour));
+                ++painted;
+            }
+            if (++y == w.Rows) y = 0;
+        }
+    }
+    return painted;
+}
+
+template <int... Modes>
+uint32_t DrawAllCellsIn(int mode, World& w, DisplaySettings& s, QImage& surface,
+                        std::integer_sequence<int, Modes...>) {
+    uint32_t painted = 0;
+    ((mode == Modes ? (painted = DrawAllCells<Modes>(w, s, surface), true) : false) || ...);
+    return painted;
+}
+
+template <int... Modes>
+CellLook LookIn(int mode, const LookContext& c, int32_t slot, std::integer_sequence<int, Modes...>) {
+    CellLook look;
+    ((mode == Modes ? (look = detail::Look<Modes>(c, slot), true) : false) || ...);
+    return look;
+}
+
+template <int... Modes>
+bool HiddenIn(int mode, const LookContext& c, int32_t slot, std::integer_sequence<int, Modes...>) {
+    bool hidden = false;
+    ((mode == Modes ? (hidden = detail::Hidden<Modes>(c, slot), true) : false) || ...);
+    return hidden;
+}
+
+// Modes 0..12 except 11 ("Biots"), which never reaches a cell.
+using CellModes = std::integer_sequence<int, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12>;
+
+bool CellMode(int mode) { return mode >= 0 && mode < DisplayModeCount && mode != ModeBiots; }
+
+bool KeyDue(DisplaySettings& s) {
+    if (!s.KeyShown) return false;
+    if (s.KeyEveryRedraw) return true;
+    s.KeySkipCounter = (s.KeySkipCounter + 1) % 20;
+    return s.KeySkipCounter == 0;
+}
+
+}  // namespace
+
+QImage CreateSurfaceImage(const World& w) {
+    QImage image(std::max(w.Columns * w.BiotSize, 1), std::max(w.Rows * w.BiotSize, 1), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+QImage CreateKeyImage() {
+    QImage image(KeyWidth, KeyHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+CellLook CellLookFor(const World& w, const DisplaySettings& s, int32_t slot, int mode) {
+    if (!CellMode(mode)) return {};
+    return LookIn(mode, LookContext(w, s), slot, CellModes{});
+}
+
+CellLook ExtraValue(const World& w, const DisplaySettings& s, int32_t slot) {
+    return detail::ExtraLook(LookContext(w, s), slot);
+}
+
+bool CellHidden(const World& w, const DisplaySettings& s, int32_t slot, int mode) {
+    if (!CellMode(mode)) return false;
+    return HiddenIn(mode, LookContext(w, s), slot, CellModes{});
+}
+
+bool DrawCell(World& w, DisplaySettings& s, QImage& surface, int32_t slot, int mode) {
+    if (!CellMode(mode) || !FitsSurface(surface, w)) return false;
+    uint32_t colour = 0;
+    if (!CellHidden(w, s, slot, mode)) {
+        const CellLook look = CellLookFor(w, s, slot, mode);
+        Count(s.Histogram, look.Value, mode == ModeAge ? detail::AgeOf(w, slot) : look.Value);
+        colour = look.Colour;
+    }
+    int32_t& shown = w.ShownColour[size_t(slot)];
+    if (shown == int32_t(colour)) return false;
+    shown = int32_t(colour);
+    const int32_t x = Wrapped(int64_t(slot >> w.RowShift) + w.PanColumns, w.Columns);
+    const int32_t y = Wrapped(int64_t(slot & w.RowMask) + w.PanRows, w.Rows);
+    detail::SurfacePixels(surface, w.BiotSize).Paint(x, y, ToQRgb(colour));
+    return true;
+}
+
+uint32_t RelatedDistance(const World& w, int32_t slot) { return detail::RelatedDistanceOf(w, slot); }
+
+void UpdateRelatedRange(const World& w, DisplaySettings& s) {
+    if (!s.RelatedRangeStale) return;
+    uint32_t largest = 0;
+    for (int32_t column = 0; column < w.Columns; ++column)
+        for (int32_t row = 0; row < w.Rows; ++row)
+            largest = std::max(largest, RelatedDistance(w, w.SlotAt(column, row)));
+    s.RelatedRange = int32_t(std::min<uint32_t>(largest, 560));
+    s.RelatedRangeStale = false;
+}
+
+std::string ClockStatusText(const World& w) { return " T " + std::to_string(w.Clock); }
+
+std::string EnergyStatusText(World& w) {
+    ComputeTotals(w);
+    const double cells = double(w.Columns) * 4096.0 * double(w.Rows);
+    const double percent = cells > 0 ? double(w.D.TotalEnergy) * 100.0 / cells : 0.0;
+    char text[64];
+    std::snprintf(text, sizeof text, " E %.1f%%", percent);
+    return text;
+}
+
+RedrawResult RedrawSurface(World& w, DisplaySettings& s, QImage& surface, QImage& key) {
+    RedrawResult result;
+    if (s.Minimised || !SurfaceAllocated(w)) return result;
+    result.Drawn = true;
+    if (!FitsSurface(surface, w)) {
+        surface = CreateSurfaceImage(w);
+        InvalidateShownColours(w);
+    }
+    DisplayHistogram& h = s.Histogram;
+    h.Counts.fill(0);
+    const int mode = s.DisplayMode;
+    if (mode == ModeBiots) {
+        DrawGenomePanel(surface, w.SelectedGenome.data(), s.SimulationRunning);
+        InvalidateShownColours(w);
+    } else if (CellMode(mode)) {
+        if (mode == ModeRelated) UpdateRelatedRange(w, s);
+        h.Count = 0;
+        h.Total = 0;
+        result.CellsPainted = DrawAllCellsIn(mode, w, s, surface, CellModes{});
+        h.Mean = h.Count == 0 ? 0.0 : double(h.Total) / double(h.Count);
+    }
+    if (KeyDue(s)) {
+        if (key.width() != KeyWidth || key.height() != KeyHeight || key.format() != QImage::Format_RGB32)
+            key = CreateKeyImage();
+        result.KeyTitle = DrawKey(key, w, s, mode);
+        result.KeyDrawn = true;
+    }
+    result.ClockText = ClockStatusText(w);
+    result.EnergyText = EnergyStatusText(w);
+    return result;
+}
+
+RedrawResult TimerRedraw(World& w, DisplaySettings& s, QImage& surface, QImage& key, bool animate) {
+    s.KeyEveryRedraw = !animate;
+    RedrawResult result = RedrawSurface(w, s, surface, key);
+    s.KeyEveryRedraw = true;
+    return result;
+}
+
+}  // namespace qv
