@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "render/gui_application.h"
 #include "render/key_legend.h"
 #include "render/renderer.h"
+#include "sim/random.h"
+#include "sim/scheduler.h"
 #include "sim/world.h"
 
 namespace qv::cli {
@@ -32,6 +35,8 @@ struct RenderOptions {
     bool Mask = false;
     bool DeadVisible = false;
     std::string ColourMode = "Colour";
+    uint64_t Steps = 0;
+    int64_t Seed = -1;
     std::string Out;
 };
 
@@ -103,9 +108,29 @@ void WritePicture(const QImage& image, const std::string& path) {
         throw Failure(path + ": cannot be written");
 }
 
+// Event codes and output flags are not kept in surface files: a few steps
+// after loading give the Events and BCOM displays something to show.
+void RunBeforeDrawing(World& w, const RenderOptions& o) {
+    if (o.Steps == 0) return;
+    uint32_t seed = 0;
+    if (o.Seed >= 0) {
+        seed = uint32_t(o.Seed);
+    } else {
+        seed = TimeSeed();
+        std::printf("seed %u\n", seed);
+    }
+    Seed(w.WorkerRandom, seed);
+    RunControl control;
+    control.Running.store(true);
+    RunLimits limits;
+    limits.MaxSteps = o.Steps;
+    RunSteps(w, control, limits);
+}
+
 void RunRender(const RenderOptions& o) {
     EnsureGuiApplication();
     std::unique_ptr<World> w = LoadWorld(o.File);
+    RunBeforeDrawing(*w, o);
     if (o.BiotSize != 0) w->BiotSize = o.BiotSize;
 
     DisplaySettings s;
@@ -147,6 +172,9 @@ void AddRenderCommand(CLI::App& app) {
     render->add_flag("--mask", options->Mask, "Tick \"Mask\": hide cells far from the selected biot's colour");
     render->add_flag("--dead-visible", options->DeadVisible, "Draw dead cells (\"Dead Visible\")");
     render->add_option("--colour-mode", options->ColourMode, "Monochrome, Cool or Colour");
+    render->add_option("--steps", options->Steps, "Run this many time steps after loading, before drawing");
+    render->add_option("--seed", options->Seed, "Seed of the worker's random source for --steps (default: the time)")
+        ->check(CLI::Range(int64_t(0), int64_t(4294967295)));
     render->add_option("--out", options->Out, "Picture to write (.png or .bmp)")->required();
     render->callback([options] { RunRender(*options); });
 }

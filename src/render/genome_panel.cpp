@@ -97,17 +97,19 @@ void DrawGenomePanel(QImage& surface, const uint32_t* genome, bool clearWholeIma
         painter.fillRect(surface.rect(), Qt::black);
     else
         painter.fillRect(QRect(30, 0, 620, 460), Qt::black);
+    // The panel's area is black by now, so the labels need no background of
+    // their own (which would clip the descenders of the row above).
     for (int row = 0; row < GenomePanelRows; ++row) {
         const int top = GenomeRowTop(row);
         DrawRowBoxes(painter, genome[GenomeRowWord(row)], top);
-        detail::DrawLabel(painter, 145, top - 3, QString::fromLatin1(LeftLabels[size_t(row)]), Aqua, Black);
-        detail::DrawLabel(painter, 200, top - 3, QString::fromLatin1(RightLabels[size_t(row)]), Aqua, Black);
+        detail::DrawLabel(painter, 145, top - 3, QString::fromLatin1(LeftLabels[size_t(row)]), Aqua);
+        detail::DrawLabel(painter, 200, top - 3, QString::fromLatin1(RightLabels[size_t(row)]), Aqua);
     }
-    detail::DrawLabel(painter, 39, 0, QStringLiteral("Biot Genetic Pattern"), Yellow, Black);
-    detail::DrawLabel(painter, 45, 36, QStringLiteral("S Colour"), White, Black);
-    detail::DrawLabel(painter, 45, 272, QString::fromStdString(EMateText(genome)), White, Black);
-    detail::DrawLabel(painter, 45, 284, QString::fromStdString(EBudText(genome)), White, Black);
-    detail::DrawLabel(painter, 45, 308, QString::fromStdString(OnesText(genome)), White, Black);
+    detail::DrawLabel(painter, 39, 0, QStringLiteral("Biot Genetic Pattern"), Yellow);
+    detail::DrawLabel(painter, 45, 36, QStringLiteral("S Colour"), White);
+    detail::DrawLabel(painter, 45, 272, QString::fromStdString(EMateText(genome)), White);
+    detail::DrawLabel(painter, 45, 284, QString::fromStdString(EBudText(genome)), White);
+    detail::DrawLabel(painter, 45, 308, QString::fromStdString(OnesText(genome)), White);
     painter.fillRect(100, 36, 12, 12, ToQColor(genome[1] & 0xFFFFFF));
     painter.end();
 }

@@ -5,9 +5,24 @@
 
 namespace qv {
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Headless runs have no session runtime folder; Qt's note about making one
+// of its own is no news to a command-line user.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+}  // namespace
+
 void EnsureGuiApplication() {
     if (QGuiApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(QuietHandler);
     // QGuiApplication keeps references to argc and argv for its whole life.
     static int argc = 1;
     static char name[] = "quilvane";

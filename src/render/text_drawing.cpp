@@ -7,7 +7,7 @@
 namespace qv::detail {
 
 QFont LabelFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Nimbus Sans"));
     font.setStyleHint(QFont::SansSerif);
     // A 13-pixel text cell, as the labels' 12 to 19 pixel spacing expects.
     font.setPixelSize(11);
