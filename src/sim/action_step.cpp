@@ -3,8 +3,15 @@
 // every possible action is scored by how many bits agree with its weights.
 #include "sim/action_step.h"
 
+#include <algorithm>
+
 #include "sim/action_context.h"
 #include "sim/colour.h"
+
+#if defined(__SSE4_1__) && defined(__SSSE3__)
+#include <immintrin.h>
+#define QV_VECTOR_STEP 1
+#endif
 
 namespace qv {
 
@@ -36,14 +43,36 @@ inline bool IsTooOld(const World& w, int32_t a) {
     return int64_t(age) > int64_t(w.P.Lifespan);
 }
 
-uint32_t Sense(StepContext& s, bool bcomActive, int32_t n) {
+// Squared colour distances from the acting biot to its four neighbours.
+void NeighbourDistances(const World& w, const StepContext& s, uint32_t out[4]) {
+#ifdef QV_VECTOR_STEP
+    const uint32_t* genome = w.Genome.data();
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_and_si128(
+        _mm_set_epi32(int(genome[size_t(s.Neighbours[3]) * GenomeWords + 1]),
+                      int(genome[size_t(s.Neighbours[2]) * GenomeWords + 1]),
+                      int(genome[size_t(s.Neighbours[1]) * GenomeWords + 1]),
+                      int(genome[size_t(s.Neighbours[0]) * GenomeWords + 1])),
+        keep);
+    const __m128i own = _mm_and_si128(_mm_set1_epi32(int(s.G[1])), keep);
+    const __m128i ownWide = _mm_unpacklo_epi8(own, zero);
+    const __m128i dLow = _mm_sub_epi16(_mm_unpacklo_epi8(colours, zero), ownWide);
+    const __m128i dHigh = _mm_sub_epi16(_mm_unpackhi_epi8(colours, zero), ownWide);
+    const __m128i sums = _mm_hadd_epi32(_mm_madd_epi16(dLow, dLow), _mm_madd_epi16(dHigh, dHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sums);
+#else
+    for (int d = 0; d < 4; ++d) out[d] = ColourWordDistance(s.G[1], w.GenomeOf(s.Neighbours[d])[1]);
+#endif
+}
+
+uint32_t Sense(StepContext& s, bool bcomActive, int32_t n, uint32_t d) {
     const World& w = s.w;
     const uint32_t* G = s.G;
     if (w.Alive[size_t(n)] == 0) return G[7];
     uint32_t word = LevelInput(w.Energy[size_t(n)], G[8], G[9]);
     if (w.Pregnancy[size_t(n)] != 0) word ^= G[31];
     const uint32_t* other = w.GenomeOf(n);
-    const uint32_t d = ColourWordDistance(G[1], other[1]);
     if (d < w.P.SpeciesRadiusSq) {
         if (w.P.HormoneOn) word ^= LevelInput(w.Hormone[size_t(n)], G[10], G[11]);
         if (w.P.GenderOn) {
@@ -55,7 +84,7 @@ uint32_t Sense(StepContext& s, bool bcomActive, int32_t n) {
         return word;
     }
     word ^= G[12];
-    if (NotAlienAt(w, d)) {
+    if (NotAlienAt(w.P.FightLimitSq, w.P.FarAliensRelated, w.P.FarAlienSq, d)) {
         word ^= G[13];
         ++s.RelatedCount;
         return word;
@@ -102,40 +131,41 @@ void MixContext(StepContext& s) {
     s.OwnInput = in ^ G[24];
 }
 
-// Scores the 17 choices and returns the best; ties are broken by a draw.
+// Scores the 17 choices and returns the best; ties are broken by a draw of
+// the position among the indices that reach the best score, in index order.
 int32_t Choose(StepContext& s) {
     const uint32_t* G = s.G;
-    uint32_t score[17];
-    score[0] = PopCount(s.OwnInput ^ G[16]);
+    const uint32_t rest = PopCount(s.OwnInput ^ G[16]);
+    alignas(16) uint8_t score[16];  // choices 1 to 16
     for (int d = 0; d < 4; ++d) {
         const uint32_t y = s.OwnInput ^ s.NeighbourInput[d];
-        score[1 + 4 * d] = PopCount(y ^ G[17]);
-        score[2 + 4 * d] = PopCount(y ^ G[18]);
-        score[3 + 4 * d] = PopCount(y ^ G[19]);
-        score[4 + 4 * d] = PopCount(y ^ G[20]);
+        score[4 * d + 0] = uint8_t(PopCount(y ^ G[17]));
+        score[4 * d + 1] = uint8_t(PopCount(y ^ G[18]));
+        score[4 * d + 2] = uint8_t(PopCount(y ^ G[19]));
+        score[4 * d + 3] = uint8_t(PopCount(y ^ G[20]));
     }
-    uint32_t best = score[0];
-    int32_t ties = 1;
-    int32_t choice = 0;
-    for (int32_t k = 1; k < 17; ++k) {
-        if (score[k] > best) {
-            best = score[k];
-            ties = 1;
-            choice = k;
-        } else if (score[k] == best) {
-            ++ties;
-        }
-    }
+    uint32_t best, ties;
+#ifdef QV_VECTOR_STEP
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(score));
+    __m128i m = _mm_max_epu8(v, _mm_srli_si128(v, 8));
+    m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+    m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+    m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+    best = std::max(uint32_t(_mm_cvtsi128_si32(m) & 0xFF), rest);
+    const uint32_t others = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(best)))));
+#else
+    best = rest;
+    for (uint8_t v : score) best = std::max<uint32_t>(best, v);
+    uint32_t others = 0;
+    for (int k = 0; k < 16; ++k) others |= uint32_t(score[k] == best) << k;
+#endif
+    // bit k of the mask: choice k reaches the best score
+    uint32_t reaching = (others << 1) | uint32_t(rest == best);
+    ties = PopCount(reaching);
     if (ties > 1) {
-        // the n-th index, counting from 0, among those reaching the best score
-        uint32_t pick = Draw(s.rnd, uint32_t(ties));
-        for (int32_t k = 0; k < 17; ++k) {
-            if (score[k] != best) continue;
-            if (pick == 0) return k;
-            --pick;
-        }
+        for (uint32_t pick = Draw(s.rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
     }
-    return choice;
+    return int32_t(__builtin_ctz(reaching));
 }
 
 }  // namespace
@@ -150,7 +180,9 @@ void ActBiot(World& w, int32_t a) {
     const bool contextActive = w.P.ContextGenetic ? ((s.W0 >> 9) & 1u) : w.P.ContextDefault;
     s.OwnInput = OwnInputWord(s);
     const bool bcomActive = w.P.BcomGenetic ? ((s.W0 >> 7) & 1u) : w.P.BcomDefault;
-    for (int32_t d = 0; d < 4; ++d) s.NeighbourInput[d] = Sense(s, bcomActive, s.Neighbours[d]);
+    uint32_t distance[4];
+    NeighbourDistances(w, s, distance);
+    for (int32_t d = 0; d < 4; ++d) s.NeighbourInput[d] = Sense(s, bcomActive, s.Neighbours[d], distance[d]);
     if (contextActive) MixContext(s);
 
     int32_t k = Choose(s);
@@ -166,7 +198,7 @@ void ActBiot(World& w, int32_t a) {
         s.NewOutputFlag = p > 16 ? 1u : p < 16 ? 0u : (Coin(s.rnd) ? 1u : 0u);
     }
     s.TargetCell = s.Neighbours[s.Direction];
-    s.TargetDistance = ColourWordDistance(s.G[1], w.Genome[size_t(s.TargetCell) * GenomeWords + 1]);
+    s.TargetDistance = distance[s.Direction];
     s.MoveCell = s.Action == ActAvoid ? s.Neighbours[Opposite(s.Direction)] : s.TargetCell;
     w.EventCode[size_t(a)] = uint32_t(s.Action);
     CarryOutAction(s);

@@ -20,8 +20,7 @@ uint32_t ColourDistance(const World& w, int32_t a, int32_t b) {
 }
 
 bool NotAlienAt(const World& w, uint32_t distance) {
-    if (distance < w.P.FightLimitSq) return true;
-    return w.P.FarAliensRelated && distance >= w.P.FarAlienSq;
+    return NotAlienAt(w.P.FightLimitSq, w.P.FarAliensRelated, w.P.FarAlienSq, distance);
 }
 
 int32_t RadiusDiff(const World& w, int32_t a, int32_t b) {

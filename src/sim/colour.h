@@ -32,6 +32,9 @@ uint32_t ColourDistance(const World& w, int32_t a, int32_t b);
 
 // Whether a distance counts as "not alien": below FightLimitSq, or far
 // enough to count as related again when FarAliensRelated is set.
+inline bool NotAlienAt(uint32_t fightLimitSq, bool farAliensRelated, uint32_t farAlienSq, uint32_t distance) {
+    return distance < fightLimitSq || (farAliensRelated && distance >= farAlienSq);
+}
 bool NotAlienAt(const World& w, uint32_t distance);
 
 // Grey distance of b's colour minus that of a's: positive when b is the

@@ -73,18 +73,16 @@ uint32_t DriftExponent(const World& w, int32_t c, uint32_t parentW0) {
     }
 }
 
-// Bit positions k and k + 1 change places in words 1 to 34; word 0 is kept.
+// Bit positions k and k + 1 change places in words 1 to 34; word 0 is
+// kept. Exchanging two entries of the column view is the same as swapping
+// the two bits in every word, which is what is done here directly.
 void ColumnSwap(RandomState& rnd, uint32_t* g) {
-    const uint32_t word0 = g[0];
-    GenomeColumns A{}, B{};
-    ToColumns(g, A, B);
     const uint32_t k = 2 + Draw(rnd, 32);
-    if (k + 1 < 32) {  // only positions up to 31 exist: a draw of 31 or more swaps nothing
-        std::swap(A[k], A[k + 1]);
-        std::swap(B[k], B[k + 1]);
+    if (k + 1 >= 32) return;  // only positions up to 31 exist: a draw of 31 or more swaps nothing
+    for (int i = 1; i < UsedGenomeWords; ++i) {
+        const uint32_t differ = ((g[i] >> k) ^ (g[i] >> (k + 1))) & 1u;
+        g[i] ^= (differ << k) | (differ << (k + 1));
     }
-    FromColumns(A, B, g);
-    g[0] = word0;
 }
 
 }  // namespace
