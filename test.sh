@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Quilvane Surface with its tests and runs every one of them, then
+# runs the file-reader fuzzer briefly on its seed corpus.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/scripts/install-deps.sh"
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+build="$here/build-test"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$jobs"
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+# The readers against hostile input: a short run of the fuzzer (clang).
+fuzz="$here/build-fuzz"
+cmake -S "$here" -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DQV_BUILD_FUZZ=ON -DQV_BUILD_GUI=OFF \
+  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$fuzz" -j"$jobs" --target fuzz_readers
+"$here/fuzz/run-fuzz.sh" "$fuzz" "${QV_FUZZ_RUNS:-20000}" 2>&1 | tail -n 3
+echo "fuzz: ${QV_FUZZ_RUNS:-20000} inputs without a fault"
