@@ -87,6 +87,15 @@ std::string FormatInt(const char* format, long long value) {
     return text;
 }
 
+std::string TwoStateSummary(const DisplaySettings& s) { return Format("%.1f %%", 100.0 * s.Histogram.Mean); }
+
+// The mean of a 0..256 scale in percent (100/256 = 0.390625).
+std::string MeanPercentSummary(const DisplaySettings& s) {
+    return Format("Av: %.1f %%", s.Histogram.Mean * 0.390625);
+}
+
+bool TwoStateExtra(int option) { return option >= ExtraBcom && option <= ExtraEGtCol; }
+
 void Frame(KeyCanvas& k) {
     for (int x : {13, 21, 30, 40, 49}) k.VLine(x, 8, 264, White);
     k.Frame(4, 274, 79, 291, Teal);
@@ -110,18 +119,14 @@ void TwoState(KeyCanvas& k, const char* label0, const char* label1) {
     k.Bar(0, 140, 160, s.Colours.TwoStateColours[0]);
     k.OnBlack(10, 85, label1);
     k.Bar(1, 100, 120, s.Colours.TwoStateColours[1]);
-    k.Summary(Format("%.1f %%", 100.0 * s.Histogram.Mean));
+    k.Summary(TwoStateSummary(s));
 }
 
 void SpeciesKey(KeyCanvas& k) {
     Frame(k);
     const DisplaySettings& s = k.Settings();
-    int classesHeld = 0;
-    for (int c = 0; c < ClassCount; ++c) {
-        k.Bar(c, 4 * c + 8, 4 * c + 12, s.Colours.ClassColours[size_t(c)]);
-        if (s.Histogram.Counts[size_t(c)] >= 10) ++classesHeld;
-    }
-    k.Summary(FormatInt("%lld / 64", classesHeld));
+    for (int c = 0; c < ClassCount; ++c) k.Bar(c, 4 * c + 8, 4 * c + 12, s.Colours.ClassColours[size_t(c)]);
+    k.Summary(KeySummaryText(s, ModeSpecies));
 }
 
 void EventsKey(KeyCanvas& k) {
@@ -132,7 +137,7 @@ void EventsKey(KeyCanvas& k) {
 
 void MeanPercentKey(KeyCanvas& k) {
     Spectrum(k);
-    k.Summary(Format("Av: %.1f %%", k.Settings().Histogram.Mean * 0.390625));
+    k.Summary(MeanPercentSummary(k.Settings()));
 }
 
 void MutRateKey(KeyCanvas& k) {
@@ -141,13 +146,13 @@ void MutRateKey(KeyCanvas& k) {
         k.Bar(r, 16 * r + 6, 16 * r + 18, k.Settings().Colours.Palette[size_t(255 - 16 * r)]);
         k.OnBlack(59, 16 * r + 6, FormatInt("-%lld", r));
     }
-    k.Summary(Format("Av. -%.1f", k.Settings().Histogram.Mean));
+    k.Summary(KeySummaryText(k.Settings(), ModeMutRate));
 }
 
 void AgeKey(KeyCanvas& k, const World& w) {
     Spectrum(k);
     k.OnMenu(35, 10, FormatInt("%lld", w.DisplayLifespan));
-    k.Summary(Format("Av: %.1f", k.Settings().Histogram.Mean));
+    k.Summary(KeySummaryText(k.Settings(), ModeAge));
 }
 
 void BoostKey(KeyCanvas& k) {
@@ -160,7 +165,7 @@ void BoostKey(KeyCanvas& k) {
 void RelatedKey(KeyCanvas& k) {
     Spectrum(k);
     k.OnMenu(35, 10, "100%");
-    k.OnMenu(35, 248, FormatInt("%lld%%", 100 - (int64_t(k.Settings().RelatedRange) * 100 / 1120)));
+    k.OnMenu(35, 248, RelatedBottomLabel(k.Settings().RelatedRange));
 }
 
 void SpvrKey(KeyCanvas& k) {
@@ -251,6 +256,33 @@ const char* ExtraOptionName(int option) {
 
 std::string KeyTitle(const DisplaySettings& s) {
     return s.DisplayMode == ModeExtra ? ExtraOptionName(s.ExtraOption) : DisplayModeName(s.DisplayMode);
+}
+
+std::string KeySummaryText(const DisplaySettings& s, int mode) {
+    switch (mode) {
+        case ModeSpecies: {
+            int classesHeld = 0;
+            for (int c = 0; c < ClassCount; ++c)
+                if (s.Histogram.Counts[size_t(c)] >= 10) ++classesHeld;
+            return FormatInt("%lld / 64", classesHeld);
+        }
+        case ModeEnergy:
+        case ModeHormone: return MeanPercentSummary(s);
+        case ModeMutRate: return Format("Av. -%.1f", s.Histogram.Mean);
+        case ModePregnant:
+        case ModeAlive:
+        case ModeGender: return TwoStateSummary(s);
+        case ModeAge: return Format("Av: %.1f", s.Histogram.Mean);
+        case ModeExtra:
+            if (TwoStateExtra(s.ExtraOption)) return TwoStateSummary(s);
+            if (s.ExtraOption == ExtraRadius) return MeanPercentSummary(s);
+            return "";
+        default: return "";
+    }
+}
+
+std::string RelatedBottomLabel(int32_t relatedRange) {
+    return FormatInt("%lld%%", 100 - (int64_t(relatedRange) * 100 / 1120));
 }
 
 void DrawKeyFrame(QImage& key) {

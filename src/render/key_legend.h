@@ -24,6 +24,13 @@ std::string KeyTitle(const DisplaySettings& s);
 const char* DisplayModeName(int mode);
 const char* ExtraOptionName(int option);
 
+// The figure in the key's summary box for the display ("" where it has none):
+// "%d / 64" classes holding at least 10 cells, "Av: %.1f %" and the like.
+std::string KeySummaryText(const DisplaySettings& s, int mode);
+
+// The Related key's bottom label: the relatedness at the foot of the scale.
+std::string RelatedBottomLabel(int32_t relatedRange);
+
 // The parts of a key, exposed so that each can be checked on its own.
 void DrawKeyFrame(QImage& key);
 void DrawKeySpectrum(QImage& key, const DisplaySettings& s);
