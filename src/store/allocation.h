@@ -31,6 +31,10 @@ bool AllocateZeroFilled(std::vector<T>& v, size_t n) {
     }
 }
 
+// True when all twelve arrays hold SlotCount slots. They do not after a
+// start-up whose allocation failed; every whole-surface operation checks.
+bool SurfaceArraysAllocated(const World& w);
+
 // AllocateSurface of the engine behind the seam. False on failure; arrays
 // already obtained stay for FreeSurface.
 bool AllocateSurfaceArrays(World& w);

@@ -42,6 +42,7 @@ int32_t Wrap(int32_t v, int32_t n) { return ((v % n) + n) % n; }
 }  // namespace
 
 bool CommitPan(World& w) {
+    if (!SurfaceArraysAllocated(w)) return false;
     std::vector<uint32_t> genomeScratch, wordScratch;
     if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * GenomeWords)) return false;
     if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return false;

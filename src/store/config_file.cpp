@@ -2,6 +2,7 @@
 
 #include "sim/parameters.h"
 #include "sim/regulation.h"
+#include "store/allocation.h"
 #include "store/byte_buffer.h"
 #include "store/file_io.h"
 #include "store/parameter_block.h"
@@ -47,7 +48,7 @@ ConfigReadResult ReadConfigBytes(World& w, std::span<const uint8_t> bytes) {
                                                               ParameterBlockBytes);
     ApplyParameterBlock(w, DecodeParameterBlock(block, false));
     RebuildTaxTable(w);
-    BuildBoostMap(w);
+    if (SurfaceArraysAllocated(w)) BuildBoostMap(w);
     result.Status = ConfigStatus::Read;
     return result;
 }

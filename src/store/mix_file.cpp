@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/regulation.h"
+#include "store/allocation.h"
 #include "store/file_io.h"
 
 namespace qv {
@@ -77,6 +78,11 @@ StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quart
     if (!refusal.empty()) {
         result.Failed = true;
         result.Message = refusal;
+        return result;
+    }
+    if (!SurfaceArraysAllocated(w)) {
+        result.Failed = true;
+        result.Message = MsgNoMemory;
         return result;
     }
     // The file's parameter block is skipped: none of its values is taken.

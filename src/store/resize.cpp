@@ -1,5 +1,7 @@
 #include "store/resize.h"
 
+#include "store/allocation.h"
+
 namespace qv {
 
 int ResizePresetForColumns(int32_t columns) {
@@ -47,6 +49,11 @@ void TileOldSurface(World& w, const StashedSurface& old) {
 
 StoreResult ResizeSurface(World& w, int item, int32_t screenWidth) {
     StoreResult result;
+    if (!SurfaceArraysAllocated(w)) {  // nothing to keep
+        result.Failed = true;
+        result.Message = MsgNoMemory;
+        return result;
+    }
     if (!CommitPan(w)) result.Notices.push_back(MsgNoMemory);
     int32_t columns = w.Columns, rows = w.Rows, biotSize = w.BiotSize;
     if (item >= 0 && item < ResizePresetCount && ResizePreset[size_t(item)].Columns != 0) {

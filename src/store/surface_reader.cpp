@@ -2,6 +2,7 @@
 
 #include "sim/parameters.h"
 #include "sim/regulation.h"
+#include "store/allocation.h"
 #include "store/file_io.h"
 #include "store/parameter_block.h"
 #include "store/surface_file.h"
@@ -104,7 +105,10 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
     }
     if (biotSize != im.BiotSize) result.Notices.push_back(MsgBiotSizeReduced);
 
-    const bool sameGeometry = im.Rows == w.Rows && im.Columns == w.Columns && biotSize == w.BiotSize;
+    // Without arrays (a start-up whose allocation failed) the file's size is
+    // allocated even when it equals the present one.
+    const bool sameGeometry = im.Rows == w.Rows && im.Columns == w.Columns && biotSize == w.BiotSize &&
+                              SurfaceArraysAllocated(w);
     StashedSurface old;
     if (!sameGeometry && !ReplaceSurfaceArrays(w, im.Columns, im.Rows, biotSize, old)) {
         result.Failed = true;

@@ -1,3 +1,4 @@
+#include "store/allocation.h"
 #include "store/byte_buffer.h"
 #include "store/file_io.h"
 #include "store/parameter_block.h"
@@ -45,6 +46,11 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window
 
 StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window) {
     StoreResult result;
+    if (!SurfaceArraysAllocated(w)) {
+        result.Failed = true;
+        result.Message = "Surface not saved: no surface in memory";
+        return result;
+    }
     if (!CommitPan(w)) result.Notices.push_back(MsgNoMemory);
     w.Settings.WindowMaximised = window.Maximised ? 1 : 0;
     // Every surface file records its own path; a save that fails leaves the
