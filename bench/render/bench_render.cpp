@@ -1,1 +1,144 @@
-int main() { return 0; }
+// Redraw times of the renderer on surfaces in their steady state: a full
+// repaint (every cell marked first), an incremental redraw after the
+// simulation has moved on, and the key. Method and results: bench/render/README.md.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "render/display_settings.h"
+#include "render/gui_application.h"
+#include "render/key_legend.h"
+#include "render/renderer.h"
+#include "sim/initialise.h"
+#include "sim/scheduler.h"
+#include "store/resize.h"
+
+namespace {
+
+constexpr int PreparationSteps = 2000;
+constexpr int LargestPreset = 17;  // 1268 x 842 at biot size 1
+
+void RunPicks(qv::World& w, uint64_t steps, uint64_t picks) {
+    qv::RunControl control;
+    control.Running.store(true);
+    qv::RunLimits limits;
+    limits.MaxSteps = steps;
+    limits.MaxPicks = picks;
+    qv::RunSteps(w, control, limits);
+}
+
+std::unique_ptr<qv::World> SteadyDefaultSurface() {
+    qv::BuildFixedTables();
+    auto w = std::make_unique<qv::World>();
+    qv::ComputeGeometry(*w);
+    if (qv::AllocateSurface(*w) != 0) return nullptr;
+    qv::SetDefaultParameters(*w);
+    qv::Seed(w->MainRandom, 1);
+    qv::InitialiseSurface(*w, qv::InitGroupsOf64);
+    qv::Seed(w->WorkerRandom, 2);
+    RunPicks(*w, PreparationSteps, 0);
+    return w;
+}
+
+qv::World& DefaultSurface() {
+    static std::unique_ptr<qv::World> w = SteadyDefaultSurface();
+    return *w;
+}
+
+// Tiled from the steady default surface, then run one step so that the
+// tiles drift apart and event codes are fresh everywhere.
+qv::World& LargestSurface() {
+    static std::unique_ptr<qv::World> w = [] {
+        auto large = SteadyDefaultSurface();
+        qv::ResizeSurface(*large, LargestPreset, 0);
+        RunPicks(*large, 1, 0);
+        return large;
+    }();
+    return *w;
+}
+
+struct Target {
+    qv::DisplaySettings Settings;
+    QImage Surface;
+    QImage Key = qv::CreateKeyImage();
+};
+
+std::unique_ptr<Target> TargetFor(qv::World& w, int mode) {
+    qv::EnsureGuiApplication();
+    auto t = std::make_unique<Target>();
+    t->Settings.DisplayMode = mode;
+    t->Surface = qv::CreateSurfaceImage(w);
+    qv::InvalidateShownColours(w);
+    qv::RedrawSurface(w, t->Settings, t->Surface, t->Key);
+    return t;
+}
+
+void FullRepaint(benchmark::State& state, qv::World& w) {
+    const int mode = int(state.range(0));
+    auto t = TargetFor(w, mode);
+    uint32_t painted = 0;
+    for (auto _ : state) {
+        qv::InvalidateShownColours(w);
+        painted = qv::RedrawSurface(w, t->Settings, t->Surface, t->Key).CellsPainted;
+    }
+    state.SetLabel(qv::DisplayModeName(mode));
+    state.counters["painted"] = painted;
+}
+
+// The simulation moves on by `picks` actions between two redraws (timing
+// paused); the redraw then paints only the cells that changed.
+void IncrementalRedraw(benchmark::State& state, qv::World& w, uint64_t picks) {
+    const int mode = int(state.range(0));
+    auto t = TargetFor(w, mode);
+    double painted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunPicks(w, 0, picks);
+        state.ResumeTiming();
+        painted += qv::RedrawSurface(w, t->Settings, t->Surface, t->Key).CellsPainted;
+    }
+    state.SetLabel(qv::DisplayModeName(mode));
+    state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+}
+
+void BM_FullRepaintDefault(benchmark::State& state) { FullRepaint(state, DefaultSurface()); }
+void BM_FullRepaintLargest(benchmark::State& state) { FullRepaint(state, LargestSurface()); }
+
+// One time step of the default surface between redraws (its CellCount + 1 picks).
+void BM_IncrementalDefault(benchmark::State& state) {
+    IncrementalRedraw(state, DefaultSurface(), uint64_t(DefaultSurface().CellCount) + 1);
+}
+
+// The same number of actions on the largest surface: a redraw every
+// 20002 picks, as often as the default surface is redrawn per step.
+void BM_IncrementalLargest(benchmark::State& state) { IncrementalRedraw(state, LargestSurface(), 20002); }
+
+void BM_Key(benchmark::State& state) {
+    qv::World& w = DefaultSurface();
+    const int mode = int(state.range(0));
+    auto t = TargetFor(w, mode);
+    for (auto _ : state) benchmark::DoNotOptimize(qv::DrawKey(t->Key, w, t->Settings, mode));
+    state.SetLabel(qv::DisplayModeName(mode));
+}
+
+void Minimum(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+void AllCellModes(benchmark::internal::Benchmark* b) {
+    for (int mode = 0; mode < qv::DisplayModeCount; ++mode)
+        if (mode != qv::ModeBiots) b->Arg(mode);
+}
+
+BENCHMARK(BM_FullRepaintDefault)->Arg(qv::ModeSpecies)->Arg(qv::ModeEnergy)->Apply(Minimum);
+BENCHMARK(BM_FullRepaintLargest)->Apply(AllCellModes)->Apply(Minimum);
+BENCHMARK(BM_IncrementalDefault)->Arg(qv::ModeSpecies)->Arg(qv::ModeEvents)->Apply(Minimum)->Iterations(200);
+BENCHMARK(BM_IncrementalLargest)->Arg(qv::ModeSpecies)->Arg(qv::ModeEvents)->Apply(Minimum)->Iterations(100);
+BENCHMARK(BM_Key)->Arg(qv::ModeSpecies)->Arg(qv::ModeEvents)->Arg(qv::ModeEnergy)->Arg(qv::ModeMutRate)->Apply(Minimum);
+
+}  // namespace
+
+BENCHMARK_MAIN();

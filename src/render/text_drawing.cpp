@@ -8,7 +8,7 @@ namespace qv::detail {
 
 QFont LabelFont() {
     QFont font(QStringLiteral("Nimbus Sans"));
-    font.setStyleHint(QFont::SansSerif);
+    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
     // A 13-pixel text cell, as the labels' 12 to 19 pixel spacing expects.
     font.setPixelSize(11);
     return font;
