@@ -1,0 +1,47 @@
+#pragma once
+// The program's few contacts with the desktop that a test must be able to
+// replace: the file dialogs, the message box, starting the help viewer and
+// the size of the screen. Each hook is empty in the program; a test sets it.
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace qv::app {
+
+struct FileDialogRequest {
+    QString Title;
+    QString Filter;          // Qt form: "Quilvane Surfaces (*.qvf *.QVF)"
+    QString DefaultSuffix;   // without the dot
+    QString InitialPath;     // file name the dialog opens on, or a folder
+    bool Save = false;
+};
+
+// Returns the chosen path, or an empty string when the user cancels.
+using FileDialogHook = std::function<QString(const FileDialogRequest&)>;
+// Records the text of a message box instead of showing it.
+using MessageHook = std::function<void(const QString& text)>;
+// Starts program with arguments in folder; false when it cannot be started.
+using StartDetachedHook =
+    std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+using ScreenSizeHook = std::function<QSize()>;
+
+extern FileDialogHook testOnly_FileDialog;
+extern MessageHook testOnly_MessageBox;
+extern StartDetachedHook testOnly_StartDetached;
+extern ScreenSizeHook testOnly_ScreenSize;
+
+QString ChooseFile(QWidget* parent, const FileDialogRequest& request);
+
+// A modal message box with the text and an OK button only.
+void ShowMessage(QWidget* parent, const QString& text);
+
+// Starts a program as a separate process without waiting for it.
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder);
+
+// The primary screen's size in pixels.
+QSize DesktopSize();
+
+}  // namespace qv::app

@@ -1,0 +1,199 @@
+#include "app/disp_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "app/config_form.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+#include "render/colour_tables.h"
+#include "render/qt_colour.h"
+
+namespace qv::app {
+
+namespace {
+
+void StyleOnBlack(QWidget* widget, const char* colour, int pixels, bool bold = false) {
+    widget->setStyleSheet(QString("color: %1; background-color: black; font-size: %2px;%3")
+                              .arg(colour)
+                              .arg(pixels)
+                              .arg(bold ? " font-weight: bold;" : ""));
+}
+
+}  // namespace
+
+TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
+    setObjectName("DispForm");
+    setWindowTitle(" Display Options");
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(161, 337);
+    setStyleSheet("TDispForm, QDialog { background-color: black; }");
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    move(856, 115);
+
+    Display2RadioGroup = new RadioGroup(
+        "Options",
+        {"Species", "Events", "Energy", "MutRate", "Pregnt", "Age", "Boost", "Related", "Alive", "Hormone",
+         "Gender", "Biots", "Extra"},
+        1, this);
+    Display2RadioGroup->setObjectName("Display2RadioGroup");
+    Display2RadioGroup->setGeometry(0, 2, 80, 265);
+    StyleOnBlack(Display2RadioGroup, "aqua", 15);
+    Display2RadioGroup->SetItemIndex(0);
+
+    DMode2Label = new QLabel("DMode", this);
+    DMode2Label->setObjectName("DMode2Label");
+    DMode2Label->setGeometry(88, 0, 51, 16);
+    DMode2Label->setAlignment(Qt::AlignCenter);
+    DMode2Label->setWordWrap(true);
+    DMode2Label->setStyleSheet("color: white; font-size: 15px; font-weight: bold; background: transparent;");
+
+    Key2Panel = new QFrame(this);
+    Key2Panel->setObjectName("Key2Panel");
+    Key2Panel->setGeometry(77, 16, 83, 295);
+    Key2Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Key2Panel->setStyleSheet("background-color: black;");
+    Key2Image = new ImageView(Key2Panel);
+    Key2Image->setObjectName("Key2Image");
+    Key2Image->setGeometry(1, 1, 81, 293);
+    Key2Image->SetImage(&main_.KeyBitmap());
+
+    PanGroupBox = new QGroupBox("- Pan -", this);
+    PanGroupBox->setObjectName("PanGroupBox");
+    PanGroupBox->setGeometry(0, 265, 80, 46);
+    StyleOnBlack(PanGroupBox, "white", 15);
+    ScreenH2UpDown = new UpDown(Qt::Horizontal, -1000, 1000, this);
+    ScreenH2UpDown->setObjectName("ScreenH2UpDown");
+    ScreenH2UpDown->setGeometry(10, 283, 29, 19);
+    ScreenV2UpDown = new UpDown(Qt::Vertical, -1000, 1000, this);
+    ScreenV2UpDown->setObjectName("ScreenV2UpDown");
+    ScreenV2UpDown->setGeometry(45, 279, 24, 25);
+
+    BottomPanel = new QFrame(this);
+    BottomPanel->setObjectName("BottomPanel");
+    BottomPanel->setGeometry(0, 311, 161, 26);
+    BottomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    BottomPanel->setStyleSheet("QFrame#BottomPanel { background-color: navy; }");
+    DFastCheckBox = new QCheckBox("Animate", BottomPanel);
+    DFastCheckBox->setObjectName("DFastCheckBox");
+    DFastCheckBox->setGeometry(5, 5, 68, 15);
+    StyleOnBlack(DFastCheckBox, "aqua", 13);
+    Mask2CheckBox = new QCheckBox("Mask", BottomPanel);
+    Mask2CheckBox->setObjectName("Mask2CheckBox");
+    Mask2CheckBox->setGeometry(81, 5, 53, 16);
+    StyleOnBlack(Mask2CheckBox, "aqua", 15);
+    Mask2Panel = new ClickPanel(BottomPanel);
+    Mask2Panel->setObjectName("Mask2Panel");
+    Mask2Panel->setGeometry(136, 5, 18, 16);
+    Mask2Panel->hide();
+
+    connect(Display2RadioGroup, &RadioGroup::clicked, this, [this] { Display2RadioGroupClick(); });
+    connect(Mask2CheckBox, &QCheckBox::toggled, this, [this] { Mask2CheckBoxClick(); });
+    connect(Mask2Panel, &ClickPanel::clicked, this, [this] { Mask2PanelClick(); });
+    connect(ScreenH2UpDown, &UpDown::clicked, this, [this] { ScreenH2UpDownClick(); });
+    connect(ScreenV2UpDown, &UpDown::clicked, this, [this] { ScreenV2UpDownClick(); });
+    connect(DFastCheckBox, &QCheckBox::toggled, this, [this] { DFastCheckBoxClick(); });
+}
+
+void TDispForm::Display2RadioGroupClick() {
+    const int mode = Display2RadioGroup->ItemIndex();
+    {
+        TSurForm::WorkerHold hold(main_);
+        SelectDisplayMode(main_.world(), main_.display(), mode);
+    }
+    if (mode == ModeSpecies) {
+        const QSignalBlocker quiet(Mask2CheckBox);
+        Mask2CheckBox->setChecked(false);
+        Mask2Panel->hide();
+    }
+    main_.RedrawSurface();
+}
+
+void TDispForm::Mask2CheckBoxClick() {
+    DisplaySettings& s = main_.display();
+    s.MaskOn = Mask2CheckBox->isChecked();
+    if (s.MaskOn)
+        ShowMaskSwatch(s.MaskColour);
+    else
+        Mask2Panel->hide();
+    {
+        TSurForm::WorkerHold hold(main_);
+        InvalidateShownColours(main_.world());
+    }
+    main_.RedrawSurface();
+}
+
+void TDispForm::Mask2PanelClick() { Mask2CheckBox->setChecked(!Mask2CheckBox->isChecked()); }
+
+void TDispForm::ScreenH2UpDownClick() {
+    World& w = main_.world();
+    TSurForm::WorkerHold hold(main_);
+    w.PanColumns = PanColumnsForPosition(ScreenH2UpDown->Position(), w.Columns);
+    InvalidateShownColours(w);
+    main_.RedrawSurface();
+}
+
+void TDispForm::ScreenV2UpDownClick() {
+    World& w = main_.world();
+    TSurForm::WorkerHold hold(main_);
+    w.PanRows = PanRowsForPosition(ScreenV2UpDown->Position(), w.Rows);
+    InvalidateShownColours(w);
+    main_.RedrawSurface();
+}
+
+void TDispForm::DFastCheckBoxClick() {
+    World& w = main_.world();
+    if (!main_.ConfigForm) return;
+    w.Settings.DisplayInterval = main_.ConfigForm->DispTimerIntervalUpDown->value();
+    const int unit = DFastCheckBox->isChecked() ? 100 : 1000;
+    main_.DispTimer->setInterval(w.Settings.DisplayInterval * unit);
+    w.Settings.Animate = DFastCheckBox->isChecked() ? 1 : 0;
+}
+
+void TDispForm::FormClose() {
+    main_.display().KeyShown = false;
+    hide();
+}
+
+void TDispForm::closeEvent(QCloseEvent* event) {
+    main_.display().KeyShown = false;
+    QDialog::closeEvent(event);
+}
+
+void TDispForm::SelectMode(int mode) { Display2RadioGroup->SetItemIndex(mode); }
+void TDispForm::SetMaskChecked(bool checked) { Mask2CheckBox->setChecked(checked); }
+void TDispForm::SetAnimateChecked(bool checked) { DFastCheckBox->setChecked(checked); }
+
+void TDispForm::ShowMaskSwatch(uint32_t colour) {
+    Mask2Panel->SetColour(ToQColor(colour));
+    Mask2Panel->show();
+}
+
+void TDispForm::HideMaskSwatch() { Mask2Panel->hide(); }
+
+void TDispForm::ResetPanPositions() {
+    ScreenH2UpDown->SetPosition(0);
+    ScreenV2UpDown->SetPosition(0);
+}
+
+void TDispForm::SetKeyTitle(const QString& title) { DMode2Label->setText(title); }
+
+void TDispForm::RefreshKey() {
+    Key2Image->SetImage(&main_.KeyBitmap());
+    Key2Image->update();
+}
+
+void TDispForm::EnableControls(bool on) {
+    Display2RadioGroup->setEnabled(on);
+    Mask2CheckBox->setEnabled(on);
+    ScreenH2UpDown->setEnabled(on);
+    ScreenV2UpDown->setEnabled(on);
+}
+
+}  // namespace qv::app

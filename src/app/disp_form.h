@@ -1,0 +1,62 @@
+#pragma once
+// The small always-on-top window " Display Options": display mode, pan,
+// mask, animation and the key of the present display.
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+
+namespace qv::app {
+
+class ClickPanel;
+class ImageView;
+class RadioGroup;
+class TSurForm;
+class UpDown;
+
+class TDispForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDispForm(TSurForm& main);
+
+    void Display2RadioGroupClick();
+    void Mask2CheckBoxClick();
+    void Mask2PanelClick();
+    void ScreenH2UpDownClick();
+    void ScreenV2UpDownClick();
+    void DFastCheckBoxClick();
+    void FormClose();
+
+    // Code-side changes that run the click handlers when the state changes.
+    void SelectMode(int mode);
+    void SetMaskChecked(bool checked);
+    void SetAnimateChecked(bool checked);
+    void ShowMaskSwatch(uint32_t colour);
+    void HideMaskSwatch();
+    void ResetPanPositions();
+    void SetKeyTitle(const QString& title);
+    void RefreshKey();
+    void EnableControls(bool on);
+
+    RadioGroup* Display2RadioGroup = nullptr;
+    QLabel* DMode2Label = nullptr;
+    QFrame* Key2Panel = nullptr;
+    ImageView* Key2Image = nullptr;
+    QGroupBox* PanGroupBox = nullptr;
+    UpDown* ScreenH2UpDown = nullptr;
+    UpDown* ScreenV2UpDown = nullptr;
+    QFrame* BottomPanel = nullptr;
+    QCheckBox* DFastCheckBox = nullptr;
+    QCheckBox* Mask2CheckBox = nullptr;
+    ClickPanel* Mask2Panel = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TSurForm& main_;
+};
+
+}  // namespace qv::app

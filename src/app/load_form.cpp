@@ -1,0 +1,64 @@
+#include "app/load_form.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include "app/app_seams.h"
+#include "app/config_form.h"
+#include "app/sur_form.h"
+#include "store/messages.h"
+#include "store/surface_file.h"
+
+namespace qv::app {
+
+TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
+    setObjectName("LoadForm");
+    setWindowTitle("Load Options");
+    setFixedSize(156, 172);
+    LoadModeRadioGroup = new RadioGroup("Select Load Mode", {"Load Entire", "Mix Half", "Mix Quarter"}, 1, this);
+    LoadModeRadioGroup->setObjectName("LoadModeRadioGroup");
+    LoadModeRadioGroup->setGeometry(8, 8, 140, 96);
+    LoadModeRadioGroup->SetItemIndex(0);
+    LoadButton = new QPushButton("Select File", this);
+    LoadButton->setObjectName("LoadButton");
+    LoadButton->setGeometry(8, 112, 140, 25);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setObjectName("CancelButton");
+    CancelButton->setGeometry(8, 140, 140, 25);
+    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+}
+
+int TLoadForm::LoadMode() const { return LoadModeRadioGroup->ItemIndex(); }
+
+void TLoadForm::LoadButtonClick() {
+    const int mode = LoadMode();
+    const bool mix = mode == LoadMixHalf || mode == LoadMixQuarter;
+    const bool quarter = mode == LoadMixQuarter;
+    const QString initial =
+        main_.LoadDialogFileName.empty() ? QDir::homePath() : QString::fromStdString(main_.LoadDialogFileName);
+    FileDialogRequest request{"Load Surface", "Quilvane Surfaces (*.qvf *.QVF)", "QVF", initial, false};
+    const std::string path = ChooseFile(this, request).toStdString();
+    if (!path.empty()) {
+        // This window does not hold the simulation off while it is open:
+        // a simulation started meanwhile is stopped before the file is read.
+        main_.StopIfRunning();
+        main_.LoadDialogFileName = path;
+        if (mix) {
+            {
+                TSurForm::WorkerHold hold(main_);
+                if (!CommitPan(main_.world())) ShowMessage(this, MsgNoMemory);
+            }
+            main_.MixFileName = path;
+            main_.MixFile(path, quarter);
+        } else {
+            main_.SurfaceFileName = path;
+            main_.LoadEntire(path);
+        }
+    }
+    close();
+}
+
+void TLoadForm::CancelButtonClick() { close(); }
+
+}  // namespace qv::app

@@ -1,0 +1,335 @@
+// The main window's construction, creation step, first activation, layout
+// and shutdown.
+#include "app/sur_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QStyle>
+#include <QToolButton>
+#include <ctime>
+
+#include "app/app_seams.h"
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/load_form.h"
+#include "app/widgets.h"
+#include "render/colour_tables.h"
+#include "sim/parameters.h"
+#include "sim/random.h"
+#include "sim/scheduler.h"
+#include "store/config_file.h"
+#include "store/messages.h"
+
+namespace qv::app {
+
+namespace {
+
+constexpr int DesignWidth = 861;
+constexpr int DesignHeight = 573;
+constexpr int StripHeight = 26;
+constexpr int StatusHeight = 21;
+
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* caption, const char* hint,
+                             QStyle::StandardPixmap glyph, bool flat) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(flat);
+    button->setGeometry(0, 2, 105, 22);
+    return button;
+}
+
+ClickPanel* MakeRunningPanel(QWidget* parent, const char* name) {
+    auto* panel = new ClickPanel(parent);
+    panel->setObjectName(name);
+    panel->setToolTip("Start / Stop");
+    panel->setGeometry(7, 1, 25, 22);
+    return panel;
+}
+
+}  // namespace
+
+TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("SurForm");
+    setWindowTitle(" Quilvane Surface Wallpaper");
+    QFont font = this->font();
+    font.setPixelSize(13);
+    setFont(font);
+    BuildControls();
+
+    SurfaceAllocated = false;
+    w_.Columns = 177;
+    w_.Rows = 113;
+    w_.BiotSize = 4;
+    const QSize screen = DesktopSize();
+    ScreenWidth = screen.width();
+    ScreenHeight = screen.height();
+    ComputeGeometry(w_);
+    w_.Settings.ContinueLast = 0;
+
+    SetOuterSize(DesignWidth, DesignHeight);
+    move((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2);
+
+    DispTimer = new QTimer(this);
+    DispTimer->setObjectName("DispTimer");
+    DispTimer->setInterval(2000);
+    connect(DispTimer, &QTimer::timeout, this, &TSurForm::DispTimerTimer);
+    RerunTimer = new QTimer(this);
+    RerunTimer->setObjectName("RerunTimer");
+    RerunTimer->setInterval(1000);
+    connect(RerunTimer, &QTimer::timeout, this, &TSurForm::RerunTimerTimer);
+    SaveTimer = new QTimer(this);
+    SaveTimer->setObjectName("SaveTimer");
+    SaveTimer->setInterval(600000);
+    connect(SaveTimer, &QTimer::timeout, this, &TSurForm::SaveTimerTimer);
+    DispTimer->start();
+    RerunTimer->start();
+    SaveTimer->start();
+}
+
+TSurForm::~TSurForm() { FormDestroy(); }
+
+void TSurForm::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    RunningPanel = MakeRunningPanel(Panel1, "RunningPanel");
+    Running2Panel = MakeRunningPanel(Panel1, "Running2Panel");
+    StartSpeedButton = MakeSpeedButton(Panel1, "StartSpeedButton", " Start", "Start / Stop",
+                                       QStyle::SP_MediaPlay, false);
+    DisplaySpeedButton = MakeSpeedButton(Panel1, "DisplaySpeedButton", " Display", "Show Display Control",
+                                         QStyle::SP_DesktopIcon, false);
+    ConfigSpeedButton = MakeSpeedButton(Panel1, "ConfigSpeedButton", "Options", "Configuration Settings",
+                                        QStyle::SP_FileDialogDetailedView, false);
+    SBHelpSpeedButton = MakeSpeedButton(Panel1, "SBHelpSpeedButton", " Help", "Show Help File",
+                                        QStyle::SP_DialogHelpButton, false);
+    SnapShotSpeedButton = MakeSpeedButton(Panel1, "SnapShotSpeedButton", " Snap", "Save Bitmap",
+                                          QStyle::SP_DriveFDIcon, false);
+    LoadSpeedButton = MakeSpeedButton(Panel1, "LoadSpeedButton", " Load", "Load a Surface",
+                                      QStyle::SP_DialogOpenButton, true);
+    SaveSpeedButton = MakeSpeedButton(Panel1, "SaveSpeedButton", " Save", "Save Surface",
+                                      QStyle::SP_DialogSaveButton, true);
+
+    ImagePanel = new QFrame(client);
+    ImagePanel->setObjectName("ImagePanel");
+    ImagePanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    ImagePanel->setLineWidth(2);
+    QPalette black = ImagePanel->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    ImagePanel->setPalette(black);
+    ImagePanel->setAutoFillBackground(true);
+    SurfaceImage = new ImageView(ImagePanel);
+    SurfaceImage->setObjectName("SurfaceImage");
+
+    StatusBar1 = new StatusStrip({436, 90, 70, 90, 50}, client);
+    StatusBar1->setObjectName("StatusBar1");
+
+    connect(StartSpeedButton, &QToolButton::clicked, this, [this] { StartSpeedButtonClick(); });
+    connect(RunningPanel, &ClickPanel::clicked, this, [this] { RunningPanelClick(); });
+    connect(Running2Panel, &ClickPanel::clicked, this, [this] { Running2PanelClick(); });
+    connect(DisplaySpeedButton, &QToolButton::clicked, this, [this] { DisplaySpeedButtonClick(); });
+    connect(ConfigSpeedButton, &QToolButton::clicked, this, [this] { ConfigSpeedButtonClick(); });
+    connect(SBHelpSpeedButton, &QToolButton::clicked, this, [this] { SBHelpSpeedButtonClick(); });
+    connect(SnapShotSpeedButton, &QToolButton::clicked, this, [this] { SnapShotSpeedButtonClick(); });
+    connect(LoadSpeedButton, &QToolButton::clicked, this, [this] { LoadSpeedButtonClick(); });
+    connect(SaveSpeedButton, &QToolButton::clicked, this, [this] { SaveSpeedButtonClick(); });
+    connect(StatusBar1, &StatusStrip::clicked, this, [this] { StatusBar1Click(); });
+    connect(SurfaceImage, &ImageView::mouseDown, this, [this](int x, int y) { SurfaceImageMouseDown(x, y); });
+    connect(SurfaceImage, &ImageView::mouseUp, this, [this](int, int) { SurfaceImageMouseUp(); });
+}
+
+void TSurForm::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
+
+void TSurForm::FormCreate() {
+    ConfigForm = new TConfigForm(*this);
+    DispForm = new TDispForm(*this);
+    LoadForm = new TLoadForm(*this);
+
+    if (AllocateSurface(w_) != 0) {
+        SurfaceAllocated = false;
+        FreeSurface(w_);
+        ShowMessage(this, MsgNoMemory);
+        return;
+    }
+    SurfaceAllocated = true;
+    worker_ = std::make_unique<TEThread>(w_);
+
+    WorkingFolder = QDir::currentPath().toStdString();
+    SurfaceFolder = WorkingFolder;
+    TakeSurfaceFolder(WorkingFolder);
+    TempFileName = WorkingFolder + "/TEMP.qvf";
+    SaveDialogFileName = TempFileName;
+    SurfaceFileName = TempFileName;
+
+    keyImage_ = CreateKeyImage();
+    DispForm->RefreshKey();
+    InitColourTables(s_.Colours);
+    s_.ColourMode = ConfigForm->ColourMode();
+    s_.ExtraOption = ConfigForm->ExtraOption();
+    BuildPalette(w_, s_);
+    Seed(w_.MainRandom, uint32_t(std::time(nullptr)));
+    InitialiseSurface(ConfigForm->InitMode());
+    BuildFixedTables();
+
+    Activated = false;
+    AutoSaveOn = true;
+    s_.KeyShown = false;
+    s_.DeadVisible = false;
+    w_.Settings.WindowMaximised = 0;
+    SummaryMode = 0;
+    w_.D.Congestion = 10000;
+    w_.D.HDiff = 0;
+    s_.KeyEveryRedraw = true;
+    w_.Settings.Animate = 0;
+
+    ApplyDefaults();
+    s_.MaskOn = DispForm->Mask2CheckBox->isChecked();
+    StatusBar1->SetPanelWidth(0, OuterWidth() - 260);
+    DispForm->Display2RadioGroupClick();
+    ArrangeButtons();
+    BuildBoostMap(w_);
+    s_.RelatedRangeStale = true;
+}
+
+void TSurForm::FormActivate() {
+    // The first-run branch shows and hides the options dialog, which moves
+    // the activation away and back: the start-up work must not run twice.
+    if (!Activated && !activating_ && ConfigForm) {
+        activating_ = true;
+        StartUpDecision();
+        ApplyDefaults();
+        Activated = true;
+        activating_ = false;
+        // The first run starts only now, so the worker never steps before
+        // the defaults are in place.
+        if (startAfterDefaults_) {
+            startAfterDefaults_ = false;
+            StartStopToggle();
+        }
+    }
+    if (ConfigForm) ConfigForm->ApplyDisplayInterval();
+}
+
+void TSurForm::StartUpDecision() {
+    const ConfigReadResult config = ReadConfigFile(w_, ConfigFileName);
+    if (config.Status == ConfigStatus::Missing) {
+        FirstRun();
+    } else if (config.Status == ConfigStatus::Invalid) {
+        ShowMessage(this, MsgInvalidFile);
+        return;
+    } else {
+        ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
+        const std::string& last = w_.Settings.LastSurfacePath;
+        if (!w_.Settings.ContinueLast) {
+            // An empty stored path would put the temporary surface file at
+            // the root of the file system; the folder then stays as it is.
+            if (!last.empty()) SurfaceFolder = last;
+            RerunTimer->stop();
+        } else if (!last.empty()) {
+            SurfaceFolder = last;
+            SurfaceFileName = last;
+            LoadDialogFileName = last;
+            SaveDialogFileName = last;
+        }
+    }
+    DispTimer->start();
+}
+
+void TSurForm::FirstRun() {
+    w_.Settings.DisplayInterval = ConfigForm->DispTimerIntervalUpDown->value();
+    StartHelpViewer("QUILVANEDEMOV2.HLP");
+    FitViewToSurface();
+    ConfigForm->hide();
+    showMaximized();
+    startAfterDefaults_ = true;
+    RerunTimer->stop();
+}
+
+void TSurForm::FormResize() {
+    PlaceSurfaceImage();
+    ArrangeButtons();
+    StatusBar1->SetPanelWidth(0, OuterWidth() - 278);
+}
+
+void TSurForm::ArrangeButtons() {
+    const int width = OuterWidth();
+    const int step = (width - 77) / 7;
+    const int rest = (width - 77) - 7 * step;
+    const int margin = rest / 2 + 39;
+    QToolButton* buttons[] = {StartSpeedButton, DisplaySpeedButton, ConfigSpeedButton, SBHelpSpeedButton,
+                              SnapShotSpeedButton, LoadSpeedButton, SaveSpeedButton};
+    for (int k = 0; k < 7; ++k) buttons[k]->setGeometry(margin + k * step, 2, step - 7, 22);
+    Running2Panel->move(width - 38, 1);
+}
+
+void TSurForm::TakeSurfaceFolder(const std::string& path) {
+    if (path.empty() || WorkingFolder.empty() || path[0] != WorkingFolder[0]) return;
+    std::string folder = path;
+    if (folder.find('.') != std::string::npos) {
+        const size_t slash = folder.rfind('/');
+        if (slash != std::string::npos) folder.erase(slash);
+    }
+    SurfaceFolder = folder;
+}
+
+void TSurForm::FormDestroy() {
+    if (destroyed_ || !ConfigForm) return;
+    destroyed_ = true;
+    DispTimer->stop();
+    RerunTimer->stop();
+    SaveTimer->stop();
+    if (worker_) worker_->Pause();
+    QDir::setCurrent(QString::fromStdString(WorkingFolder));
+    w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+    const StoreResult written = WriteConfigFile(w_, WorkingFolder, OuterHeight(), OuterWidth());
+    if (written.Failed)
+        ShowMessage(this, QString("%1/%2 not written: %3")
+                              .arg(QString::fromStdString(WorkingFolder), ConfigFileName,
+                                   QString::fromStdString(written.Message)));
+    // The worker ends before the arrays go, so it can never see them freed.
+    worker_.reset();
+    FreeSurface(w_);
+    SurfaceAllocated = false;
+}
+
+void TSurForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    QWidget* client = centralWidget();
+    const int width = client->width(), height = client->height();
+    Panel1->setGeometry(0, 0, width, StripHeight);
+    ImagePanel->setGeometry(0, StripHeight, width, std::max(height - StripHeight - StatusHeight, 0));
+    StatusBar1->setGeometry(0, height - StatusHeight, width, StatusHeight);
+    if (ConfigForm) FormResize();
+}
+
+void TSurForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Offscreen and some window managers never activate the window; the
+    // first showing stands in for the first activation then.
+    if (!Activated) QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TSurForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() == QEvent::WindowStateChange) s_.Minimised = isMinimized();
+}
+
+void TSurForm::closeEvent(QCloseEvent* event) {
+    FormDestroy();
+    for (QWidget* window : {static_cast<QWidget*>(ConfigForm), static_cast<QWidget*>(DispForm),
+                            static_cast<QWidget*>(LoadForm)})
+        if (window) window->hide();
+    event->accept();
+}
+
+}  // namespace qv::app

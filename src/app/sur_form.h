@@ -1,0 +1,175 @@
+#pragma once
+// The main window " Quilvane Surface Wallpaper": the button strip, the
+// surface image and the status bar. It owns the surface, the worker, the
+// display settings and the three other windows for the whole run.
+//
+// The worker and the window meet only through Running, Pause() and
+// Resume(): the window reads the surface only while the worker rests.
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "render/display_settings.h"
+#include "render/renderer.h"
+#include "sim/world.h"
+#include "store/surface_file.h"
+
+class QToolButton;
+class QFrame;
+
+namespace qv {
+class TEThread;
+}
+
+namespace qv::app {
+
+class ClickPanel;
+class ImageView;
+class StatusStrip;
+class TConfigForm;
+class TDispForm;
+class TLoadForm;
+
+// The platform's window frame, which the fitted window sizes include: the
+// client area is this much narrower and shorter than the window.
+inline constexpr int FrameWidth = 8;
+inline constexpr int FrameHeight = 31;
+
+class TSurForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TSurForm(QWidget* parent = nullptr);
+    ~TSurForm() override;
+
+    // --- the state every window works on
+    World& world() { return w_; }
+    DisplaySettings& display() { return s_; }
+    TEThread* worker() { return worker_.get(); }
+    bool Running() const;
+    bool SurfaceAllocated = false;
+    bool Activated = false;
+    bool AutoSaveOn = true;
+    int SummaryMode = 0;
+    int ScreenWidth = 0, ScreenHeight = 0;
+    std::string WorkingFolder, SurfaceFolder, SurfaceFileName, TempFileName, MixFileName;
+    std::string SaveDialogFileName, LoadDialogFileName;
+
+    TConfigForm* ConfigForm = nullptr;
+    TDispForm* DispForm = nullptr;
+    TLoadForm* LoadForm = nullptr;
+
+    QTimer* DispTimer = nullptr;
+    QTimer* RerunTimer = nullptr;
+    QTimer* SaveTimer = nullptr;
+
+    QImage& SurfaceBitmap() { return surfaceImage_; }
+    QImage& KeyBitmap() { return keyImage_; }
+
+    // --- lifecycle
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void ArrangeButtons();
+    void TakeSurfaceFolder(const std::string& path);
+    void FormDestroy();
+
+    // --- run control and status
+    void StartStopToggle();
+    void StopIfRunning();
+    void StartSpeedButtonClick() { StartStopToggle(); }
+    void RunningPanelClick() { StartStopToggle(); }
+    void Running2PanelClick() { StartStopToggle(); }
+    void ConfigSpeedButtonClick();
+    void DisplaySpeedButtonClick();
+    void StatusBar1Click();
+    void ShowSummary();
+    QString SummaryLine() const;
+    void SetStatus(int panel, const QString& text);
+    QString Status(int panel) const;
+    void SetRunningLook(bool running);
+
+    // --- drawing and view
+    void RedrawSurface();
+    void DispTimerTimer();
+    void FitViewToSurface();
+    void PlaceSurfaceImage();
+    void ShowEnergyStatus();
+    void SurfaceImageMouseDown(int x, int y);
+    void SurfaceImageMouseUp();
+    void EnableDisplayControls(bool on);
+    int OuterWidth() const { return width() + FrameWidth; }
+    int OuterHeight() const { return height() + FrameHeight; }
+    void SetOuterSize(int width, int height);
+
+    // --- surface commands
+    void InitialiseSurface(int mode);
+    void ApplyDefaults();
+    void SyncControlsWithSettings();
+    void LoadSpeedButtonClick();
+    bool LoadEntire(const std::string& path);
+    bool MixFile(const std::string& path, bool quarter);
+    void SaveSpeedButtonClick();
+    void SaveTimerTimer();
+    void RerunTimerTimer();
+    void ResizeButtonClick();
+    void ResizeBiotsButtonClick();
+    void SBHelpSpeedButtonClick();
+    void SnapShotSpeedButtonClick();
+    bool StartHelpViewer(const QString& helpFile);
+
+    // Holds the worker at rest for as long as it lives, so the window can
+    // read or change the surface while the simulation runs.
+    class WorkerHold {
+    public:
+        explicit WorkerHold(TSurForm& form);
+        ~WorkerHold();
+        WorkerHold(const WorkerHold&) = delete;
+        WorkerHold& operator=(const WorkerHold&) = delete;
+    private:
+        TSurForm& form_;
+        bool resume_ = false;
+    };
+
+    // The controls, by their names.
+    QFrame* Panel1 = nullptr;
+    ClickPanel* RunningPanel = nullptr;
+    ClickPanel* Running2Panel = nullptr;
+    QToolButton* StartSpeedButton = nullptr;
+    QToolButton* DisplaySpeedButton = nullptr;
+    QToolButton* ConfigSpeedButton = nullptr;
+    QToolButton* SBHelpSpeedButton = nullptr;
+    QToolButton* SnapShotSpeedButton = nullptr;
+    QToolButton* LoadSpeedButton = nullptr;
+    QToolButton* SaveSpeedButton = nullptr;
+    StatusStrip* StatusBar1 = nullptr;
+    QFrame* ImagePanel = nullptr;
+    ImageView* SurfaceImage = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void AfterRedraw(const RedrawResult& result);
+    void ShowStoreResult(const StoreResult& result);
+    WindowInfo PlacementForSave() const;
+    void StartUpDecision();
+    void FirstRun();
+    void ShowFittedSurface(bool geometryChanged);
+
+    World w_;
+    DisplaySettings s_;
+    std::unique_ptr<TEThread> worker_;
+    QImage surfaceImage_;
+    QImage keyImage_;
+    bool activating_ = false;
+    bool startAfterDefaults_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace qv::app

@@ -1,0 +1,299 @@
+// The main window's surface commands: initialise, load, mix, save,
+// auto-save, continue, resize, help and snapshot.
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
+
+#include "app/app_seams.h"
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/load_form.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+#include "render/renderer.h"
+#include "sim/initialise.h"
+#include "sim/parameters.h"
+#include "sim/scheduler.h"
+#include "store/mix_file.h"
+#include "store/resize.h"
+
+namespace qv::app {
+
+namespace {
+
+const QString SurfaceFilter = "Quilvane Surfaces (*.qvf *.QVF)";
+
+QString StartFolderFor(const std::string& fileName) {
+    return fileName.empty() ? QDir::homePath() : QString::fromStdString(fileName);
+}
+
+}  // namespace
+
+void TSurForm::ShowStoreResult(const StoreResult& result) {
+    for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
+    if (result.Failed && !result.Message.empty()) ShowMessage(this, QString::fromStdString(result.Message));
+}
+
+WindowInfo TSurForm::PlacementForSave() const {
+    return WindowInfo{OuterHeight(), OuterWidth(), isMaximized()};
+}
+
+void TSurForm::ApplyDefaults() {
+    {
+        WorkerHold hold(*this);
+        w_.MaskAliensInly = ConfigForm->MMCheckBox->isChecked();
+        SetDefaultParameters(w_);
+    }
+    ConfigForm->SetInitMode(InitGroupsOf64);
+    SyncControlsWithSettings();
+}
+
+void TSurForm::SyncControlsWithSettings() {
+    ConfigForm->ResizeUpDown->setValue(w_.BiotSize);
+    ConfigForm->DispTimerIntervalUpDown->setValue(w_.Settings.DisplayInterval);
+    ConfigForm->RerunLastCheckBox->setChecked(w_.Settings.ContinueLast != 0);
+    DispForm->SetAnimateChecked(w_.Settings.Animate != 0);
+    if (w_.P.LifespanOn && w_.P.LifespanIndex >= 0 && w_.P.LifespanIndex < int(LifespanTable.size()))
+        ConfigForm->LifespanComboBox->setCurrentIndex(w_.P.LifespanIndex);
+}
+
+void TSurForm::InitialiseSurface(int mode) {
+    {
+        WorkerHold hold(*this);
+        qv::InitialiseSurface(w_, mode);
+    }
+    SetStatus(0, "");
+    SetStatus(1, " T 0");
+    SetStatus(3, QString::asprintf(" %d x %d  P%d", w_.Columns, w_.Rows, w_.BiotSize));
+    TakeSurfaceFolder(SurfaceFolder);
+    TempFileName = SurfaceFolder + "/TEMP.qvf";
+    SurfaceFileName = TempFileName;
+    SaveDialogFileName = TempFileName;
+    DispForm->SetAnimateChecked(false);
+    s_.RelatedRange = 560;
+    ShowEnergyStatus();
+    s_.MaskOn = false;
+    DispForm->SetMaskChecked(false);
+    DispForm->HideMaskSwatch();
+    DispForm->SelectMode(ModeSpecies);
+    {
+        WorkerHold hold(*this);
+        InvalidateShownColours(w_);
+    }
+    RedrawSurface();
+    ConfigForm->SetNotesText("");
+}
+
+void TSurForm::LoadSpeedButtonClick() {
+    StopIfRunning();
+    EnableDisplayControls(false);
+    LoadForm->show();
+    LoadForm->raise();
+    EnableDisplayControls(true);
+    ConfigForm->hide();
+}
+
+void TSurForm::ShowFittedSurface(bool geometryChanged) {
+    if (geometryChanged) {
+        hide();
+        FitViewToSurface();
+        ConfigForm->ResizeComboBox->setCurrentIndex(ResizePresetForColumns(w_.Columns));
+        show();
+    }
+    if (w_.Settings.WindowMaximised) showMaximized();
+}
+
+bool TSurForm::LoadEntire(const std::string& path) {
+    StopIfRunning();
+    StoreResult result;
+    {
+        WorkerHold hold(*this);
+        result = LoadSurfaceFile(w_, path, ScreenWidth);
+    }
+    ShowStoreResult(result);
+    if (result.Failed) {
+        EnableDisplayControls(true);
+        return false;
+    }
+    // The loaded file becomes the one the load and save dialogs open on, so
+    // that auto-saves go to it even when it was reached by continuing.
+    LoadDialogFileName = path;
+    ShowFittedSurface(result.GeometryChanged);
+    ShowEnergyStatus();
+    ConfigForm->ApplyDisplayInterval();
+    DispForm->SelectMode(ModeSpecies);
+    w_.PanColumns = 0;
+    w_.PanRows = 0;
+    {
+        WorkerHold hold(*this);
+        InvalidateShownColours(w_);
+    }
+    RedrawSurface();
+    SetStatus(0, QString::fromStdString(LoadDialogFileName));
+    SetStatus(1, QString::asprintf("T %d", w_.Clock));
+    SyncControlsWithSettings();
+    ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
+    SaveDialogFileName = LoadDialogFileName;
+    DispForm->ResetPanPositions();
+    s_.MaskColour = w_.SelectedGenome[1];
+    DispForm->ShowMaskSwatch(s_.MaskColour);
+    s_.RelatedRangeStale = true;
+    UpdateRelatedRange(w_, s_);
+    EnableDisplayControls(true);
+    return true;
+}
+
+bool TSurForm::MixFile(const std::string& path, bool quarter) {
+    StopIfRunning();
+    StoreResult result;
+    {
+        WorkerHold hold(*this);
+        w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+        result = MixSurfaceFile(w_, path, quarter);
+    }
+    ShowStoreResult(result);
+    if (result.Failed) {
+        EnableDisplayControls(true);
+        return false;
+    }
+    if (w_.Settings.WindowMaximised) showMaximized();
+    ShowEnergyStatus();
+    ConfigForm->ApplyDisplayInterval();
+    DispForm->SelectMode(ModeSpecies);
+    w_.PanColumns = 0;
+    w_.PanRows = 0;
+    {
+        WorkerHold hold(*this);
+        InvalidateShownColours(w_);
+    }
+    RedrawSurface();
+    SetStatus(1, QString::asprintf("T %d", w_.Clock));
+    DispForm->ResetPanPositions();
+    ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
+    return true;
+}
+
+void TSurForm::SaveSpeedButtonClick() {
+    StopIfRunning();
+    FileDialogRequest request{"Save Surface", SurfaceFilter, "qvf", StartFolderFor(SaveDialogFileName), true};
+    const std::string path = ChooseFile(this, request).toStdString();
+    if (path.empty()) return;
+    w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+    StoreResult result;
+    {
+        WorkerHold hold(*this);
+        result = SaveSurfaceFile(w_, path, PlacementForSave());
+        InvalidateShownColours(w_);  // the pan is folded into the cells now
+    }
+    for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
+    if (result.Failed) {
+        // Nothing names the file that was not written: status, dialogs and
+        // the continued path keep the surface file in use.
+        ShowMessage(this, QString("%1\n%2").arg(QString::fromStdString(path),
+                                                 QString::fromStdString(result.Message)));
+        return;
+    }
+    SetStatus(0, QString::fromStdString(path));
+    LoadDialogFileName = path;
+    SaveDialogFileName = path;
+    SurfaceFileName = path;
+    w_.Settings.LastSurfacePath = SurfaceFileName;
+}
+
+void TSurForm::SaveTimerTimer() {
+    if (!Running() || !AutoSaveOn) return;
+    DispTimer->stop();
+    worker_->Running = false;
+    worker_->Pause();  // returns once the worker rests
+    w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+    const StoreResult result = SaveSurfaceFile(w_, SaveDialogFileName, PlacementForSave());
+    InvalidateShownColours(w_);
+    // Running goes back on before the worker is woken, so the worker sees
+    // it on waking.
+    worker_->Running = true;
+    worker_->Resume();
+    DispTimer->start();
+    if (result.Failed) SetStatus(0, QString::fromStdString(result.Message));
+}
+
+void TSurForm::RerunTimerTimer() {
+    if (!w_.Settings.ContinueLast) return;
+    RerunTimer->stop();
+    if (LoadEntire(SurfaceFileName) && worker_) {
+        ConfigForm->hide();
+        worker_->Running = true;
+        SetRunningLook(true);
+        SetStatus(0, QString::fromStdString(SurfaceFolder));
+        worker_->Resume();
+        DispTimer->start();
+        if (w_.Settings.WindowMaximised) showMaximized();
+    }
+}
+
+void TSurForm::ResizeButtonClick() {
+    StopIfRunning();
+    EnableDisplayControls(false);
+    hide();
+    StoreResult result;
+    {
+        WorkerHold hold(*this);
+        result = ResizeSurface(w_, ConfigForm->ResizeComboBox->currentIndex(), ScreenWidth);
+    }
+    if (result.Failed) {
+        // The size and the arrays are as they were: show them again.
+        show();
+        ShowStoreResult(result);
+        EnableDisplayControls(true);
+        return;
+    }
+    ShowStoreResult(result);
+    ConfigForm->ResizeUpDown->setValue(w_.BiotSize);
+    FitViewToSurface();
+    show();
+    EnableDisplayControls(true);
+    ConfigForm->show();
+}
+
+void TSurForm::ResizeBiotsButtonClick() {
+    StopIfRunning();
+    const int size = ConfigForm->ResizeUpDown->value();
+    if (size == w_.BiotSize) return;
+    DispTimer->stop();
+    hide();
+    w_.BiotSize = size;
+    FitViewToSurface();
+    show();
+    RedrawSurface();
+    DispTimer->start();
+}
+
+bool TSurForm::StartHelpViewer(const QString& helpFile) {
+    // The viewer beside the program first, then the one on the search path.
+    const QStringList viewers = {QCoreApplication::applicationDirPath() + "/quilvane-help", "quilvane-help"};
+    for (const QString& viewer : viewers)
+        if (StartDetached(viewer, {helpFile}, QDir::currentPath())) return true;
+    return false;
+}
+
+void TSurForm::SBHelpSpeedButtonClick() {
+    DispTimer->stop();
+    SurfaceFolder = QDir::currentPath().toStdString();
+    QDir::setCurrent(QString::fromStdString(WorkingFolder));
+    if (!StartHelpViewer("QUILVANE.HLP")) ShowMessage(this, "Help file QUILVANE.HLP not found");
+    QDir::setCurrent(QString::fromStdString(SurfaceFolder));
+    DispTimer->start();
+}
+
+void TSurForm::SnapShotSpeedButtonClick() {
+    StopIfRunning();
+    FileDialogRequest request{"Save Image as Bitmap", "Bitmap File (*.bmp)", "bmp", QDir::homePath(), true};
+    const QString path = ChooseFile(this, request);
+    if (path.isEmpty()) return;
+    const char* format = path.endsWith(".png", Qt::CaseInsensitive) ? "PNG" : "BMP";
+    if (!surfaceImage_.save(path, format)) ShowMessage(this, QString("Cannot create %1").arg(path));
+}
+
+}  // namespace qv::app

@@ -1,0 +1,205 @@
+// The main window's run control, timers, status bar, redraws, view layout
+// and mouse handling.
+#include <QDir>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/app_seams.h"
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+#include "render/genome_panel.h"
+#include "render/renderer.h"
+#include "sim/scheduler.h"
+
+namespace qv::app {
+
+namespace {
+// Nested holds pause the worker once and resume it once.
+int holdDepth = 0;
+}  // namespace
+
+TSurForm::WorkerHold::WorkerHold(TSurForm& form) : form_(form) {
+    if (holdDepth++ == 0 && form_.worker_) {
+        resume_ = true;
+        form_.worker_->Pause();
+    }
+}
+
+TSurForm::WorkerHold::~WorkerHold() {
+    --holdDepth;
+    // A hold that the simulation was stopped inside leaves it paused.
+    if (resume_ && form_.worker_ && form_.Running()) form_.worker_->Resume();
+}
+
+bool TSurForm::Running() const { return worker_ && worker_->Running.load(); }
+
+void TSurForm::SetRunningLook(bool running) {
+    const QColor colour = running ? QColor(0xFF, 0xFF, 0x00) : QColor(Qt::black);
+    RunningPanel->SetColour(colour);
+    Running2Panel->SetColour(colour);
+    StartSpeedButton->setText(running ? "Stop" : "Start");
+}
+
+void TSurForm::StartStopToggle() {
+    if (Running()) {
+        worker_->Running = false;
+        // Pause returns once the worker rests between two action steps.
+        worker_->Pause();
+        SetRunningLook(false);
+    } else if (SurfaceAllocated && worker_) {
+        worker_->ReseedFromTime = !ConfigForm->SameSeedOnRun();
+        worker_->ReseedRequest = true;
+        worker_->Running = true;
+        RunningPanel->SetColour(QColor(0xFF, 0xFF, 0x00));
+        Running2Panel->SetColour(QColor(0xFF, 0xFF, 0x00));
+        RedrawSurface();
+        worker_->Resume();
+        StartSpeedButton->setText("Stop");
+    }
+}
+
+void TSurForm::StopIfRunning() {
+    if (Running()) StartStopToggle();
+}
+
+void TSurForm::ConfigSpeedButtonClick() {
+    StopIfRunning();
+    ConfigForm->show();
+    ConfigForm->raise();
+}
+
+void TSurForm::DisplaySpeedButtonClick() {
+    s_.KeyShown = true;
+    RedrawSurface();
+    DispForm->show();
+    DispForm->raise();
+}
+
+void TSurForm::StatusBar1Click() {
+    SummaryMode = (SummaryMode + 1) % 4;
+    ShowSummary();
+}
+
+QString TSurForm::SummaryLine() const {
+    const Derived& d = w_.D;
+    switch (SummaryMode) {
+        case 0: return QString::asprintf("File:        %s", SurfaceFileName.c_str());
+        case 1: {
+            QString line = QString::asprintf("Nursery:     Energy Tax %3d, Move Cost %3d, Boost %2d",
+                                             d.EnergyTaxNow, d.NurseryMoveCost, d.NurseryBoostNow);
+            if (w_.P.HormoneOn && w_.P.HDiffOn) line += QString::asprintf(", HDiff %d", d.HDiff);
+            return line;
+        }
+        case 2: {
+            // A Congestion of 0 (no activity counted at all) reads as the
+            // highest level rather than dividing by zero.
+            const uint32_t level = 10000u / std::max<uint32_t>(d.Congestion, 1u);
+            const int fightLimit = int(std::sqrt(double(w_.P.FightLimitSq)));
+            return QString::asprintf("Congestion: Activity Level %3u, Fight Limit %3d", level, fightLimit);
+        }
+        default:
+            return QString::asprintf("Viscosity:    Move Cost %2d / %2d", d.ViscosityMoveCost, d.NurseryMoveCost);
+    }
+}
+
+void TSurForm::ShowSummary() { SetStatus(0, SummaryLine()); }
+void TSurForm::SetStatus(int panel, const QString& text) { StatusBar1->SetText(panel, text); }
+QString TSurForm::Status(int panel) const { return StatusBar1->Text(panel); }
+
+void TSurForm::RedrawSurface() {
+    if (!SurfaceAllocated) return;
+    WorkerHold hold(*this);
+    s_.SimulationRunning = Running();
+    s_.Minimised = isMinimized();
+    AfterRedraw(qv::RedrawSurface(w_, s_, surfaceImage_, keyImage_));
+}
+
+void TSurForm::DispTimerTimer() {
+    if (!Running()) return;
+    WorkerHold hold(*this);
+    s_.SimulationRunning = true;
+    s_.Minimised = isMinimized();
+    AfterRedraw(TimerRedraw(w_, s_, surfaceImage_, keyImage_, w_.Settings.Animate != 0));
+}
+
+void TSurForm::AfterRedraw(const RedrawResult& result) {
+    if (!result.Drawn) return;
+    SetStatus(1, QString::fromStdString(result.ClockText));
+    SetStatus(2, QString::fromStdString(result.EnergyText));
+    if (result.KeyDrawn && DispForm) {
+        DispForm->SetKeyTitle(QString::fromStdString(result.KeyTitle));
+        DispForm->RefreshKey();
+    }
+    if (SurfaceImage->Image() != &surfaceImage_ || SurfaceImage->size() != surfaceImage_.size()) {
+        SurfaceImage->SetImage(&surfaceImage_);
+        PlaceSurfaceImage();
+    }
+    SurfaceImage->update();
+    ShowSummary();
+}
+
+void TSurForm::FitViewToSurface() {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    const int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
+    const int width = std::max(pictureWidth + 12, 172), height = pictureHeight + 82;
+    SetOuterSize(width, height);
+    surfaceImage_ = CreateSurfaceImage(w_);
+    SurfaceImage->SetImage(&surfaceImage_);
+    PlaceSurfaceImage();
+    SetStatus(3, QString::asprintf(" %d x %d  P%d", w_.Columns, w_.Rows, w_.BiotSize));
+    const QSize screen = DesktopSize();
+    ScreenWidth = screen.width();
+    ScreenHeight = screen.height();
+    if (windowHandle()) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        if (ScreenWidth - 20 <= width && width <= ScreenWidth + 20 && ScreenHeight - 40 <= height &&
+            height <= ScreenHeight + 40)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    if (pictureWidth > ScreenWidth + 20 || pictureHeight > ScreenHeight)
+        ShowMessage(this, "Not all Surface will be Visible!");
+    {
+        WorkerHold hold(*this);
+        InvalidateShownColours(w_);
+    }
+    RedrawSurface();
+    ConfigForm->show();
+}
+
+void TSurForm::PlaceSurfaceImage() {
+    const int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
+    SurfaceImage->move((ImagePanel->width() - pictureWidth) / 2, (ImagePanel->height() - pictureHeight) / 2);
+}
+
+void TSurForm::ShowEnergyStatus() {
+    if (!SurfaceAllocated) return;
+    WorkerHold hold(*this);
+    SetStatus(2, QString::fromStdString(EnergyStatusText(w_)));
+}
+
+void TSurForm::SurfaceImageMouseDown(int x, int y) {
+    if (!SurfaceAllocated || x < 0 || y < 0) return;
+    SelectionResult selection;
+    {
+        WorkerHold hold(*this);
+        selection = SelectBiot(w_, s_, x, y);
+    }
+    DispForm->ShowMaskSwatch(s_.MaskColour);
+    if (selection.MaskSwitchedOn) DispForm->SetMaskChecked(true);
+}
+
+void TSurForm::SurfaceImageMouseUp() { RedrawSurface(); }
+
+void TSurForm::EnableDisplayControls(bool on) {
+    if (on)
+        DispTimer->start();
+    else
+        DispTimer->stop();
+    RunningPanel->setEnabled(on);
+    Running2Panel->setEnabled(on);
+    DispForm->EnableControls(on);
+}
+
+}  // namespace qv::app

@@ -1,0 +1,154 @@
+#include "app/widgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <algorithm>
+
+namespace qv::app {
+
+ClickPanel::ClickPanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+}
+
+void ClickPanel::SetColour(QColor colour) {
+    colour_ = colour;
+    update();
+}
+
+void ClickPanel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isEnabled()) emit clicked();
+}
+
+void ClickPanel::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.fillRect(contentsRect(), colour_);
+    }
+    QFrame::paintEvent(event);
+}
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageView::SetImage(const QImage* image) {
+    image_ = image;
+    if (image_ && !image_->isNull()) resize(image_->size());
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (image_)
+        painter.drawImage(event->rect(), *image_, event->rect());
+    else
+        painter.fillRect(event->rect(), Qt::black);
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    emit mouseDown(p.x(), p.y());
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    emit mouseUp(p.x(), p.y());
+}
+
+ArrowSpinBox::ArrowSpinBox(QWidget* parent) : QSpinBox(parent) { setWrapping(false); }
+
+void ArrowSpinBox::stepBy(int steps) {
+    const int proposed = std::clamp(value() + steps, minimum(), maximum());
+    if (proposed == value()) return;
+    if (Changing && !Changing(proposed)) return;
+    setValue(proposed);
+    emit arrowClicked();
+}
+
+void ArrowSpinBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        interpretText();
+        emit enterPressed();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+UpDown::UpDown(Qt::Orientation orientation, int minimum, int maximum, QWidget* parent)
+    : QWidget(parent), minimum_(minimum), maximum_(maximum) {
+    const bool horizontal = orientation == Qt::Horizontal;
+    auto* lower = new QToolButton(this);
+    auto* higher = new QToolButton(this);
+    lower->setArrowType(horizontal ? Qt::LeftArrow : Qt::UpArrow);
+    higher->setArrowType(horizontal ? Qt::RightArrow : Qt::DownArrow);
+    lower->setAutoRepeat(true);
+    higher->setAutoRepeat(true);
+    // The left and the upper arrow lower the position, as the platform's
+    // up-downs do: a vertical up-down counts up with its upper arrow.
+    if (!horizontal) std::swap(lower, higher);
+    lower->setObjectName("lower");
+    higher->setObjectName("higher");
+    connect(lower, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(higher, &QToolButton::clicked, this, [this] { Step(1); });
+    auto place = [horizontal](QToolButton* first, QToolButton* second, QSize size) {
+        if (horizontal) {
+            first->setGeometry(0, 0, size.width() / 2, size.height());
+            second->setGeometry(size.width() / 2, 0, size.width() - size.width() / 2, size.height());
+        } else {
+            first->setGeometry(0, 0, size.width(), size.height() / 2);
+            second->setGeometry(0, size.height() / 2, size.width(), size.height() - size.height() / 2);
+        }
+    };
+    resize(horizontal ? QSize(29, 19) : QSize(24, 25));
+    if (horizontal)
+        place(lower, higher, size());
+    else
+        place(higher, lower, size());
+}
+
+void UpDown::SetPosition(int position) { position_ = std::clamp(position, minimum_, maximum_); }
+
+void UpDown::Step(int steps) {
+    const int next = std::clamp(position_ + steps, minimum_, maximum_);
+    if (next == position_) return;
+    position_ = next;
+    emit clicked(position_);
+}
+
+StatusStrip::StatusStrip(const std::vector<int>& widths, QWidget* parent)
+    : QFrame(parent), widths_(widths) {
+    for (size_t i = 0; i < widths.size(); ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString("StatusPanel%1").arg(i));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        panels_.push_back(label);
+    }
+    Place();
+}
+
+void StatusStrip::SetText(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }
+QString StatusStrip::Text(int panel) const { return panels_[size_t(panel)]->text(); }
+int StatusStrip::PanelWidth(int panel) const { return widths_[size_t(panel)]; }
+
+void StatusStrip::SetPanelWidth(int panel, int width) {
+    widths_[size_t(panel)] = std::max(width, 0);
+    Place();
+}
+
+void StatusStrip::Place() {
+    int left = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        // The last panel takes whatever the bar has left over.
+        const int width = i + 1 == panels_.size() ? std::max(widths_[i], this->width() - left) : widths_[i];
+        panels_[i]->setGeometry(left, 0, width, 21);
+        left += widths_[i];
+    }
+}
+
+void StatusStrip::mousePressEvent(QMouseEvent*) { emit clicked(); }
+
+}  // namespace qv::app

@@ -1,0 +1,82 @@
+#pragma once
+// A desk for one window test: its own working folder, and the seams that
+// stand in for the file dialogs, message boxes, the help viewer and the
+// screen, recording what the program asked of them.
+#include <QDir>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/app_seams.h"
+#include "app/sur_form.h"
+
+namespace qv::app::test {
+
+struct ViewerStart {
+    QString Program;
+    QStringList Arguments;
+    QString Folder;
+};
+
+class Desk {
+public:
+    explicit Desk(QSize screen = QSize(1280, 1024)) : screen_(screen) {
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+        testOnly_MessageBox = [this](const QString& text) { Messages << text; };
+        testOnly_FileDialog = [this](const FileDialogRequest& request) {
+            Requests << request;
+            return Answers.isEmpty() ? QString() : Answers.takeFirst();
+        };
+        testOnly_StartDetached = [this](const QString& program, const QStringList& arguments,
+                                        const QString& folder) {
+            if (!ViewerPresent) return false;
+            Starts << ViewerStart{program, arguments, folder};
+            return true;
+        };
+        testOnly_ScreenSize = [this] { return screen_; };
+    }
+    ~Desk() {
+        form_.reset();
+        QDir::setCurrent(previousFolder_);
+        testOnly_MessageBox = nullptr;
+        testOnly_FileDialog = nullptr;
+        testOnly_StartDetached = nullptr;
+        testOnly_ScreenSize = nullptr;
+    }
+
+    // A created main window; activate() runs the first activation.
+    TSurForm& Form() {
+        if (!form_) {
+            form_ = std::make_unique<TSurForm>();
+            form_->FormCreate();
+        }
+        return *form_;
+    }
+    TSurForm& Activated() {
+        TSurForm& form = Form();
+        form.FormActivate();
+        return form;
+    }
+    void Close() { form_.reset(); }
+
+    QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    QString Folder() const { return folder_.path(); }
+    void SetScreen(QSize size) { screen_ = size; }
+
+    QStringList Messages;
+    QList<FileDialogRequest> Requests;
+    QStringList Answers;
+    QList<ViewerStart> Starts;
+    bool ViewerPresent = true;
+
+private:
+    QTemporaryDir folder_;
+    QString previousFolder_;
+    QSize screen_;
+    std::unique_ptr<TSurForm> form_;
+};
+
+}  // namespace qv::app::test

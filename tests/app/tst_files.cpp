@@ -1,0 +1,328 @@
+// Load, mix, save, auto-save, resize, snapshot and help of the main window.
+#include <QComboBox>
+#include <QFile>
+#include <QImageReader>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/load_form.h"
+#include "app/widgets.h"
+#include "app_fixture.h"
+#include "sim/initialise.h"
+#include "sim/parameters.h"
+#include "sim/scheduler.h"
+#include "store/config_file.h"
+#include "store/surface_file.h"
+
+using namespace qv;
+using namespace qv::app;
+using namespace qv::app::test;
+
+namespace {
+
+TSurForm& Started(Desk& desk) {
+    World w;
+    ComputeGeometry(w);
+    SetDefaultParameters(w);
+    WriteConfigFile(w, desk.Folder().toStdString(), 534, 720);
+    return desk.Activated();
+}
+
+// A surface file of the given size whose every genome word 1 is `colour`.
+void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t colour, int32_t clock,
+                  int32_t biotSize = 4) {
+    World w;
+    w.Columns = columns;
+    w.Rows = rows;
+    w.BiotSize = biotSize;
+    ComputeGeometry(w);
+    QCOMPARE(AllocateSurface(w), 0);
+    SetDefaultParameters(w);
+    InitialiseSurface(w, InitGroupsOf64);
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = colour;
+    w.Clock = clock;
+    w.Settings.SurfaceNotes = "from the file";
+    QVERIFY(!SaveSurfaceFile(w, path.toStdString(), WindowInfo{}).Failed);
+}
+
+void ChooseLoadMode(TSurForm& form, int mode) {
+    form.LoadSpeedButtonClick();
+    QVERIFY(form.LoadForm->isVisible());
+    form.LoadForm->LoadModeRadioGroup->SetItemIndex(mode);
+}
+
+}  // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadEntireTakesTheFileWhole() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        const QString path = desk.Path("small.qvf");
+        WriteSurface(path, 96, 64, 0x405060, 5000);
+        form.StartStopToggle();
+        ChooseLoadMode(form, LoadEntire);
+        QVERIFY(!form.ConfigForm->isVisible());
+        form.StartStopToggle();  // the window is not modal: started meanwhile
+        desk.Answers << path;
+        form.LoadForm->LoadButton->click();
+        QVERIFY(!form.Running());
+        QVERIFY(!form.LoadForm->isVisible());
+        QCOMPARE(desk.Requests.last().Title, QString("Load Surface"));
+        World& w = form.world();
+        QCOMPARE(w.Columns, 96);
+        QCOMPARE(w.Clock, 5000);
+        QCOMPARE(form.SurfaceBitmap().size(), QSize(96 * 4, 64 * 4));
+        QCOMPARE(form.ConfigForm->ResizeComboBox->currentIndex(), 1);
+        QCOMPARE(form.Status(0), path);
+        QCOMPARE(form.Status(1), QString("T 5000"));
+        QCOMPARE(form.SaveDialogFileName, path.toStdString());
+        QCOMPARE(form.SurfaceFileName, path.toStdString());
+        QCOMPARE(form.ConfigForm->NotesText(), QString("from the file"));
+        QCOMPARE(form.display().MaskColour, 0x405060u);
+        QVERIFY(desk.Messages.isEmpty());
+    }
+
+    void loadRefusalsKeepTheSurface() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        QFile bad(desk.Path("bad.qvf"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
+        bad.close();
+        const uint32_t word = form.world().GenomeOf(5)[1];
+        ChooseLoadMode(form, LoadEntire);
+        desk.Answers << desk.Path("bad.qvf");
+        form.LoadForm->LoadButton->click();
+        QCOMPARE(desk.Messages, QStringList{"Invalid QVF File"});
+        QCOMPARE(form.world().GenomeOf(5)[1], word);
+        QVERIFY(form.RunningPanel->isEnabled());
+        // A cancelled dialog loads nothing and closes the window.
+        ChooseLoadMode(form, LoadEntire);
+        form.LoadForm->LoadButton->click();
+        QVERIFY(!form.LoadForm->isVisible());
+        QCOMPARE(form.world().GenomeOf(5)[1], word);
+    }
+
+    void mixHalfAndQuarter_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("lastMixedRow");
+        QTest::newRow("half") << int(LoadMixHalf) << 112;
+        QTest::newRow("quarter") << int(LoadMixQuarter) << 55;
+    }
+    void mixHalfAndQuarter() {
+        QFETCH(int, mode);
+        QFETCH(int, lastMixedRow);
+        Desk desk;
+        TSurForm& form = Started(desk);
+        World& w = form.world();
+        const QString path = desk.Path("mix.qvf");
+        WriteSurface(path, 96, 64, 0x00ABCDEF, 5000);
+        w.Clock = 20000;
+        const uint32_t left = w.GenomeOf(w.SlotAt(88, 0))[1];
+        form.ConfigForm->SetNotesText("mine");
+        const std::string fileInUse = form.SurfaceFileName;
+        ChooseLoadMode(form, mode);
+        desk.Answers << path;
+        form.LoadForm->LoadButton->click();
+        QCOMPARE(w.Columns, 177);
+        QCOMPARE(w.Clock, 20000);
+        QCOMPARE(w.GenomeOf(w.SlotAt(88, 0))[1], left);
+        QCOMPARE(w.GenomeOf(w.SlotAt(89, 0))[1], 0x00ABCDEFu);
+        QCOMPARE(w.GenomeOf(w.SlotAt(176, lastMixedRow))[1], 0x00ABCDEFu);
+        if (lastMixedRow < 112) QVERIFY(w.GenomeOf(w.SlotAt(176, lastMixedRow + 1))[1] != 0x00ABCDEFu);
+        const QString kind = mode == LoadMixQuarter ? "Quarter " : "Half ";
+        QCOMPARE(form.ConfigForm->NotesText(), "mine\r\nMix " + kind + "at T 20000");
+        QCOMPARE(form.SurfaceFileName, fileInUse);
+        QCOMPARE(form.MixFileName, path.toStdString());
+        QCOMPARE(form.Status(1), QString("T 20000"));
+        QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), 0);
+    }
+
+    void saveNamesTheFileInUse() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        form.StartStopToggle();
+        const QString path = desk.Path("saved.qvf");
+        desk.Answers << path;
+        form.SaveSpeedButton->click();
+        QVERIFY(!form.Running());
+        QCOMPARE(desk.Requests.last().Title, QString("Save Surface"));
+        QCOMPARE(desk.Requests.last().InitialPath, desk.Path("TEMP.qvf"));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFileInfo(path).size(), qint64(3361192));
+        QCOMPARE(form.Status(0), path);
+        QCOMPARE(form.SurfaceFileName, path.toStdString());
+        QCOMPARE(form.LoadDialogFileName, path.toStdString());
+        QCOMPARE(form.world().Settings.LastSurfacePath, path.toStdString());
+        World back;
+        ComputeGeometry(back);
+        QCOMPARE(AllocateSurface(back), 0);
+        QVERIFY(!LoadSurfaceFile(back, path.toStdString(), 0).Failed);
+        QCOMPARE(back.Clock, form.world().Clock);
+        // A cancelled dialog writes nothing.
+        const int before = desk.Requests.size();
+        form.SaveSpeedButtonClick();
+        QCOMPARE(desk.Requests.size(), before + 1);
+    }
+
+    void failedSaveChangesNothing() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        const QString path = desk.Path("missing-folder/x.qvf");
+        desk.Answers << path;
+        const QString status = form.Status(0);
+        form.SaveSpeedButtonClick();
+        QCOMPARE(desk.Messages.size(), 1);
+        QVERIFY(desk.Messages[0].contains(path));
+        QVERIFY(desk.Messages[0].contains("not saved"));
+        QCOMPARE(form.Status(0), status);
+        QCOMPARE(form.SurfaceFileName, form.TempFileName);
+        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
+        QVERIFY(form.world().Settings.LastSurfacePath != path.toStdString());
+    }
+
+    void autoSaveWritesWhileRunning() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        form.SaveTimer->setInterval(300);
+        QTest::qWait(500);
+        QVERIFY(!QFile::exists(desk.Path("TEMP.qvf")));  // stopped: no auto-save
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(desk.Path("TEMP.qvf")).size() == 3361192, 3000);
+        QVERIFY(form.Running());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
+        form.StartStopToggle();
+        World back;
+        ComputeGeometry(back);
+        QCOMPARE(AllocateSurface(back), 0);
+        QVERIFY(!LoadSurfaceFile(back, desk.Path("TEMP.qvf").toStdString(), 0).Failed);
+        QCOMPARE(back.Columns, 177);
+        // A failed auto-save reports in the status bar and the run goes on.
+        form.SaveDialogFileName = desk.Path("no-such-folder/a.qvf").toStdString();
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Status(0).contains("not saved"), 3000);
+        QVERIFY(form.Running());
+        QVERIFY(desk.Messages.isEmpty());
+        // Auto-save switched off writes nothing.
+        form.AutoSaveOn = false;
+        QFile::remove(desk.Path("TEMP.qvf"));
+        form.SaveDialogFileName = desk.Path("TEMP.qvf").toStdString();
+        QTest::qWait(700);
+        QVERIFY(!QFile::exists(desk.Path("TEMP.qvf")));
+    }
+
+    void resizeToPresets_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("biotSize");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FS 1280 8 px") << QSize(1280, 1024) << 12 << 154 << 105 << 8 << "";
+        QTest::newRow("FS 800 2 px") << QSize(1280, 1024) << 5 << 394 << 245 << 2 << "";
+        QTest::newRow("Quicker") << QSize(1280, 1024) << 1 << 96 << 64 << 7 << "";
+        QTest::newRow("1 px large") << QSize(1280, 1024) << 17 << 1268 << 842 << 1 << "";
+        QTest::newRow("blank item") << QSize(1280, 1024) << 18 << 177 << 113 << 4 << "";
+        QTest::newRow("too big") << QSize(1024, 768) << 17 << 177 << 113 << 4 << "Too Big to fit Screen";
+        QTest::newRow("reduced") << QSize(1024, 768) << 16 << 634 << 421 << 1 << "Biot Size reduced to fit Screen";
+    }
+    void resizeToPresets() {
+        QFETCH(QSize, screen);
+        QFETCH(int, item);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, biotSize);
+        QFETCH(QString, message);
+        Desk desk(screen);
+        TSurForm& form = Started(desk);
+        World& w = form.world();
+        w.Clock = 321;
+        const uint32_t corner = w.GenomeOf(w.SlotAt(5, 7))[1];
+        form.StartStopToggle();
+        form.ConfigForm->ResizeComboBox->setCurrentIndex(item);
+        form.ConfigForm->ResizeButton->click();
+        QVERIFY(!form.Running());
+        QCOMPARE(w.Columns, columns);
+        QCOMPARE(w.Rows, rows);
+        QCOMPARE(w.BiotSize, biotSize);
+        QCOMPARE(w.Clock, 321);
+        QCOMPARE(w.GenomeOf(w.SlotAt(5, 7))[1], corner);
+        QCOMPARE(desk.Messages.join('|').contains(message), true);
+        if (message.isEmpty()) {
+            QVERIFY(desk.Messages.isEmpty() || desk.Messages == QStringList{"Not all Surface will be Visible!"});
+        }
+        QCOMPARE(form.ConfigForm->ResizeUpDown->value(), biotSize);
+        QCOMPARE(form.SurfaceBitmap().size(), QSize(columns * biotSize, rows * biotSize));
+        QVERIFY(form.isVisible());
+        QVERIFY(form.RunningPanel->isEnabled());
+        QVERIFY(form.DispForm->Display2RadioGroup->isEnabled());
+        QCOMPARE(form.SurfaceFileName, form.TempFileName);
+    }
+
+    void quickerPresetFitsTheWindow() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        form.ConfigForm->ResizeComboBox->setCurrentIndex(1);
+        form.ResizeButtonClick();
+        QCOMPARE(form.OuterWidth(), 684);
+        QCOMPARE(form.OuterHeight(), 530);
+        QCOMPARE(form.Status(3), QString(" 96 x 64  P7"));
+    }
+
+    void snapWritesThePicture() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        form.StartStopToggle();
+        desk.Answers << desk.Path("snap.bmp");
+        form.SnapShotSpeedButton->click();
+        QVERIFY(!form.Running());
+        QCOMPARE(desk.Requests.last().Title, QString("Save Image as Bitmap"));
+        QImage written(desk.Path("snap.bmp"));
+        QCOMPARE(written.size(), QSize(708, 452));
+        QCOMPARE(QImageReader(desk.Path("snap.bmp")).format(), QByteArray("bmp"));
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
+                 form.SurfaceBitmap().convertToFormat(QImage::Format_RGB32));
+        desk.Answers << desk.Path("snap.png");
+        form.SnapShotSpeedButtonClick();
+        QCOMPARE(QImageReader(desk.Path("snap.png")).format(), QByteArray("png"));
+        desk.Answers << desk.Path("no-folder/snap.bmp");
+        form.SnapShotSpeedButtonClick();
+        QCOMPARE(desk.Messages.size(), 1);
+        QVERIFY(desk.Messages[0].contains("no-folder/snap.bmp"));
+    }
+
+    void helpStartsTheViewerInTheWorkingFolder() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        QDir(desk.Folder()).mkdir("elsewhere");
+        QDir::setCurrent(desk.Path("elsewhere"));
+        form.StartStopToggle();
+        form.SBHelpSpeedButton->click();
+        QVERIFY(form.Running());
+        QCOMPARE(desk.Starts.size(), 1);
+        QCOMPARE(desk.Starts[0].Arguments, QStringList{"QUILVANE.HLP"});
+        QCOMPARE(QDir(desk.Starts[0].Folder).canonicalPath(), QDir(desk.Folder()).canonicalPath());
+        QCOMPARE(QDir::currentPath(), desk.Path("elsewhere"));
+        QCOMPARE(form.SurfaceFolder, desk.Path("elsewhere").toStdString());
+        QVERIFY(form.DispTimer->isActive());
+    }
+
+    void helpWithoutViewer() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        desk.ViewerPresent = false;
+        form.SBHelpSpeedButtonClick();
+        QCOMPARE(desk.Messages, QStringList{"Help file QUILVANE.HLP not found"});
+        QVERIFY(form.DispTimer->isActive());
+    }
+};
+
+QTEST_MAIN(FilesTest)
+#include "tst_files.moc"

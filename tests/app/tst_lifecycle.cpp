@@ -1,0 +1,305 @@
+// Start-up, the first activation, run control, the status bar and
+// shutdown of the main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/widgets.h"
+#include "app_fixture.h"
+#include "sim/parameters.h"
+#include "sim/scheduler.h"
+#include "store/config_file.h"
+#include "store/surface_file.h"
+
+using namespace qv;
+using namespace qv::app;
+using namespace qv::app::test;
+
+namespace {
+
+// Writes TEMP20.QVC into the desk's folder from a world set up by `adjust`.
+void WriteConfig(Desk& desk, const std::function<void(World&)>& adjust) {
+    World w;
+    ComputeGeometry(w);
+    SetDefaultParameters(w);
+    adjust(w);
+    const StoreResult written = WriteConfigFile(w, desk.Folder().toStdString(), 534, 720);
+    QVERIFY(!written.Failed);
+}
+
+bool IsYellow(const ClickPanel* panel) { return panel->Colour() == QColor(0xFF, 0xFF, 0x00); }
+
+}  // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void creationLaysOutTheWindow() {
+        Desk desk;
+        TSurForm& form = desk.Form();
+        QVERIFY(form.SurfaceAllocated);
+        QCOMPARE(form.windowTitle(), QString(" Quilvane Surface Wallpaper"));
+        QCOMPARE(form.OuterWidth(), 861);
+        QCOMPARE(form.StatusBar1->PanelWidth(0), 861 - 260);
+        const int lefts[] = {39, 151, 263, 375, 487, 599, 711};
+        QToolButton* buttons[] = {form.StartSpeedButton, form.DisplaySpeedButton, form.ConfigSpeedButton,
+                                  form.SBHelpSpeedButton, form.SnapShotSpeedButton, form.LoadSpeedButton,
+                                  form.SaveSpeedButton};
+        for (int k = 0; k < 7; ++k) {
+            QCOMPARE(buttons[k]->x(), lefts[k]);
+            QCOMPARE(buttons[k]->width(), 105);
+        }
+        QCOMPARE(form.Running2Panel->x(), 823);
+        QCOMPARE(form.StartSpeedButton->text(), QString(" Start"));
+        QCOMPARE(form.SaveDialogFileName, desk.Path("TEMP.qvf").toStdString());
+        QCOMPARE(form.SurfaceFileName, form.TempFileName);
+        QVERIFY(!form.Running());
+    }
+
+    void resizingKeepsTheImageCentred() {
+        Desk desk;
+        WriteConfig(desk, [](World&) {});
+        TSurForm& form = desk.Form();
+        form.show();
+        form.resize(form.width() + 40, form.height());
+        QTRY_COMPARE(form.StatusBar1->PanelWidth(0), 901 - 278);
+        QCOMPARE(form.StartSpeedButton->x(), 39 + 40 / 7 * 0 + ((901 - 77) % 7) / 2);
+        QCOMPARE(form.Running2Panel->x(), 901 - 38);
+        const int left = (form.ImagePanel->width() - 708) / 2;
+        QCOMPARE(form.SurfaceImage->x(), left);
+        QVERIFY(!form.Running());  // a later start stays stopped
+    }
+
+    void firstRunShowsTheIntroductionAndRuns() {
+        Desk desk;
+        TSurForm& form = desk.Activated();
+        QCOMPARE(desk.Starts.size(), 1);
+        QCOMPARE(desk.Starts[0].Arguments, QStringList{"QUILVANEDEMOV2.HLP"});
+        QVERIFY(desk.Starts[0].Program.endsWith("quilvane-help"));
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        QVERIFY(!form.ConfigForm->isVisible());
+        QVERIFY(form.Running());
+        QVERIFY(!form.RerunTimer->isActive());
+        QVERIFY(form.DispTimer->isActive());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
+        QVERIFY(!form.world().Settings.ContinueLast);
+        QVERIFY(!form.ConfigForm->RerunLastCheckBox->isChecked());
+        QVERIFY(desk.Messages.isEmpty());
+        // A second activation does not run the start-up again.
+        form.FormActivate();
+        QCOMPARE(desk.Starts.size(), 1);
+        desk.Close();
+        QVERIFY(QFile::exists(desk.Path("TEMP20.QVC")));
+    }
+
+    void firstRunWithoutViewerSaysNothing() {
+        Desk desk;
+        desk.ViewerPresent = false;
+        TSurForm& form = desk.Activated();
+        QVERIFY(desk.Messages.isEmpty());
+        QVERIFY(form.Running());
+    }
+
+    void configurationStartIsStoppedWithDefaults() {
+        Desk desk;
+        WriteConfig(desk, [](World& w) {
+            w.P.RestGain = 999;
+            w.Settings.DisplayInterval = 7;
+            w.Settings.ContinueLast = 0;
+            w.Settings.SurfaceNotes = "kept notes";
+        });
+        TSurForm& form = desk.Activated();
+        World defaults;
+        SetDefaultParameters(defaults);
+        QCOMPARE(form.world().P.RestGain, defaults.P.RestGain);
+        QCOMPARE(form.world().Settings.DisplayInterval, 7);  // not a parameter default
+        QCOMPARE(form.ConfigForm->DispTimerIntervalUpDown->value(), 7);
+        QCOMPARE(form.DispTimer->interval(), 7000);
+        QVERIFY(!form.Running());
+        QVERIFY(!form.RerunTimer->isActive());
+        QVERIFY(desk.Starts.isEmpty());
+        QCOMPARE(form.ConfigForm->NotesText(), QString("kept notes"));
+    }
+
+    void invalidConfigurationIsRefused() {
+        Desk desk;
+        QFile file(desk.Path("TEMP20.QVC"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("QVXH") + QByteArray(1020, '\0'));
+        file.close();
+        TSurForm& form = desk.Activated();
+        QCOMPARE(desk.Messages, QStringList{"Invalid File"});
+        QVERIFY(!form.Running());
+        QVERIFY(form.RerunTimer->isActive());
+        QVERIFY(desk.Starts.isEmpty());
+    }
+
+    void continuingLoadsTheLastSurfaceAndRuns() {
+        Desk desk;
+        const QString surface = desk.Path("kept.qvf");
+        {
+            World w;
+            ComputeGeometry(w);
+            QCOMPARE(AllocateSurface(w), 0);
+            SetDefaultParameters(w);
+            w.Clock = 4321;
+            QVERIFY(!SaveSurfaceFile(w, surface.toStdString(), WindowInfo{}).Failed);
+        }
+        WriteConfig(desk, [&](World& w) {
+            w.Settings.ContinueLast = 1;
+            w.Settings.LastSurfacePath = surface.toStdString();
+        });
+        TSurForm& form = desk.Activated();
+        QVERIFY(!form.Running());
+        QVERIFY(form.RerunTimer->isActive());
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
+        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(form.world().Clock >= 4321);
+        QCOMPARE(form.Status(0), surface);
+        QCOMPARE(form.SurfaceFileName, surface.toStdString());
+        QCOMPARE(form.SaveDialogFileName, surface.toStdString());
+        QVERIFY(!form.RerunTimer->isActive());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
+        QVERIFY(IsYellow(form.RunningPanel));
+    }
+
+    void continuingAMissingFileStaysStopped() {
+        Desk desk;
+        WriteConfig(desk, [&](World& w) {
+            w.Settings.ContinueLast = 1;
+            w.Settings.LastSurfacePath = desk.Path("gone.qvf").toStdString();
+        });
+        TSurForm& form = desk.Activated();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
+        QVERIFY(!form.Running());
+        QVERIFY(desk.Messages.isEmpty());
+    }
+
+    void startStopToggle() {
+        Desk desk;
+        WriteConfig(desk, [](World&) {});
+        TSurForm& form = desk.Activated();
+        QVERIFY(!form.Running());
+        form.StartSpeedButton->click();
+        QVERIFY(form.Running());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
+        QVERIFY(IsYellow(form.RunningPanel) && IsYellow(form.Running2Panel));
+        QTRY_VERIFY_WITH_TIMEOUT(form.world().Clock > 0, 5000);
+        form.RunningPanelClick();
+        QVERIFY(!form.Running());
+        QVERIFY(form.worker()->IsResting());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Start"));
+        QVERIFY(!IsYellow(form.RunningPanel) && !IsYellow(form.Running2Panel));
+        const int32_t stoppedAt = form.world().Clock;
+        QTest::qWait(300);
+        QCOMPARE(form.world().Clock, stoppedAt);
+        form.Running2PanelClick();
+        QVERIFY(form.Running());
+        // Disabled indicator panels ignore clicks.
+        form.EnableDisplayControls(false);
+        QTest::mouseClick(form.RunningPanel, Qt::LeftButton);
+        QVERIFY(form.Running());
+        form.EnableDisplayControls(true);
+        QTest::mouseClick(form.RunningPanel, Qt::LeftButton);
+        QVERIFY(!form.Running());
+    }
+
+    void commandsStopFirst() {
+        Desk desk;
+        WriteConfig(desk, [](World&) {});
+        TSurForm& form = desk.Activated();
+        using Command = std::function<void(TSurForm&)>;
+        const QList<QPair<const char*, Command>> commands = {
+            {"Options", [](TSurForm& f) { f.ConfigSpeedButtonClick(); }},
+            {"Snap", [](TSurForm& f) { f.SnapShotSpeedButtonClick(); }},
+            {"Load", [](TSurForm& f) { f.LoadSpeedButtonClick(); }},
+            {"Save", [](TSurForm& f) { f.SaveSpeedButtonClick(); }},
+            {"Re-Initialize", [](TSurForm& f) { f.ConfigForm->RandButtonClick(); }},
+            {"ReSize Biots", [](TSurForm& f) { f.ResizeBiotsButtonClick(); }},
+        };
+        for (const auto& [name, command] : commands) {
+            form.StartStopToggle();
+            QVERIFY2(form.Running(), name);
+            command(form);
+            QVERIFY2(!form.Running(), name);
+            QVERIFY2(form.worker()->IsResting(), name);
+        }
+        // The Display button does not stop the simulation.
+        form.StartStopToggle();
+        form.DisplaySpeedButtonClick();
+        QVERIFY(form.Running());
+        QVERIFY(form.DispForm->isVisible());
+    }
+
+    void statusBarCyclesSummaryLines() {
+        Desk desk;
+        WriteConfig(desk, [](World&) {});
+        TSurForm& form = desk.Activated();
+        World& w = form.world();
+        w.P.HormoneOn = 1;
+        w.P.HDiffOn = 0;
+        w.D.Congestion = 10000;
+        form.StatusBar1Click();
+        QVERIFY(form.Status(0).startsWith("Nursery:     Energy Tax "));
+        QVERIFY(!form.Status(0).contains("HDiff"));
+        w.P.HDiffOn = 1;
+        w.D.HDiff = -3;
+        form.ShowSummary();
+        QVERIFY(form.Status(0).endsWith(", HDiff -3"));
+        form.StatusBar1Click();
+        QCOMPARE(form.Status(0), QString("Congestion: Activity Level   1, Fight Limit %1")
+                                     .arg(int(std::sqrt(double(w.P.FightLimitSq))), 3));
+        w.D.Congestion = 0;
+        form.ShowSummary();
+        QVERIFY(form.Status(0).startsWith("Congestion: Activity Level 10000"));
+        form.StatusBar1Click();
+        QVERIFY(form.Status(0).startsWith("Viscosity:    Move Cost "));
+        QTest::mouseClick(form.StatusBar1, Qt::LeftButton);
+        QCOMPARE(form.Status(0), "File:        " + QString::fromStdString(form.SurfaceFileName));
+    }
+
+    void displayTimerRedrawsOnlyWhileRunning() {
+        Desk desk;
+        WriteConfig(desk, [](World&) {});
+        TSurForm& form = desk.Activated();
+        form.ConfigForm->DispTimerIntervalUpDown->setValue(1);
+        form.DispForm->SetAnimateChecked(true);
+        QCOMPARE(form.DispTimer->interval(), 100);
+        form.SetStatus(1, "x");
+        QTest::qWait(350);
+        QCOMPARE(form.Status(1), QString("x"));  // stopped: the timer does nothing
+        form.StartStopToggle();
+        form.SetStatus(1, "x");
+        QTRY_VERIFY_WITH_TIMEOUT(form.Status(1).startsWith(" T "), 2000);
+    }
+
+    void shutdownWritesTheConfiguration() {
+        Desk desk;
+        WriteConfig(desk, [](World&) {});
+        TSurForm& form = desk.Activated();
+        form.ConfigForm->RerunLastCheckBox->setChecked(true);
+        form.ConfigForm->SetNotesText("line one\nline two");
+        form.ConfigForm->DispTimerIntervalUpDown->setValue(5);
+        form.ConfigForm->ApplyDisplayInterval();
+        QFile::remove(desk.Path("TEMP20.QVC"));
+        desk.Close();
+        World w;
+        ComputeGeometry(w);
+        QCOMPARE(AllocateSurface(w), 0);
+        const ConfigReadResult read = ReadConfigFile(w, desk.Path("TEMP20.QVC").toStdString());
+        QCOMPARE(int(read.Status), int(ConfigStatus::Read));
+        QCOMPARE(int(w.Settings.ContinueLast), 1);
+        QCOMPARE(w.Settings.DisplayInterval, 5);
+        QCOMPARE(w.Settings.SurfaceNotes, std::string("line one\r\nline two"));
+    }
+};
+
+QTEST_MAIN(LifecycleTest)
+#include "tst_lifecycle.moc"
