@@ -1,6 +1,12 @@
 #include "render/renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "render/cell_look.h"
 #include "render/genome_panel.h"
@@ -41,37 +47,117 @@ void Count(DisplayHistogram& h, uint32_t value, uint64_t added) {
     h.Total += added;
 }
 
-// Counts and paints every real cell in one display mode. Screen rows are
-// stepped with the slot, so no division is made per cell.
+// Whether the mode (or the mask) reads genome words of every cell.
 template <int Mode>
-uint32_t DrawAllCells(World& w, DisplaySettings& s, QImage& surface) {
+constexpr bool ReadsGenome() {
+    return Mode == ModeSpecies || Mode == ModeRelated || Mode == ModeGender || Mode == ModeExtra;
+}
+
+// How far ahead the genome of a later cell is requested. Genomes lie 256
+// bytes apart, 16 to a page; asking ahead keeps the next pages on the way
+// while the present cells are drawn.
+constexpr int32_t GenomePrefetchDistance = 32;
+
+// Histogram counters of one redraw, kept apart from DisplaySettings so that
+// they stay local, and split four ways by row: neighbouring cells often
+// share a value, and one counter would make each cell wait for the last.
+struct LocalHistogram {
+    static constexpr int Ways = 4;
+    std::array<uint32_t, Ways * PaletteSize> Counts{};
+    uint64_t AgeTotal = 0;
+
+    void Add(int32_t row, uint32_t value) { ++Counts[size_t(row & (Ways - 1)) * PaletteSize + value]; }
+
+    void MergeInto(DisplayHistogram& h, bool ageMode) const {
+        uint64_t total = 0;
+        for (int v = 0; v < PaletteSize; ++v) {
+            uint32_t n = 0;
+            for (int way = 0; way < Ways; ++way) n += Counts[size_t(way) * PaletteSize + size_t(v)];
+            h.Counts[size_t(v)] += n;
+            h.Count += n;
+            total += uint64_t(n) * uint64_t(v);
+        }
+        h.Total += ageMode ? AgeTotal : total;
+    }
+};
+
+// Counts and paints the real cells of columns first..last-1 in one display
+// mode. Screen rows are stepped with the slot, so no division is made per cell.
+template <int Mode>
+uint32_t DrawColumns(World& w, const DisplaySettings& s, const detail::SurfacePixels& pixels, int32_t first,
+                     int32_t last, LocalHistogram& histogram) {
     const LookContext c(w, s);
-    const detail::SurfacePixels pixels(surface, w.BiotSize);
-    DisplayHistogram& h = s.Histogram;
-    const int32_t panRows = Wrapped(w.PanRows, w.Rows);
+    const bool prefetchGenomes = ReadsGenome<Mode>() || s.MaskOn;
+    const uint32_t* genomes = w.Genome.data();
+    const int32_t lastSlot = w.SlotCount - 1;
+    int32_t* shownColours = w.ShownColour.data();
+    const int32_t rows = w.Rows;
+    const int32_t panRows = Wrapped(w.PanRows, rows);
     uint32_t painted = 0;
-    for (int32_t column = 0; column < w.Columns; ++column) {
+    for (int32_t column = first; column < last; ++column) {
         const int32_t x = Wrapped(int64_t(column) + w.PanColumns, w.Columns);
         const int32_t base = w.SlotAt(column, 0);
         int32_t y = panRows;
-        for (int32_t row = 0; row < w.Rows; ++row) {
+        for (int32_t row = 0; row < rows; ++row) {
             const int32_t slot = base + row;
+            if (prefetchGenomes)
+                __builtin_prefetch(genomes + size_t(std::min(slot + GenomePrefetchDistance, lastSlot)) * GenomeWords);
             uint32_t colour = 0;
             if (!detail::Hidden<Mode>(c, slot)) {
                 const CellLook look = detail::Look<Mode>(c, slot);
-                Count(h, look.Value, Mode == ModeAge ? detail::AgeOf(w, slot) : look.Value);
+                histogram.Add(row, look.Value);
+                if constexpr (Mode == ModeAge) histogram.AgeTotal += detail::AgeOf(w, slot);
                 colour = look.Colour;
             }
-            int32_t& shown = w.ShownColour[size_t(slot)];
+            int32_t& shown = shownColours[slot];
             if (shown != int32_t(colour)) {
                 shown = int32_t(colour);
                 pixels.Paint(x, y, ToQRgb(colour));
                 ++painted;
             }
-            if (++y == w.Rows) y = 0;
+            if (++y == rows) y = 0;
         }
     }
     return painted;
+}
+
+// Below this many cells one thread draws the whole surface; above it the
+// columns are shared out in bands, because a large surface is limited by
+// how fast one core can fetch its cells from memory. Each band touches its
+// own slots and its own pixels, and the counts are added up afterwards, so
+// the result is the same as drawing column by column.
+constexpr int32_t CellsPerBand = 131072;
+constexpr unsigned MaxBands = 8;
+
+unsigned BandCount(const World& w) {
+    const unsigned wanted = unsigned(std::max(1, w.CellCount / CellsPerBand));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({wanted, cores, MaxBands, unsigned(w.Columns)});
+}
+
+template <int Mode>
+uint32_t DrawAllCells(World& w, DisplaySettings& s, QImage& surface) {
+    const detail::SurfacePixels pixels(surface, w.BiotSize);
+    const unsigned bands = BandCount(w);
+    std::vector<LocalHistogram> histograms(bands);
+    std::vector<uint32_t> painted(bands, 0);
+    auto drawBand = [&](unsigned band) {
+        const int32_t first = int32_t(int64_t(w.Columns) * band / bands);
+        const int32_t last = int32_t(int64_t(w.Columns) * (band + 1) / bands);
+        painted[band] = DrawColumns<Mode>(w, s, pixels, first, last, histograms[band]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(bands - 1);
+        for (unsigned band = 1; band < bands; ++band) helpers.emplace_back(drawBand, band);
+        drawBand(0);
+    }
+    uint32_t total = 0;
+    for (unsigned band = 0; band < bands; ++band) {
+        histograms[band].MergeInto(s.Histogram, Mode == ModeAge);
+        total += painted[band];
+    }
+    return total;
 }
 
 template <int... Modes>
