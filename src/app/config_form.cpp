@@ -31,6 +31,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
     auto* box = new QGroupBox(caption, this);
     outer->addWidget(box);
     auto* grid = new QGridLayout(box);
+    grid_ = grid;
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(0);
     const int perColumn = (int(items.size()) + columns - 1) / columns;
@@ -49,6 +50,12 @@ void RadioGroup::SetItemIndex(int index) {
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
 }
 QRadioButton* RadioGroup::Button(int index) const { return static_cast<QRadioButton*>(group_->button(index)); }
+void RadioGroup::SetCompact() {
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(0);
+    for (QAbstractButton* button : group_->buttons()) button->setStyleSheet("spacing: 2px;");
+}
+
 int RadioGroup::Count() const { return int(group_->buttons().size()); }
 
 namespace {

@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -99,10 +100,13 @@ public:
     void SetItemIndex(int index);
     QRadioButton* Button(int index) const;
     int Count() const;
+    // Tight margins for a narrow group.
+    void SetCompact();
 signals:
     void clicked();
 private:
     QButtonGroup* group_;
+    QGridLayout* grid_ = nullptr;
 };
 
 }  // namespace qv::app

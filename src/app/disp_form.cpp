@@ -44,7 +44,8 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
         1, this);
     Display2RadioGroup->setObjectName("Display2RadioGroup");
     Display2RadioGroup->setGeometry(0, 2, 80, 265);
-    StyleOnBlack(Display2RadioGroup, "aqua", 15);
+    StyleOnBlack(Display2RadioGroup, "aqua", 13);
+    Display2RadioGroup->SetCompact();
     Display2RadioGroup->SetItemIndex(0);
 
     DMode2Label = new QLabel("DMode", this);
@@ -83,11 +84,11 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     DFastCheckBox = new QCheckBox("Animate", BottomPanel);
     DFastCheckBox->setObjectName("DFastCheckBox");
     DFastCheckBox->setGeometry(5, 5, 68, 15);
-    StyleOnBlack(DFastCheckBox, "aqua", 13);
+    StyleOnBlack(DFastCheckBox, "aqua", 11);
     Mask2CheckBox = new QCheckBox("Mask", BottomPanel);
     Mask2CheckBox->setObjectName("Mask2CheckBox");
     Mask2CheckBox->setGeometry(81, 5, 53, 16);
-    StyleOnBlack(Mask2CheckBox, "aqua", 15);
+    StyleOnBlack(Mask2CheckBox, "aqua", 12);
     Mask2Panel = new ClickPanel(BottomPanel);
     Mask2Panel->setObjectName("Mask2Panel");
     Mask2Panel->setGeometry(136, 5, 18, 16);

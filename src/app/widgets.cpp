@@ -120,6 +120,9 @@ void UpDown::Step(int steps) {
 
 StatusStrip::StatusStrip(const std::vector<int>& widths, QWidget* parent)
     : QFrame(parent), widths_(widths) {
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
     for (size_t i = 0; i < widths.size(); ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QString("StatusPanel%1").arg(i));

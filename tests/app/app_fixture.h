@@ -20,6 +20,12 @@ struct ViewerStart {
     QString Folder;
 };
 
+// The clock, read while the worker rests.
+inline int32_t ClockOf(TSurForm& form) {
+    TSurForm::WorkerHold hold(form);
+    return form.world().Clock;
+}
+
 class Desk {
 public:
     explicit Desk(QSize screen = QSize(1280, 1024)) : screen_(screen) {

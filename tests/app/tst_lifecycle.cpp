@@ -161,7 +161,7 @@ private slots:
         clock.start();
         QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
         QVERIFY(clock.elapsed() < 2500);
-        QVERIFY(form.world().Clock >= 4321);
+        QVERIFY(ClockOf(form) >= 4321);
         QCOMPARE(form.Status(0), surface);
         QCOMPARE(form.SurfaceFileName, surface.toStdString());
         QCOMPARE(form.SaveDialogFileName, surface.toStdString());
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(form.Running());
         QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
         QVERIFY(IsYellow(form.RunningPanel) && IsYellow(form.Running2Panel));
-        QTRY_VERIFY_WITH_TIMEOUT(form.world().Clock > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > 0, 5000);
         form.RunningPanelClick();
         QVERIFY(!form.Running());
         QVERIFY(form.worker()->IsResting());

@@ -1,0 +1,153 @@
+// Picks per second of the running window against the worker alone, on the
+// default surface: the window pauses the worker for every redraw, so it may
+// cost a little of the headless rate. Also the longest gap between two
+// turns of the event loop, which is how long the window can look frozen.
+//
+// Each case seeds the same first surface, runs 2 s to warm up and then
+// measures for 8 s of wall time. Method and results: bench/README.md.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "app/app_seams.h"
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+#include "sim/initialise.h"
+#include "sim/parameters.h"
+#include "sim/scheduler.h"
+#include "store/config_file.h"
+
+namespace {
+
+constexpr int WarmUpMs = 2000;
+constexpr int MeasureMs = 8000;
+double headlessRate = 0.0;
+
+double PicksPerSecond(int32_t steps, const qv::World& w, double seconds) {
+    return double(steps) * double(w.CellCount + 1) / seconds;
+}
+
+void BM_HeadlessWorker(benchmark::State& state) {
+    for (auto _ : state) {
+        qv::World w;
+        qv::ComputeGeometry(w);
+        qv::AllocateSurface(w);
+        qv::SetDefaultParameters(w);
+        qv::BuildFixedTables();
+        qv::Seed(w.MainRandom, 1);
+        qv::InitialiseSurface(w, qv::InitGroupsOf64);
+        qv::TEThread worker(w);
+        worker.ReseedRequest = true;
+        worker.Running = true;
+        worker.Resume();
+        std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));
+        worker.Pause();
+        const int32_t start = w.Clock;
+        QElapsedTimer clock;
+        clock.start();
+        worker.Resume();
+        std::this_thread::sleep_for(std::chrono::milliseconds(MeasureMs));
+        worker.Pause();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        headlessRate = PicksPerSecond(w.Clock - start, w, seconds);
+        state.SetIterationTime(seconds);
+        state.counters["picks_per_s"] = headlessRate;
+        worker.Running = false;
+        worker.Terminate();
+        qv::FreeSurface(w);
+    }
+}
+
+void RunEventLoopFor(int ms, qint64& longestGapMs) {
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    QTimer beat;
+    beat.setInterval(5);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, sinceLast.elapsed());
+        sinceLast.restart();
+    });
+    beat.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// state.range(0): the display timer setting; range(1): Animate ticked.
+void BM_RunningWindow(benchmark::State& state) {
+    const int interval = int(state.range(0));
+    const bool animate = state.range(1) != 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        {
+            qv::World config;
+            qv::ComputeGeometry(config);
+            qv::SetDefaultParameters(config);
+            qv::WriteConfigFile(config, folder.path().toStdString(), 534, 720);
+        }
+        qv::app::testOnly_MessageBox = [](const QString&) {};
+        qv::app::TSurForm form;
+        form.FormCreate();
+        form.show();
+        form.FormActivate();
+        qv::Seed(form.world().MainRandom, 1);
+        form.InitialiseSurface(qv::InitGroupsOf64);
+        form.ConfigForm->DispTimerIntervalUpDown->setValue(interval);
+        form.DispForm->SetAnimateChecked(animate);
+        form.ConfigForm->ApplyDisplayInterval();
+        form.DisplaySpeedButtonClick();  // the key is drawn too, as a watcher has it
+        form.StartStopToggle();
+        qint64 gap = 0;
+        RunEventLoopFor(WarmUpMs, gap);
+        form.worker()->Pause();
+        const int32_t start = form.world().Clock;
+        form.worker()->Resume();
+        QElapsedTimer clock;
+        clock.start();
+        gap = 0;
+        RunEventLoopFor(MeasureMs, gap);
+        form.worker()->Pause();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const double rate = PicksPerSecond(form.world().Clock - start, form.world(), seconds);
+        form.worker()->Resume();
+        form.StartStopToggle();
+        state.SetIterationTime(seconds);
+        state.counters["picks_per_s"] = rate;
+        state.counters["share_of_headless"] = headlessRate > 0 ? rate / headlessRate : 0.0;
+        state.counters["longest_gap_ms"] = double(gap);
+        state.counters["timer_ms"] = form.DispTimer->interval();
+        form.FormDestroy();
+        QDir::setCurrent(previous);
+    }
+}
+
+BENCHMARK(BM_HeadlessWorker)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunningWindow)
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->ArgNames({"interval", "animate"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

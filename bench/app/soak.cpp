@@ -1,0 +1,117 @@
+// A long unattended run of the real window: a large preset, auto-save
+// every minute, memory sampled every 30 s; every auto-saved file is kept
+// and loaded back at the end. Run it under a display (Xvfb) or offscreen.
+//   quilvane-soak [minutes = 10] [preset item = 17]
+// Exits 1 when a saved file does not load back or memory keeps growing.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app_seams.h"
+#include "app/config_form.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+#include "sim/parameters.h"
+#include "store/config_file.h"
+#include "store/surface_file.h"
+
+namespace {
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const int minutes = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int preset = argc > 2 ? std::atoi(argv[2]) : 17;
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    {
+        qv::World config;
+        qv::ComputeGeometry(config);
+        qv::SetDefaultParameters(config);
+        qv::WriteConfigFile(config, folder.path().toStdString(), 534, 720);
+    }
+    qv::app::testOnly_MessageBox = [](const QString& text) {
+        std::printf("message: %s\n", qPrintable(text));
+    };
+    qv::app::TSurForm form;
+    form.FormCreate();
+    form.show();
+    form.FormActivate();
+    form.ConfigForm->ResizeComboBox->setCurrentIndex(preset);
+    form.ResizeButtonClick();
+    form.ConfigForm->hide();
+    std::printf("surface %d x %d at %d px\n", form.world().Columns, form.world().Rows, form.world().BiotSize);
+    form.ConfigForm->AutoSaveUpDown->setValue(2);
+    form.ConfigForm->AutoSaveUpDown->stepBy(-1);  // one minute, as the arrow sets it
+    form.StartStopToggle();
+
+    std::vector<QString> kept;
+    std::vector<long> memory;
+    QDateTime lastSeen;
+    const QString target = QString::fromStdString(form.SaveDialogFileName);
+    QTimer watch;
+    watch.setInterval(1000);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QFileInfo info(target);
+        if (!info.exists() || info.lastModified() == lastSeen) return;
+        lastSeen = info.lastModified();
+        const QString copy = folder.filePath(QString("autosave-%1.qvf").arg(kept.size() + 1));
+        QFile::copy(target, copy);
+        kept.push_back(copy);
+        std::printf("auto-save %zu at clock %d\n", kept.size(), form.world().Clock);
+    });
+    watch.start();
+    QTimer sample;
+    sample.setInterval(30000);
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        memory.push_back(ResidentKilobytes());
+        std::printf("memory %ld kB, clock %d, running %d\n", memory.back(), form.world().Clock,
+                    int(form.Running()));
+        std::fflush(stdout);
+    });
+    sample.start();
+    QTimer::singleShot(minutes * 60000 + 3000, &application, &QApplication::quit);
+    QApplication::exec();
+    form.StartStopToggle();
+
+    int failures = 0;
+    for (const QString& path : kept) {
+        qv::World back;
+        qv::ComputeGeometry(back);
+        qv::AllocateSurface(back);
+        const qv::StoreResult loaded = qv::LoadSurfaceFile(back, path.toStdString(), 0);
+        std::printf("%s: %s (clock %d)\n", qPrintable(QFileInfo(path).fileName()),
+                    loaded.Failed ? "FAILED" : "loads", back.Clock);
+        failures += loaded.Failed ? 1 : 0;
+    }
+    // Steady memory: the second half of the run grows by less than 5%.
+    const bool steady = memory.size() < 4 ||
+                        memory.back() <= memory[memory.size() / 2] + memory[memory.size() / 2] / 20;
+    std::printf("%zu auto-saves, %d failed to load, memory %s\n", kept.size(), failures,
+                steady ? "steady" : "GROWING");
+    form.FormDestroy();
+    return failures == 0 && steady && kept.size() >= size_t(minutes) - 1 ? 0 : 1;
+}
