@@ -17,7 +17,8 @@ public:
 
     void PutU8(uint8_t v) { out_.push_back(v); }
     void PutU32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+        const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        out_.insert(out_.end(), bytes, bytes + 4);
     }
     void PutI32(int32_t v) { PutU32(uint32_t(v)); }
     void PutBytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }

@@ -15,9 +15,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t 
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     out.clear();
+    // The length the file claims is read in one piece, so a large surface
+    // is not copied while it grows; whatever follows is read in chunks.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        out.resize(size_t(std::min<uint64_t>(uint64_t(st.st_size), maxBytes)));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
+    }
+    bool ok = std::ferror(f) == 0;
     uint8_t chunk[65536];
-    bool ok = true;
-    while (out.size() < maxBytes) {
+    while (ok && out.size() < maxBytes) {
         const size_t want = size_t(std::min<uint64_t>(sizeof chunk, maxBytes - out.size()));
         const size_t got = std::fread(chunk, 1, want, f);
         out.insert(out.end(), chunk, chunk + got);

@@ -364,6 +364,20 @@ TEST(SurfaceFile, FileThatCannotBeOpenedFailsSilently) {
     EXPECT_EQ(FirstDifference(target, before), "");
 }
 
+TEST(SurfaceFile, BytesBeyondWhatTheHeaderPromisesAreIgnored) {
+    World source = MakeMarkedWorld(6, 4);
+    source.Clock = 43;
+    TempFolder folder;
+    ASSERT_FALSE(SaveSurfaceFile(source, folder.File("long.qvf"), {}).Failed);
+    std::vector<uint8_t> b = FileBytes(folder.File("long.qvf"));
+    b.insert(b.end(), 100000, uint8_t(0xFF));
+    PutFileBytes(folder.File("long.qvf"), b);
+    World target = PresentWorld();
+    ASSERT_FALSE(LoadSurfaceFile(target, folder.File("long.qvf"), 0).Failed);
+    EXPECT_EQ(target.Clock, 43);
+    EXPECT_EQ(target.BoostMap[size_t(target.SlotAt(5, 3))], 5);
+}
+
 TEST(SurfaceFile, LoadSurfaceFileReadsFromDisk) {
     World source = MakeMarkedWorld(6, 4);
     source.Clock = 42;
