@@ -32,3 +32,9 @@ void EnsureGuiApplication() {
 }
 
 }  // namespace qv
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig, which the fonts come from, keeps its configuration caches for
+// the life of the process; a leak check at exit would report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
