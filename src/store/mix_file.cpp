@@ -36,7 +36,7 @@ void MixRecords(World& w, const SurfaceImage& im, bool quarter) {
     });
 }
 
-// Step 12: output flags off, embryos from the own genome where pregnant, and
+// After the arrays are in: output flags off, embryos from the own genome where pregnant, and
 // the birth stamps moved by the clock difference so every mixed-in biot keeps
 // the age it had in the file.
 void SettleMixedCells(World& w, const SurfaceImage& im, bool quarter) {

@@ -42,7 +42,7 @@ void ReadArray(World& w, const SurfaceImage& im, int fileArray, std::vector<T>& 
         }
 }
 
-// Step 12 of the reader: no output flags; a pregnant biot carries a copy of
+// After the cells are in: no output flags; a pregnant biot carries a copy of
 // its own genome, an empty womb holds zeros.
 void ResetOutputsAndEmbryos(World& w) {
     for (int32_t c = 0; c < w.Columns; ++c)
@@ -72,7 +72,7 @@ void ReadCellData(World& w, const SurfaceImage& im) {
     ReadArray(w, im, im.BoostMapArray(), w.BoostMap, any);
 }
 
-// Step 13 of the reader, the World's share of it, in the documented order
+// Brings the rest of the World up to date after the cells are in, in this order
 // (BuildBoostMap replaces the boost values just read).
 void BringUpToDate(World& w) {
     w.PanColumns = 0;

@@ -100,7 +100,7 @@ TEST(MixFile, FileCellsLandInTheRightPartRepeatedOrCut) {
     }
 }
 
-TEST(MixFile, DocumentedRegionOf96x64Into177x113) {
+TEST(MixFile, RegionOf96x64Into177x113CellByCell) {
     World file = FileWorld(96, 64);
     World w = MakeMarkedWorld(177, 113);
     ASSERT_FALSE(MixSurfaceBytes(w, ImageOf(file), false).Failed);

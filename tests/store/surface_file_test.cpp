@@ -40,7 +40,7 @@ World PresentWorld() {
     return w;
 }
 
-TEST(SurfaceFile, DefaultSurfaceHasTheDocumentedSizeAndLayout) {
+TEST(SurfaceFile, DefaultSurfaceHasItsKnownSizeAndLayout) {
     World w = MakeMarkedWorld(177, 113);
     w.Clock = 4321;
     w.PanColumns = 3;
