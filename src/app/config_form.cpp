@@ -82,6 +82,11 @@ TConfigForm::TConfigForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("ConfigForm");
     setWindowTitle("Surface Options");
     setFixedSize(582, 314);
+    // The form's captions were laid out for a narrower face than this
+    // platform's default one.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     auto* goPanel = new QFrame(this);
     goPanel->setObjectName("GoPanel");
@@ -165,6 +170,7 @@ QWidget* TConfigForm::BuildDisplayTab() {
     ResizeBiotsButton = MakeButton("ResizeBiotsButton", "ReSize Biots", resizeGroup);
     resizeLayout->addWidget(ResizeBiotsButton, 1, 0, 1, 2);
     grid->addWidget(resizeGroup, 2, 2);
+    grid->setColumnStretch(2, 1);
 
     connect(ColorModeRadioGroup, &RadioGroup::clicked, this, [this] { ColorModeRadioGroupClick(); });
     connect(MMCheckBox, &QCheckBox::toggled, this, [this] { MMCheckBoxClick(); });

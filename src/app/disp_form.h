@@ -54,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void reject() override { FormClose(); }  // Escape closes it like the close button
 
 private:
     TSurForm& main_;
