@@ -99,13 +99,16 @@ void ClickCell(World& w, DisplaySettings& s, int32_t column, int32_t row) {
     SelectBiot(w, s, x * w.BiotSize, y * w.BiotSize);
 }
 
-void WritePicture(const QImage& image, const std::string& path) {
+// "PNG" or "BMP" by the picture's extension.
+const char* PictureFormat(const std::string& path) {
     const std::string folded = Folded(path);
-    const bool png = folded.size() > 4 && folded.ends_with(".png");
-    const bool bmp = folded.size() > 4 && folded.ends_with(".bmp");
-    if (!png && !bmp) throw Failure(path + ": the picture must end in .png or .bmp");
-    if (!image.save(QString::fromStdString(path), png ? "PNG" : "BMP"))
-        throw Failure(path + ": cannot be written");
+    if (folded.size() > 4 && folded.ends_with(".png")) return "PNG";
+    if (folded.size() > 4 && folded.ends_with(".bmp")) return "BMP";
+    throw Failure(path + ": the picture must end in .png or .bmp");
+}
+
+void WritePicture(const QImage& image, const std::string& path) {
+    if (!image.save(QString::fromStdString(path), PictureFormat(path))) throw Failure(path + ": cannot be written");
 }
 
 // Event codes and output flags are not kept in surface files: a few steps
@@ -128,6 +131,8 @@ void RunBeforeDrawing(World& w, const RenderOptions& o) {
 }
 
 void RunRender(const RenderOptions& o) {
+    PictureFormat(o.Out);
+    if (!o.Key.empty()) PictureFormat(o.Key);
     EnsureGuiApplication();
     std::unique_ptr<World> w = LoadWorld(o.File);
     RunBeforeDrawing(*w, o);
