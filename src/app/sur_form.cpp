@@ -20,6 +20,7 @@
 #include "sim/parameters.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
+#include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/messages.h"
 
@@ -154,10 +155,15 @@ void TSurForm::FormCreate() {
     DispForm = new TDispForm(*this);
     LoadForm = new TLoadForm(*this);
 
-    if (AllocateSurface(w_) != 0) {
+    if (!AllocateSurfaceArrays(w_)) {
         SurfaceAllocated = false;
         FreeSurface(w_);
         ShowMessage(this, MsgNoMemory);
+        // Every command but Start and Help works on the surface: without
+        // one they stay out of reach.
+        for (QToolButton* button : {DisplaySpeedButton, ConfigSpeedButton, SnapShotSpeedButton,
+                                    LoadSpeedButton, SaveSpeedButton})
+            button->setEnabled(false);
         return;
     }
     SurfaceAllocated = true;
@@ -203,6 +209,11 @@ void TSurForm::FormCreate() {
 void TSurForm::FormActivate() {
     // The first-run branch shows and hides the options dialog, which moves
     // the activation away and back: the start-up work must not run twice.
+    // Without a surface there is nothing to start or continue.
+    if (!SurfaceAllocated) {
+        Activated = true;
+        return;
+    }
     if (!Activated && !activating_ && ConfigForm) {
         activating_ = true;
         StartUpDecision();

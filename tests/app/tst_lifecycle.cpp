@@ -13,6 +13,7 @@
 #include "app_fixture.h"
 #include "sim/parameters.h"
 #include "sim/scheduler.h"
+#include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/surface_file.h"
 
@@ -278,6 +279,28 @@ private slots:
         form.StartStopToggle();
         form.SetStatus(1, "x");
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(1).startsWith(" T "), 2000);
+    }
+
+    void noMemoryAtCreation() {
+        Desk desk;
+        testOnly_FailAllocationNumber = 1;
+        TSurForm& form = desk.Activated();
+        testOnly_FailAllocationNumber = 0;
+        QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});
+        QVERIFY(!form.SurfaceAllocated);
+        QVERIFY(form.worker() == nullptr);
+        form.StartStopToggle();  // nothing to start
+        QVERIFY(!form.Running());
+        QCOMPARE(form.StartSpeedButton->text(), QString(" Start"));
+        for (QToolButton* command : {form.DisplaySpeedButton, form.ConfigSpeedButton, form.SnapShotSpeedButton,
+                                     form.LoadSpeedButton, form.SaveSpeedButton})
+            QVERIFY(!command->isEnabled());
+        QVERIFY(form.SBHelpSpeedButton->isEnabled());
+        form.DispTimerTimer();
+        form.SaveTimerTimer();
+        form.SurfaceImageMouseDown(3, 3);
+        desk.Close();  // shutdown copes without worker and arrays
+        QVERIFY(QFile::exists(desk.Path("TEMP20.QVC")));
     }
 
     void shutdownWritesTheConfiguration() {
