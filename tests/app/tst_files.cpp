@@ -14,6 +14,7 @@
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/scheduler.h"
+#include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/surface_file.h"
 
@@ -107,6 +108,38 @@ private slots:
         form.LoadForm->LoadButton->click();
         QVERIFY(!form.LoadForm->isVisible());
         QCOMPARE(form.world().GenomeOf(5)[1], word);
+    }
+
+    void loadFitsTheScreen_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("biotSize");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("columnsAfter");
+        QTest::addColumn<int>("biotSizeAfter");
+        QTest::newRow("reduced") << 394 << 4 << QSize(1280, 1024) << "Biot Size reduced to fit Screen" << 394 << 3;
+        QTest::newRow("too big") << 1268 << 1 << QSize(1024, 768) << "Too Big to fit Screen" << 177 << 4;
+    }
+    void loadFitsTheScreen() {
+        QFETCH(int, columns);
+        QFETCH(int, biotSize);
+        QFETCH(QSize, screen);
+        QFETCH(QString, message);
+        QFETCH(int, columnsAfter);
+        QFETCH(int, biotSizeAfter);
+        Desk desk(screen);
+        TSurForm& form = Started(desk);
+        const QString path = desk.Path("wide.qvf");
+        WriteSurface(path, columns, 20, 0x112233, 10, biotSize);
+        ChooseLoadMode(form, LoadEntire);
+        desk.Answers << path;
+        form.LoadForm->LoadButton->click();
+        QCOMPARE(desk.Messages.first(), message);
+        QCOMPARE(form.world().Columns, columnsAfter);
+        QCOMPARE(form.world().BiotSize, biotSizeAfter);
+        QCOMPARE(form.SurfaceBitmap().width(), columnsAfter * biotSizeAfter);
+        QVERIFY(form.RunningPanel->isEnabled());
+        QVERIFY(!form.Running());
     }
 
     void mixHalfAndQuarter_data() {
@@ -264,6 +297,28 @@ private slots:
         QVERIFY(form.RunningPanel->isEnabled());
         QVERIFY(form.DispForm->Display2RadioGroup->isEnabled());
         QCOMPARE(form.SurfaceFileName, form.TempFileName);
+    }
+
+    void resizeWithoutMemoryKeepsTheSurface() {
+        Desk desk;
+        TSurForm& form = Started(desk);
+        World& w = form.world();
+        const uint32_t word = w.GenomeOf(w.SlotAt(100, 50))[1];
+        form.ConfigForm->ResizeComboBox->setCurrentIndex(5);
+        testOnly_FailAllocationNumber = 3;  // after the two scratch buffers of the pan commit
+        form.ResizeButtonClick();
+        testOnly_FailAllocationNumber = 0;
+        QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});
+        QCOMPARE(w.Columns, 177);
+        QCOMPARE(w.Rows, 113);
+        QCOMPARE(w.BiotSize, 4);
+        QCOMPARE(w.GenomeOf(w.SlotAt(100, 50))[1], word);
+        QVERIFY(form.SurfaceAllocated);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.RunningPanel->isEnabled());
+        QVERIFY(form.DispTimer->isActive());
+        form.StartStopToggle();
+        QVERIFY(form.Running());
     }
 
     void quickerPresetFitsTheWindow() {
