@@ -30,7 +30,10 @@ namespace {
 
 constexpr int WarmUpMs = 2000;
 constexpr int MeasureMs = 8000;
+// The mean over every headless run so far (with --benchmark_repetitions,
+// the window cases are compared with all of them).
 double headlessRate = 0.0;
+int headlessRuns = 0;
 
 double PicksPerSecond(int32_t steps, const qv::World& w, double seconds) {
     return double(steps) * double(w.CellCount + 1) / seconds;
@@ -58,9 +61,11 @@ void BM_HeadlessWorker(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(MeasureMs));
         worker.Pause();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        headlessRate = PicksPerSecond(w.Clock - start, w, seconds);
+        const double rate = PicksPerSecond(w.Clock - start, w, seconds);
+        headlessRate = (headlessRate * headlessRuns + rate) / (headlessRuns + 1);
+        ++headlessRuns;
         state.SetIterationTime(seconds);
-        state.counters["picks_per_s"] = headlessRate;
+        state.counters["picks_per_s"] = rate;
         worker.Running = false;
         worker.Terminate();
         qv::FreeSurface(w);
