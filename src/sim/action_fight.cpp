@@ -37,8 +37,7 @@ FightOutcome AgainstAlien(const StepContext& s) {
         return out;
     }
     if (p.StraightFixed < 8) {
-        const int32_t behind = s.Neighbours[Opposite(s.Direction)];
-        if (ColourDistance(w, s.a, behind) > p.SpeciesRadiusSq) {  // no own kind behind
+        if (ColourDistance(w, s.a, s.BehindCell) > p.SpeciesRadiusSq) {  // no own kind behind
             const uint32_t straight = p.StraightGenetic ? ((s.W0 >> 21) & 7u) : p.StraightFixed;
             if (Draw(s.rnd, 8) >= straight) out.Prevails = false;
         }

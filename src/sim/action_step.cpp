@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "sim/action_context.h"
+#include "sim/action_moves.h"
 #include "sim/colour.h"
 
 #if defined(__SSE4_1__) && defined(__SSSE3__)
@@ -44,31 +45,34 @@ inline bool IsTooOld(const World& w, int32_t a) {
 }
 
 // Squared colour distances from the acting biot to its four neighbours.
-void NeighbourDistances(const World& w, const StepContext& s, uint32_t out[4]) {
+inline void NeighbourDistances(const World& w, uint32_t ownColour, const int32_t* nb, uint32_t out[4]) {
 #ifdef QV_VECTOR_STEP
     const uint32_t* genome = w.Genome.data();
     const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
     const __m128i zero = _mm_setzero_si128();
     const __m128i colours = _mm_and_si128(
-        _mm_set_epi32(int(genome[size_t(s.Neighbours[3]) * GenomeWords + 1]),
-                      int(genome[size_t(s.Neighbours[2]) * GenomeWords + 1]),
-                      int(genome[size_t(s.Neighbours[1]) * GenomeWords + 1]),
-                      int(genome[size_t(s.Neighbours[0]) * GenomeWords + 1])),
+        _mm_set_epi32(int(genome[size_t(nb[3]) * GenomeWords + 1]), int(genome[size_t(nb[2]) * GenomeWords + 1]),
+                      int(genome[size_t(nb[1]) * GenomeWords + 1]), int(genome[size_t(nb[0]) * GenomeWords + 1])),
         keep);
-    const __m128i own = _mm_and_si128(_mm_set1_epi32(int(s.G[1])), keep);
+    const __m128i own = _mm_and_si128(_mm_set1_epi32(int(ownColour)), keep);
     const __m128i ownWide = _mm_unpacklo_epi8(own, zero);
     const __m128i dLow = _mm_sub_epi16(_mm_unpacklo_epi8(colours, zero), ownWide);
     const __m128i dHigh = _mm_sub_epi16(_mm_unpackhi_epi8(colours, zero), ownWide);
     const __m128i sums = _mm_hadd_epi32(_mm_madd_epi16(dLow, dLow), _mm_madd_epi16(dHigh, dHigh));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sums);
 #else
-    for (int d = 0; d < 4; ++d) out[d] = ColourWordDistance(s.G[1], w.GenomeOf(s.Neighbours[d])[1]);
+    for (int d = 0; d < 4; ++d) out[d] = ColourWordDistance(ownColour, w.GenomeOf(nb[d])[1]);
 #endif
 }
 
-uint32_t Sense(StepContext& s, bool bcomActive, int32_t n, uint32_t d) {
-    const World& w = s.w;
-    const uint32_t* G = s.G;
+// The neighbourhood counts that Sense accumulates over the four neighbours.
+struct Counts {
+    int32_t Same = 0, Related = 0, Alien = 0;
+};
+
+// The word a neighbour n at colour distance d switches into the decision.
+inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
+                      int32_t n, uint32_t d, Counts& counts) {
     if (w.Alive[size_t(n)] == 0) return G[7];
     uint32_t word = LevelInput(w.Energy[size_t(n)], G[8], G[9]);
     if (w.Pregnancy[size_t(n)] != 0) word ^= G[31];
@@ -77,22 +81,22 @@ uint32_t Sense(StepContext& s, bool bcomActive, int32_t n, uint32_t d) {
         if (w.P.HormoneOn) word ^= LevelInput(w.Hormone[size_t(n)], G[10], G[11]);
         if (w.P.GenderOn) {
             const uint32_t partnerGender = (other[0] >> 5) & 1u;
-            if (partnerGender != s.OwnGender) word ^= s.OwnGender == 1 ? G[14] : G[15];
+            if (partnerGender != ownGender) word ^= ownGender == 1 ? G[14] : G[15];
         }
         if (bcomActive && (w.OutputFlag[size_t(n)] & 1u)) word ^= G[22];
-        ++s.SameCount;
+        ++counts.Same;
         return word;
     }
     word ^= G[12];
     if (NotAlienAt(w.P.FightLimitSq, w.P.FarAliensRelated, w.P.FarAlienSq, d)) {
         word ^= G[13];
-        ++s.RelatedCount;
+        ++counts.Related;
         return word;
     }
-    ++s.AlienCount;
+    ++counts.Alien;
     if (w.P.AlienRules) {
         if (w.P.HormoneOn && w.P.HDiffOn) {
-            const int32_t gap = int32_t(w.Hormone[size_t(n)]) - int32_t(w.Hormone[size_t(s.a)]);
+            const int32_t gap = int32_t(w.Hormone[size_t(n)]) - int32_t(w.Hormone[size_t(a)]);
             if ((gap < 0 ? -int64_t(gap) : int64_t(gap)) > int64_t(w.D.HDiff)) word ^= G[33];
         }
         if (w.P.CentralOuter) {
@@ -104,41 +108,35 @@ uint32_t Sense(StepContext& s, bool bcomActive, int32_t n, uint32_t d) {
     return word;
 }
 
-uint32_t OwnInputWord(const StepContext& s) {
-    const World& w = s.w;
-    const uint32_t* G = s.G;
-    uint32_t in = LevelInput(w.Energy[size_t(s.a)], G[3], G[4]);
-    if (w.P.HormoneOn) in ^= LevelInput(w.Hormone[size_t(s.a)], G[5], G[6]);
-    if (w.P.GenderOn && s.OwnGender == 0) in ^= G[32];
-    if (s.Pregnant) in ^= G[2];
+inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {
+    uint32_t in = LevelInput(w.Energy[size_t(a)], G[3], G[4]);
+    if (w.P.HormoneOn) in ^= LevelInput(w.Hormone[size_t(a)], G[5], G[6]);
+    if (w.P.GenderOn && ownGender == 0) in ^= G[32];
+    if (pregnant) in ^= G[2];
     return in;
 }
 
 // The neighbourhood context: selectors pick context inputs by the counts,
 // then bits all four neighbours agree on override the own bit.
-void MixContext(StepContext& s) {
-    const uint32_t* G = s.G;
-    const uint32_t c = ContextTable[s.SameCount * 5 + s.AlienCount];
-    uint32_t in = s.OwnInput;
+inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Counts& counts, const uint32_t* n) {
+    const uint32_t c = ContextTable[counts.Same * 5 + counts.Alien];
     if ((G[25] >> c) & 1u) in ^= G[27];
     if ((G[25] >> (c + 16)) & 1u) in ^= G[28];
     if ((G[26] >> c) & 1u) in ^= G[29];
     if ((G[26] >> (c + 16)) & 1u) in ^= G[30];
-    const uint32_t* n = s.NeighbourInput;
     const uint32_t all = n[0] & n[1] & n[2] & n[3];
     const uint32_t any = n[0] | n[1] | n[2] | n[3];
     in = (in & any) | all;
-    s.OwnInput = in ^ G[24];
+    return in ^ G[24];
 }
 
 // Scores the 17 choices and returns the best; ties are broken by a draw of
 // the position among the indices that reach the best score, in index order.
-int32_t Choose(StepContext& s) {
-    const uint32_t* G = s.G;
-    const uint32_t rest = PopCount(s.OwnInput ^ G[16]);
+inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* neighbourInput, RandomState& rnd) {
+    const uint32_t rest = PopCount(ownInput ^ G[16]);
     alignas(16) uint8_t score[16];  // choices 1 to 16
     for (int d = 0; d < 4; ++d) {
-        const uint32_t y = s.OwnInput ^ s.NeighbourInput[d];
+        const uint32_t y = ownInput ^ neighbourInput[d];
         score[4 * d + 0] = uint8_t(PopCount(y ^ G[17]));
         score[4 * d + 1] = uint8_t(PopCount(y ^ G[18]));
         score[4 * d + 2] = uint8_t(PopCount(y ^ G[19]));
@@ -163,9 +161,26 @@ int32_t Choose(StepContext& s) {
     uint32_t reaching = (others << 1) | uint32_t(rest == best);
     ties = PopCount(reaching);
     if (ties > 1) {
-        for (uint32_t pick = Draw(s.rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
+        for (uint32_t pick = Draw(rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
     }
     return int32_t(__builtin_ctz(reaching));
+}
+
+// Fight and Share run on a record of the step's values; the closing takes
+// their energies and the target's state back.
+void RunLongerPath(int32_t action, StepContext& s, Working& x) {
+    s.OwnEnergy = x.OwnEnergy;
+    s.OtherEnergy = x.OtherEnergy;
+    s.OtherHormone = x.OtherHormone;
+    s.OtherAlive = x.OtherAlive;
+    if (action == ActFight)
+        FightPath(s);
+    else
+        SharePath(s);
+    x.OwnEnergy = s.OwnEnergy;
+    x.OtherEnergy = s.OtherEnergy;
+    x.OtherHormone = s.OtherHormone;
+    x.OtherAlive = s.OtherAlive;
 }
 
 }  // namespace
@@ -175,33 +190,66 @@ void ActBiot(World& w, int32_t a) {
         w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
         return;
     }
-    StepContext s(w, a);
-    for (int32_t d = 0; d < 4; ++d) s.Neighbours[d] = Neighbour(w, a, d);
-    const bool contextActive = w.P.ContextGenetic ? ((s.W0 >> 9) & 1u) : w.P.ContextDefault;
-    s.OwnInput = OwnInputWord(s);
-    const bool bcomActive = w.P.BcomGenetic ? ((s.W0 >> 7) & 1u) : w.P.BcomDefault;
+    RandomState& rnd = w.WorkerRandom;
+    uint32_t* const G = w.GenomeOf(a);
+    const uint32_t W0 = G[0];
+    const uint32_t ownGender = (W0 >> 5) & 1u;
+    const bool pregnant = w.Pregnancy[size_t(a)] != 0;
+    int32_t nb[4];
+    for (int32_t d = 0; d < 4; ++d) nb[d] = Neighbour(w, a, d);
+    const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
+    uint32_t ownInput = OwnInputWord(w, G, a, ownGender, pregnant);
+    const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
     uint32_t distance[4];
-    NeighbourDistances(w, s, distance);
-    for (int32_t d = 0; d < 4; ++d) s.NeighbourInput[d] = Sense(s, bcomActive, s.Neighbours[d], distance[d]);
-    if (contextActive) MixContext(s);
+    NeighbourDistances(w, G[1], nb, distance);
+    Counts counts;
+    uint32_t neighbourInput[4];
+    for (int32_t d = 0; d < 4; ++d)
+        neighbourInput[d] = Sense(w, G, a, ownGender, bcomActive, nb[d], distance[d], counts);
+    if (contextActive) ownInput = MixContext(G, ownInput, counts, neighbourInput);
 
-    int32_t k = Choose(s);
+    int32_t k = Choose(G, ownInput, neighbourInput, rnd);
     const uint32_t rate = w.MutationRate[size_t(a)];
     // Low mutation rates force frequent rests: rate 0 rests one action in two.
-    if (rate < 5 && Draw(s.rnd, rate + 2) == 0) k = 0;
-    s.Action = ScoreAction[k];
-    s.Direction = ScoreDirection[k];
-    s.DecisionWord = s.Action == ActRest ? s.OwnInput : s.OwnInput ^ s.NeighbourInput[s.Direction];
+    if (rate < 5 && Draw(rnd, rate + 2) == 0) k = 0;
+    const int32_t action = ScoreAction[k];
+    const int32_t direction = ScoreDirection[k];
+    const uint32_t decisionWord = action == ActRest ? ownInput : ownInput ^ neighbourInput[direction];
 
+    uint32_t newOutputFlag = 0;
     if (bcomActive) {
-        const uint32_t p = PopCount(s.DecisionWord ^ s.G[23]);
-        s.NewOutputFlag = p > 16 ? 1u : p < 16 ? 0u : (Coin(s.rnd) ? 1u : 0u);
+        const uint32_t p = PopCount(decisionWord ^ G[23]);
+        newOutputFlag = p > 16 ? 1u : p < 16 ? 0u : (Coin(rnd) ? 1u : 0u);
     }
-    s.TargetCell = s.Neighbours[s.Direction];
-    s.TargetDistance = distance[s.Direction];
-    s.MoveCell = s.Action == ActAvoid ? s.Neighbours[Opposite(s.Direction)] : s.TargetCell;
-    w.EventCode[size_t(a)] = uint32_t(s.Action);
-    CarryOutAction(s);
+    const int32_t target = nb[direction];  // the north neighbour for Rest
+    const int32_t moveCell = action == ActAvoid ? nb[Opposite(direction)] : target;
+    w.EventCode[size_t(a)] = uint32_t(action);
+
+    // Accounting: the working energy and hormone, income and hormone dynamics.
+    Working x;
+    x.OwnEnergy = int32_t(w.Energy[size_t(a)]);
+    x.OwnHormone = int32_t(w.Hormone[size_t(a)]);
+    if (w.P.HormoneOn) x.OwnHormone = HormoneDynamics(x.OwnHormone, W0, decisionWord, G[21]);
+    if (action == ActRest) {
+        x.OwnEnergy = WrapAdd(x.OwnEnergy, w.P.RestGain);
+    } else {
+        x.OtherEnergy = int32_t(w.Energy[size_t(moveCell)]);
+        x.OtherHormone = int32_t(w.Hormone[size_t(moveCell)]);
+    }
+    // the clamp comes after the rest gain and the income together
+    x.OwnEnergy = ClampLevel(WrapAdd(x.OwnEnergy, WrapAdd(w.BoostMap[size_t(a)], w.D.NurseryBoostNow)));
+    x.OtherAlive = w.Alive[size_t(moveCell)] != 0;
+
+    if (action == ActSwap || action == ActAvoid) {
+        SwapOrAvoid(w, a, moveCell, counts.Alien, pregnant, newOutputFlag, x);
+    } else if (action != ActRest) {
+        StepContext s{w,         rnd,          a,      G,
+                      W0,        ownGender,    pregnant, counts.Related,
+                      counts.Alien, direction, nb[Opposite(direction)], target,
+                      distance[direction], newOutputFlag, 0, 0, 0, false};
+        RunLongerPath(action, s, x);
+    }
+    Closing(w, action, a, moveCell, x);
 }
 
 }  // namespace qv
