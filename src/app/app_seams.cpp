@@ -29,7 +29,7 @@ void ShowMessage(QWidget* parent, const QString& text) {
         testOnly_MessageBox(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok,
                     parent);
     box.exec();
 }

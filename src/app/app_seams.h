@@ -11,6 +11,9 @@ class QWidget;
 
 namespace qv::app {
 
+// The application title: the caption of every message box.
+inline constexpr const char* ApplicationTitle = "Quilvane Surface";
+
 struct FileDialogRequest {
     QString Title;
     QString Filter;          // Qt form: "Quilvane Surfaces (*.qvf *.QVF)"

@@ -29,7 +29,6 @@ QString FindHelpFile(const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName("Quilvane Surface Help");
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("QUILVANE.HLP");
     QTextBrowser browser;
     browser.setObjectName("HelpBrowser");

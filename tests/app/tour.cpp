@@ -23,7 +23,6 @@ using namespace qv::app;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName("Quilvane Surface");
     const char* scene = argc > 1 ? argv[1] : "species";
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 15;
     QTemporaryDir folder;
