@@ -8,10 +8,11 @@ cmake -S "$here" -B "$here/build-release" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_
 cmake --build "$here/build-release" -j"$(nproc)"
 mkdir -p "$here/run"
 cd "$here/run"
-if [ -x "$here/build-release/src/app/quilvane" ]; then
+if [ -x "$here/build-release/src/app/quilvane" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   exec "$here/build-release/src/app/quilvane" "$@"
 fi
-# Without the desktop program: a fresh default surface, run headless.
+# No desktop to show a window on: a fresh default surface, run headless.
+echo "No display found: running a fresh surface headless with quilvane-cli instead." >&2
 cli="$here/build-release/src/cli/quilvane-cli"
 "$cli" init --out surface.qvf
 "$cli" run surface.qvf --steps "${QV_STEPS:-2000}" --progress
