@@ -176,6 +176,8 @@ void TDispForm::ShowMaskSwatch(uint32_t colour) {
     Mask2Panel->show();
 }
 
+void TDispForm::SetMaskSwatchColour(uint32_t colour) { Mask2Panel->SetColour(ToQColor(colour)); }
+
 void TDispForm::HideMaskSwatch() { Mask2Panel->hide(); }
 
 void TDispForm::ResetPanPositions() {

@@ -34,6 +34,7 @@ public:
     void SetMaskChecked(bool checked);
     void SetAnimateChecked(bool checked);
     void ShowMaskSwatch(uint32_t colour);
+    void SetMaskSwatchColour(uint32_t colour);  // leaves it shown or hidden
     void HideMaskSwatch();
     void ResetPanPositions();
     void SetKeyTitle(const QString& title);

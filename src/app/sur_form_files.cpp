@@ -139,7 +139,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     SaveDialogFileName = LoadDialogFileName;
     DispForm->ResetPanPositions();
     s_.MaskColour = w_.SelectedGenome[1];
-    DispForm->ShowMaskSwatch(s_.MaskColour);
+    DispForm->SetMaskSwatchColour(s_.MaskColour);
     s_.RelatedRangeStale = true;
     UpdateRelatedRange(w_, s_);
     EnableDisplayControls(true);

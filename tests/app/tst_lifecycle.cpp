@@ -76,6 +76,34 @@ private slots:
         QVERIFY(!form.Running());  // a later start stays stopped
     }
 
+    void takeSurfaceFolder_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");  // empty: SurfaceFolder unchanged
+        QTest::newRow("file path") << "/data/surfaces/one.qvf" << "/data/surfaces";
+        QTest::newRow("dotted folder") << "/data/v2.0" << "/data";
+        QTest::newRow("folder without dot") << "/data/surfaces" << "/data/surfaces";
+        QTest::newRow("empty path") << "" << "";
+        QTest::newRow("relative path") << "one.qvf" << "";
+    }
+    void takeSurfaceFolder() {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        Desk desk;
+        TSurForm& form = desk.Form();
+        form.SurfaceFolder = "/unchanged";
+        form.TakeSurfaceFolder(path.toStdString());
+        QCOMPARE(QString::fromStdString(form.SurfaceFolder), folder.isEmpty() ? QString("/unchanged") : folder);
+    }
+
+    void dottedWorkingFolderPutsTheTemporaryFileAbove() {
+        Desk desk;
+        QDir(desk.Folder()).mkdir("release-2.0");
+        QDir::setCurrent(desk.Path("release-2.0"));
+        TSurForm& form = desk.Form();
+        QCOMPARE(form.WorkingFolder, desk.Path("release-2.0").toStdString());
+        QCOMPARE(form.TempFileName, desk.Path("TEMP.qvf").toStdString());
+    }
+
     void firstRunShowsTheIntroductionAndRuns() {
         Desk desk;
         TSurForm& form = desk.Activated();
