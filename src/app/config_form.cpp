@@ -246,6 +246,7 @@ QWidget* TConfigForm::BuildInitialisationTab() {
     ResizeButton = MakeButton("ResizeButton", "ReSize Surface", resizeGroup);
     resizeLayout->addWidget(ResizeButton, 1, 0, 1, 2);
     grid->addWidget(resizeGroup, 0, 1);
+    grid->setColumnStretch(1, 1);
 
     RerunLastCheckBox = new QCheckBox("Continue Last Surface on Startup", tab);
     RerunLastCheckBox->setObjectName("RerunLastCheckBox");
