@@ -199,6 +199,39 @@ private slots:
         QVERIFY(IsYellow(form.RunningPanel));
     }
 
+    void emptyStoredPathKeepsTheSurfaceFolder() {
+        Desk desk;
+        WriteConfig(desk, [](World& w) {
+            w.Settings.ContinueLast = 0;
+            w.Settings.LastSurfacePath.clear();
+        });
+        TSurForm& form = desk.Activated();
+        form.ConfigForm->RandButtonClick();  // a new surface derives its file from the folder
+        QCOMPARE(form.TempFileName, desk.Path("TEMP.qvf").toStdString());
+        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
+    }
+
+    void continuingWithoutStoredPathAutoSavesToTheTemporaryFile() {
+        Desk desk;
+        {
+            World w;
+            ComputeGeometry(w);
+            QCOMPARE(AllocateSurface(w), 0);
+            SetDefaultParameters(w);
+            w.Clock = 99;
+            QVERIFY(!SaveSurfaceFile(w, desk.Path("TEMP.qvf").toStdString(), WindowInfo{}).Failed);
+        }
+        WriteConfig(desk, [](World& w) {
+            w.Settings.ContinueLast = 1;
+            w.Settings.LastSurfacePath.clear();
+        });
+        TSurForm& form = desk.Activated();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
+        QVERIFY(ClockOf(form) >= 99);
+        // The loaded file stays the target of the auto-save.
+        QCOMPARE(form.SaveDialogFileName, desk.Path("TEMP.qvf").toStdString());
+    }
+
     void continuingAMissingFileStaysStopped() {
         Desk desk;
         WriteConfig(desk, [&](World& w) {
