@@ -5,44 +5,17 @@
 
 #include <memory>
 
-#include "sim/initialise.h"
-#include "sim/scheduler.h"
-#include "store/resize.h"
+#include "steady_surface.h"
 
 namespace {
 
-constexpr int PreparationSteps = 2000;
-
-std::unique_ptr<qv::World> SteadyDefaultSurface() {
-    auto w = std::make_unique<qv::World>();
-    qv::ComputeGeometry(*w);
-    if (qv::AllocateSurface(*w) != 0) return nullptr;
-    qv::SetDefaultParameters(*w);
-    qv::Seed(w->MainRandom, 1);
-    qv::InitialiseSurface(*w, qv::InitGroupsOf64);
-    qv::Seed(w->WorkerRandom, 2);
-    qv::RunControl control;
-    control.Running.store(true);
-    qv::RunLimits limits;
-    limits.MaxSteps = PreparationSteps;
-    qv::RunSteps(*w, control, limits);
-    return w;
-}
-
 qv::World& DefaultSurface() {
-    static std::unique_ptr<qv::World> w = SteadyDefaultSurface();
+    static std::unique_ptr<qv::World> w = qv::bench::SteadyDefaultSurface();
     return *w;
 }
 
-// The largest preset, tiled from the steady default surface: running 2000
-// steps of a million cells first would take minutes and reach the same
-// kind of state.
 qv::World& LargestSurface() {
-    static std::unique_ptr<qv::World> w = [] {
-        auto large = SteadyDefaultSurface();
-        qv::ResizeSurface(*large, 17, 0);
-        return large;
-    }();
+    static std::unique_ptr<qv::World> w = qv::bench::SteadyLargestSurface();
     return *w;
 }
 

@@ -11,36 +11,12 @@
 #include "render/gui_application.h"
 #include "render/key_legend.h"
 #include "render/renderer.h"
-#include "sim/initialise.h"
-#include "sim/scheduler.h"
-#include "store/resize.h"
+#include "steady_surface.h"
 
 namespace {
 
-constexpr int PreparationSteps = 2000;
-constexpr int LargestPreset = 17;  // 1268 x 842 at biot size 1
-
-void RunPicks(qv::World& w, uint64_t steps, uint64_t picks) {
-    qv::RunControl control;
-    control.Running.store(true);
-    qv::RunLimits limits;
-    limits.MaxSteps = steps;
-    limits.MaxPicks = picks;
-    qv::RunSteps(w, control, limits);
-}
-
-std::unique_ptr<qv::World> SteadyDefaultSurface() {
-    qv::BuildFixedTables();
-    auto w = std::make_unique<qv::World>();
-    qv::ComputeGeometry(*w);
-    if (qv::AllocateSurface(*w) != 0) return nullptr;
-    qv::SetDefaultParameters(*w);
-    qv::Seed(w->MainRandom, 1);
-    qv::InitialiseSurface(*w, qv::InitGroupsOf64);
-    qv::Seed(w->WorkerRandom, 2);
-    RunPicks(*w, PreparationSteps, 0);
-    return w;
-}
+using qv::bench::RunFor;
+using qv::bench::SteadyDefaultSurface;
 
 qv::World& DefaultSurface() {
     static std::unique_ptr<qv::World> w = SteadyDefaultSurface();
@@ -51,9 +27,8 @@ qv::World& DefaultSurface() {
 // tiles drift apart and event codes are fresh everywhere.
 qv::World& LargestSurface() {
     static std::unique_ptr<qv::World> w = [] {
-        auto large = SteadyDefaultSurface();
-        qv::ResizeSurface(*large, LargestPreset, 0);
-        RunPicks(*large, 1, 0);
+        auto large = qv::bench::SteadyLargestSurface();
+        RunFor(*large, 1);
         return large;
     }();
     return *w;
@@ -95,7 +70,7 @@ void IncrementalRedraw(benchmark::State& state, qv::World& w, uint64_t picks) {
     double painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RunPicks(w, 0, picks);
+        RunFor(w, 0, picks);
         state.ResumeTiming();
         painted += qv::RedrawSurface(w, t->Settings, t->Surface, t->Key).CellsPainted;
     }

@@ -18,8 +18,8 @@ namespace qv::cli {
 
 namespace {
 
-// The header words and the block exactly as stored, before a load's
-// regulation updates change any of them.
+// The header words and the block as stored, before a load's regulation
+// updates (the Fight Limit step) change any of them.
 void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
     ByteReader in(bytes);
     const char signature[5] = {char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3]), 0};
@@ -33,15 +33,8 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
     const ParameterBlock block = DecodeParameterBlock(
         std::span<const uint8_t, ParameterBlockBytes>(bytes.data() + SurfaceHeaderBytes, ParameterBlockBytes),
         bytes[2] == 'F');
-    World view;
-    view.P = block.P;
-    view.Settings.DisplayInterval = block.DisplayInterval;
-    view.Settings.ContinueLast = block.ContinueLast;
-    view.Settings.Animate = block.Animate;
-    view.Settings.WindowMaximised = block.WindowMaximised;
-    view.Settings.SurfaceReady = block.SurfaceReady;
-    view.Settings.LastSurfacePath = block.LastSurfacePath;
-    view.Settings.SurfaceNotes = block.SurfaceNotes;
+    World view;  // the block in force as a load puts it, before the regulation updates
+    ApplyParameterBlock(view, block);
     std::printf("parameters\n");
     ListParameters(view, [](const char* name, const std::string& value) {
         std::printf("  %-24s %s\n", name, value.c_str());

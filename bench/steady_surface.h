@@ -1,0 +1,46 @@
+#pragma once
+// Surfaces in their steady state for the benchmarks: the default surface
+// seeded with MainRandom 1 in mode 0, the worker seeded with 2, and 2000
+// time steps run, past the mutation-heavy first steps.
+#include <memory>
+
+#include "sim/initialise.h"
+#include "sim/scheduler.h"
+#include "store/resize.h"
+
+namespace qv::bench {
+
+inline constexpr int PreparationSteps = 2000;
+inline constexpr int LargestPreset = 17;  // 1268 x 842 at biot size 1
+
+inline RunResult RunFor(World& w, uint64_t steps, uint64_t picks = 0) {
+    RunControl control;
+    control.Running.store(true);
+    RunLimits limits;
+    limits.MaxSteps = steps;
+    limits.MaxPicks = picks;
+    return RunSteps(w, control, limits);
+}
+
+inline std::unique_ptr<World> SteadyDefaultSurface() {
+    auto w = std::make_unique<World>();
+    ComputeGeometry(*w);
+    if (AllocateSurface(*w) != 0) return nullptr;
+    SetDefaultParameters(*w);
+    Seed(w->MainRandom, 1);
+    InitialiseSurface(*w, InitGroupsOf64);
+    Seed(w->WorkerRandom, 2);
+    RunFor(*w, PreparationSteps);
+    return w;
+}
+
+// The largest preset, tiled from the steady default surface: running a
+// million cells for 2000 steps first would take minutes and lead to the
+// same kind of state.
+inline std::unique_ptr<World> SteadyLargestSurface() {
+    auto w = SteadyDefaultSurface();
+    ResizeSurface(*w, LargestPreset, 0);
+    return w;
+}
+
+}  // namespace qv::bench
