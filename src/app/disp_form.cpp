@@ -84,11 +84,18 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     DFastCheckBox = new QCheckBox("Animate", BottomPanel);
     DFastCheckBox->setObjectName("DFastCheckBox");
     DFastCheckBox->setGeometry(5, 5, 68, 15);
-    StyleOnBlack(DFastCheckBox, "aqua", 11);
+    // Drawn boxes, so that the ticks show on the black panel.
+    auto boxStyle = [](int pixels) {
+        return QString("QCheckBox { color: aqua; background-color: black; font-size: %1px; }"
+                       "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid aqua; }"
+                       "QCheckBox::indicator:checked { background-color: aqua; }")
+            .arg(pixels);
+    };
+    DFastCheckBox->setStyleSheet(boxStyle(11));
     Mask2CheckBox = new QCheckBox("Mask", BottomPanel);
     Mask2CheckBox->setObjectName("Mask2CheckBox");
     Mask2CheckBox->setGeometry(81, 5, 53, 16);
-    StyleOnBlack(Mask2CheckBox, "aqua", 12);
+    Mask2CheckBox->setStyleSheet(boxStyle(12));
     Mask2Panel = new ClickPanel(BottomPanel);
     Mask2Panel->setObjectName("Mask2Panel");
     Mask2Panel->setGeometry(136, 5, 18, 16);
