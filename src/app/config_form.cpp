@@ -17,7 +17,7 @@
 #include "app/disp_form.h"
 #include "app/sur_form.h"
 #include "app/widgets.h"
-#include "render/species_colours.h"
+#include "render/colour_commands.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/resize.h"

@@ -11,7 +11,7 @@
 #include "app/disp_form.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
-#include "render/species_colours.h"
+#include "render/colour_commands.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/scheduler.h"

@@ -1,4 +1,4 @@
-#include "render/species_colours.h"
+#include "render/colour_commands.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/colour_tables.h"
-#include "render/species_colours.h"
+#include "render/colour_commands.h"
 #include "render_fixture.h"
 #include "sim/random.h"
 
