@@ -9,8 +9,8 @@
 #include "sim/action_moves.h"
 #include "sim/colour.h"
 
-#if defined(__SSE4_1__) && defined(__SSSE3__)
-#include <immintrin.h>
+#if defined(__SSE4_1__) && defined(__SSSE3__) && !defined(QV_NO_VECTOR_STEP)
+#include "sim/vector_senses.h"
 #define QV_VECTOR_STEP 1
 #endif
 
@@ -42,27 +42,6 @@ inline uint32_t LevelInput(uint32_t level, uint32_t lowWord, uint32_t highWord) 
 inline bool IsTooOld(const World& w, int32_t a) {
     const uint32_t age = uint32_t(w.Clock) + BirthOffset - w.BirthStamp[size_t(a)];
     return int64_t(age) > int64_t(w.P.Lifespan);
-}
-
-// Squared colour distances from the acting biot to its four neighbours.
-inline void NeighbourDistances(const World& w, uint32_t ownColour, const int32_t* nb, uint32_t out[4]) {
-#ifdef QV_VECTOR_STEP
-    const uint32_t* genome = w.Genome.data();
-    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colours = _mm_and_si128(
-        _mm_set_epi32(int(genome[size_t(nb[3]) * GenomeWords + 1]), int(genome[size_t(nb[2]) * GenomeWords + 1]),
-                      int(genome[size_t(nb[1]) * GenomeWords + 1]), int(genome[size_t(nb[0]) * GenomeWords + 1])),
-        keep);
-    const __m128i own = _mm_and_si128(_mm_set1_epi32(int(ownColour)), keep);
-    const __m128i ownWide = _mm_unpacklo_epi8(own, zero);
-    const __m128i dLow = _mm_sub_epi16(_mm_unpacklo_epi8(colours, zero), ownWide);
-    const __m128i dHigh = _mm_sub_epi16(_mm_unpackhi_epi8(colours, zero), ownWide);
-    const __m128i sums = _mm_hadd_epi32(_mm_madd_epi16(dLow, dLow), _mm_madd_epi16(dHigh, dHigh));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sums);
-#else
-    for (int d = 0; d < 4; ++d) out[d] = ColourWordDistance(ownColour, w.GenomeOf(nb[d])[1]);
-#endif
 }
 
 // The neighbourhood counts that Sense accumulates over the four neighbours.
@@ -134,17 +113,9 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Counts& counts,
 // the position among the indices that reach the best score, in index order.
 inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* neighbourInput, RandomState& rnd) {
     const uint32_t rest = PopCount(ownInput ^ G[16]);
-    alignas(16) uint8_t score[16];  // choices 1 to 16
-    for (int d = 0; d < 4; ++d) {
-        const uint32_t y = ownInput ^ neighbourInput[d];
-        score[4 * d + 0] = uint8_t(PopCount(y ^ G[17]));
-        score[4 * d + 1] = uint8_t(PopCount(y ^ G[18]));
-        score[4 * d + 2] = uint8_t(PopCount(y ^ G[19]));
-        score[4 * d + 3] = uint8_t(PopCount(y ^ G[20]));
-    }
-    uint32_t best, ties;
+    uint32_t best;
 #ifdef QV_VECTOR_STEP
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(score));
+    const __m128i v = vec::DirectedScores(G, ownInput, neighbourInput);  // choices 1 to 16
     __m128i m = _mm_max_epu8(v, _mm_srli_si128(v, 8));
     m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
     m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
@@ -152,6 +123,11 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* neig
     best = std::max(uint32_t(_mm_cvtsi128_si32(m) & 0xFF), rest);
     const uint32_t others = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(best)))));
 #else
+    uint8_t score[16];  // choices 1 to 16
+    for (int d = 0; d < 4; ++d) {
+        const uint32_t y = ownInput ^ neighbourInput[d];
+        for (int j = 0; j < 4; ++j) score[4 * d + j] = uint8_t(PopCount(y ^ G[17 + j]));
+    }
     best = rest;
     for (uint8_t v : score) best = std::max<uint32_t>(best, v);
     uint32_t others = 0;
@@ -159,7 +135,7 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* neig
 #endif
     // bit k of the mask: choice k reaches the best score
     uint32_t reaching = (others << 1) | uint32_t(rest == best);
-    ties = PopCount(reaching);
+    const uint32_t ties = PopCount(reaching);
     if (ties > 1) {
         for (uint32_t pick = Draw(rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
     }
@@ -200,12 +176,21 @@ void ActBiot(World& w, int32_t a) {
     const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
     uint32_t ownInput = OwnInputWord(w, G, a, ownGender, pregnant);
     const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
-    uint32_t distance[4];
-    NeighbourDistances(w, G[1], nb, distance);
     Counts counts;
     uint32_t neighbourInput[4];
-    for (int32_t d = 0; d < 4; ++d)
+#ifdef QV_VECTOR_STEP
+    const vec::SenseResult sensed = vec::SenseNeighbours(w, G, a, ownGender, bcomActive, nb, neighbourInput);
+    const uint32_t* distance = sensed.Distance;
+    counts.Same = sensed.Same;
+    counts.Related = sensed.Related;
+    counts.Alien = sensed.Alien;
+#else
+    uint32_t distance[4];
+    for (int32_t d = 0; d < 4; ++d) {
+        distance[d] = ColourWordDistance(G[1], w.GenomeOf(nb[d])[1]);
         neighbourInput[d] = Sense(w, G, a, ownGender, bcomActive, nb[d], distance[d], counts);
+    }
+#endif
     if (contextActive) ownInput = MixContext(G, ownInput, counts, neighbourInput);
 
     int32_t k = Choose(G, ownInput, neighbourInput, rnd);
