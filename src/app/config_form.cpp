@@ -78,6 +78,22 @@ ArrowSpinBox* MakeUpDown(const char* upDownName, const char* editName, int minim
 
 }  // namespace
 
+namespace {
+
+// The two long group titles of the right-hand column need a tighter face
+// than the rest of the dialog to show whole in the form's fixed width; the
+// controls inside keep a slightly smaller face than the dialog's.
+void TightenTitle(QGroupBox* group) {
+    QFont inner = group->font();
+    inner.setPixelSize(10);
+    QFont title = inner;
+    title.setPixelSize(9);
+    group->setFont(title);
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(inner);
+}
+
+}  // namespace
+
 TConfigForm::TConfigForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("ConfigForm");
     setWindowTitle("Surface Options");
@@ -160,15 +176,22 @@ QWidget* TConfigForm::BuildDisplayTab() {
 
     grid->addWidget(BuildFlipGroup(), 2, 0, 1, 2);
 
-    auto* resizeGroup = new QGroupBox("Resize Biots and Keep Present Surface", tab);
+    // The column is too narrow for this title on one line: it is written
+    // inside the group, where it may wrap.
+    auto* resizeGroup = new QGroupBox(tab);
+    resizeGroup->setObjectName("ResizeBiotsGroup");
     auto* resizeLayout = new QGridLayout(resizeGroup);
-    resizeLayout->addWidget(new QLabel("Biot Size in Pixels", resizeGroup), 0, 0);
+    auto* resizeTitle = new QLabel("Resize Biots and Keep Present Surface", resizeGroup);
+    resizeTitle->setWordWrap(true);
+    resizeLayout->addWidget(resizeTitle, 0, 0, 1, 2);
+    resizeLayout->addWidget(new QLabel("Biot Size in Pixels", resizeGroup), 1, 0);
     ResizeUpDown = MakeUpDown("ResizeUpDown", "ResizeEdit", 1, 20, 3, resizeGroup);
     ResizeUpDown->Edit()->setReadOnly(true);
     ResizeUpDown->Changing = [this](int proposed) { return ResizeUpDownChangingEx(proposed); };
-    resizeLayout->addWidget(ResizeUpDown, 0, 1);
+    resizeLayout->addWidget(ResizeUpDown, 1, 1);
     ResizeBiotsButton = MakeButton("ResizeBiotsButton", "ReSize Biots", resizeGroup);
-    resizeLayout->addWidget(ResizeBiotsButton, 1, 0, 1, 2);
+    resizeLayout->addWidget(ResizeBiotsButton, 2, 0, 1, 2);
+    TightenTitle(resizeGroup);
     grid->addWidget(resizeGroup, 2, 2);
     grid->setColumnStretch(2, 1);
 
@@ -245,6 +268,7 @@ QWidget* TConfigForm::BuildInitialisationTab() {
     resizeLayout->addWidget(ResizeComboBox, 0, 1);
     ResizeButton = MakeButton("ResizeButton", "ReSize Surface", resizeGroup);
     resizeLayout->addWidget(ResizeButton, 1, 0, 1, 2);
+    TightenTitle(resizeGroup);
     grid->addWidget(resizeGroup, 0, 1);
     grid->setColumnStretch(1, 1);
 
