@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ctime>
+#include <iostream>
 
 #include "sim/parameters.h"
 #include "store/surface_file.h"
@@ -34,7 +35,12 @@ void SaveWorld(World& w, const std::string& path) {
     if (result.Failed) throw Failure(path + ": " + result.Message);
 }
 
-uint32_t TimeSeed() { return uint32_t(std::time(nullptr)); }
+uint32_t SeedOrTime(int64_t given) {
+    if (given >= 0) return uint32_t(given);
+    const uint32_t seed = uint32_t(std::time(nullptr));
+    std::cout << "seed " << seed << "\n";
+    return seed;
+}
 
 SurfaceSummary Summarise(const World& w) {
     SurfaceSummary s;

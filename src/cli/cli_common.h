@@ -26,8 +26,9 @@ std::unique_ptr<World> LoadWorld(const std::string& path);
 // Saves as the Save command does; throws Failure when it cannot.
 void SaveWorld(World& w, const std::string& path);
 
-// The calendar time in seconds, for seeds that are not given.
-uint32_t TimeSeed();
+// The seed given on the command line, or the calendar time in seconds when
+// none was (printed, so the run can be repeated).
+uint32_t SeedOrTime(int64_t given);
 
 // Living cells and the statistics printed by info and run.
 struct SurfaceSummary {

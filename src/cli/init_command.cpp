@@ -46,14 +46,7 @@ void RunInit(const InitOptions& o) {
         biotSize = item.BiotSize;
     }
     auto w = FreshWorld(columns, rows, biotSize);
-    uint32_t seed;
-    if (o.Seed >= 0) {
-        seed = uint32_t(o.Seed);
-    } else {
-        seed = TimeSeed();
-        std::cout << "seed " << seed << "\n";
-    }
-    Seed(w->MainRandom, seed);
+    Seed(w->MainRandom, SeedOrTime(o.Seed));
     InitialiseSurface(*w, o.Mode);
     SaveWorld(*w, o.Out);
 }

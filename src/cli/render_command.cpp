@@ -115,14 +115,7 @@ void WritePicture(const QImage& image, const std::string& path) {
 // after loading give the Events and BCOM displays something to show.
 void RunBeforeDrawing(World& w, const RenderOptions& o) {
     if (o.Steps == 0) return;
-    uint32_t seed = 0;
-    if (o.Seed >= 0) {
-        seed = uint32_t(o.Seed);
-    } else {
-        seed = TimeSeed();
-        std::printf("seed %u\n", seed);
-    }
-    Seed(w.WorkerRandom, seed);
+    Seed(w.WorkerRandom, SeedOrTime(o.Seed));
     RunControl control;
     control.Running.store(true);
     RunLimits limits;

@@ -43,14 +43,7 @@ void OnStepEnd(World& w, void* context) {
 
 void RunRun(const RunOptions& o) {
     auto w = LoadWorld(o.File);
-    uint32_t seed;
-    if (o.Seed >= 0) {
-        seed = uint32_t(o.Seed);
-    } else {
-        seed = TimeSeed();
-        std::cout << "seed " << seed << "\n";
-    }
-    Seed(w->WorkerRandom, seed);
+    Seed(w->WorkerRandom, SeedOrTime(o.Seed));
 
     std::unique_ptr<StatsWriter> stats;
     if (!o.Stats.empty()) stats = std::make_unique<StatsWriter>(o.Stats, o.Every);

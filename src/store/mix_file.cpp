@@ -108,10 +108,10 @@ StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quart
 
 StoreResult MixSurfaceFile(World& w, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false))) {
-        StoreResult result;
-        result.Failed = true;
-        return result;
+    if (!ReadSurfaceFileBytes(path, bytes)) {
+        StoreResult cannotOpen;  // passed over without a message
+        cannotOpen.Failed = true;
+        return cannotOpen;
     }
     return MixSurfaceBytes(w, bytes, quarter);
 }

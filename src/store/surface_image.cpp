@@ -1,5 +1,7 @@
 #include "store/surface_image.h"
 
+#include "store/file_io.h"
+
 #include "store/byte_buffer.h"
 #include "store/messages.h"
 
@@ -64,6 +66,11 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
                                   recordBytes);
     image = im;
     return {};
+}
+
+bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    // No valid file is longer than the largest surface a header may promise.
+    return ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false));
 }
 
 }  // namespace qv

@@ -133,11 +133,10 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
 
 StoreResult LoadSurfaceFile(World& w, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    // No valid file is longer than the largest surface a header may promise.
-    if (!ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false))) {
-        StoreResult result;
-        result.Failed = true;
-        return result;
+    if (!ReadSurfaceFileBytes(path, bytes)) {
+        StoreResult cannotOpen;  // passed over without a message
+        cannotOpen.Failed = true;
+        return cannotOpen;
     }
     return LoadSurfaceBytes(w, bytes, screenWidth);
 }
