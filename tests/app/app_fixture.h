@@ -11,6 +11,8 @@
 
 #include "app/app_seams.h"
 #include "app/sur_form.h"
+#include "sim/parameters.h"
+#include "store/config_file.h"
 
 namespace qv::app::test {
 
@@ -65,6 +67,15 @@ public:
         TSurForm& form = Form();
         form.FormActivate();
         return form;
+    }
+    // Activated as on a later start: a configuration file is present, so the
+    // window comes up stopped with the parameter defaults.
+    TSurForm& StartedWithConfig() {
+        World w;
+        ComputeGeometry(w);
+        SetDefaultParameters(w);
+        WriteConfigFile(w, Folder().toStdString(), 534, 720);
+        return Activated();
     }
     void Close() { form_.reset(); }
 

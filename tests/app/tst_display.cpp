@@ -17,24 +17,12 @@ using namespace qv;
 using namespace qv::app;
 using namespace qv::app::test;
 
-namespace {
-
-TSurForm& Started(Desk& desk) {
-    World w;
-    ComputeGeometry(w);
-    SetDefaultParameters(w);
-    WriteConfigFile(w, desk.Folder().toStdString(), 534, 720);
-    return desk.Activated();
-}
-
-}  // namespace
-
 class DisplayTest : public QObject {
     Q_OBJECT
 private slots:
     void windowLayout() {
         Desk desk;
-        TDispForm& d = *Started(desk).DispForm;
+        TDispForm& d = *desk.StartedWithConfig().DispForm;
         QCOMPARE(d.windowTitle(), QString(" Display Options"));
         QCOMPARE(d.size(), QSize(161, 337));
         QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -48,7 +36,7 @@ private slots:
 
     void displayButtonShowsTheKey() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.DisplaySpeedButtonClick();
         QVERIFY(form.display().KeyShown);
         QVERIFY(form.DispForm->isVisible());
@@ -65,7 +53,7 @@ private slots:
 
     void speciesSwitchesTheMaskOff() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         TDispForm& d = *form.DispForm;
         d.Display2RadioGroup->Button(2)->click();
         d.Mask2CheckBox->setChecked(true);
@@ -81,7 +69,7 @@ private slots:
 
     void maskSwatchTogglesTheMask() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         TDispForm& d = *form.DispForm;
         d.Display2RadioGroup->Button(2)->click();
         d.Mask2CheckBox->setChecked(true);
@@ -99,7 +87,7 @@ private slots:
 
     void panArrowsShiftThePicture() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         TDispForm& d = *form.DispForm;
         const QImage before = form.SurfaceBitmap().copy();
         d.ScreenH2UpDown->findChild<QToolButton*>("higher")->click();
@@ -116,7 +104,7 @@ private slots:
 
     void animateSetsTheTimer() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.ConfigForm->DispTimerIntervalUpDown->setValue(2);
         form.DispForm->DFastCheckBox->setChecked(true);
         QCOMPARE(form.DispTimer->interval(), 200);
@@ -128,7 +116,7 @@ private slots:
 
     void selectingABiotUnderPan() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         form.DispForm->Display2RadioGroup->Button(2)->click();
         w.PanColumns = 3;
@@ -155,7 +143,7 @@ private slots:
 
     void biotsModeDrawsTheGenomePanel() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.DispForm->Display2RadioGroup->Button(11)->click();
         const QImage& image = form.SurfaceBitmap();
         // The first box of row 0 is yellow or red, never a surface colour.

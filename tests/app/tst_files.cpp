@@ -24,14 +24,6 @@ using namespace qv::app::test;
 
 namespace {
 
-TSurForm& Started(Desk& desk) {
-    World w;
-    ComputeGeometry(w);
-    SetDefaultParameters(w);
-    WriteConfigFile(w, desk.Folder().toStdString(), 534, 720);
-    return desk.Activated();
-}
-
 // A surface file of the given size whose every genome word 1 is `colour`.
 void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t colour, int32_t clock,
                   int32_t biotSize = 4) {
@@ -63,7 +55,7 @@ class FilesTest : public QObject {
 private slots:
     void loadEntireTakesTheFileWhole() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         const QString path = desk.Path("small.qvf");
         WriteSurface(path, 96, 64, 0x405060, 5000);
         form.StartStopToggle();
@@ -91,7 +83,7 @@ private slots:
 
     void loadRefusalsKeepTheSurface() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         QFile bad(desk.Path("bad.qvf"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
@@ -128,7 +120,7 @@ private slots:
         QFETCH(int, columnsAfter);
         QFETCH(int, biotSizeAfter);
         Desk desk(screen);
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         const QString path = desk.Path("wide.qvf");
         WriteSurface(path, columns, 20, 0x112233, 10, biotSize);
         ChooseLoadMode(form, LoadEntire);
@@ -152,7 +144,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, lastMixedRow);
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         const QString path = desk.Path("mix.qvf");
         WriteSurface(path, 96, 64, 0x00ABCDEF, 5000);
@@ -179,7 +171,7 @@ private slots:
 
     void saveNamesTheFileInUse() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.StartStopToggle();
         const QString path = desk.Path("saved.qvf");
         desk.Answers << path;
@@ -206,7 +198,7 @@ private slots:
 
     void failedSaveChangesNothing() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         const QString path = desk.Path("missing-folder/x.qvf");
         desk.Answers << path;
         const QString status = form.Status(0);
@@ -222,7 +214,7 @@ private slots:
 
     void autoSaveWritesWhileRunning() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.SaveTimer->setInterval(300);
         QTest::qWait(500);
         QVERIFY(!QFile::exists(desk.Path("TEMP.qvf")));  // stopped: no auto-save
@@ -274,7 +266,7 @@ private slots:
         QFETCH(int, biotSize);
         QFETCH(QString, message);
         Desk desk(screen);
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         w.Clock = 321;
         const uint32_t corner = w.GenomeOf(w.SlotAt(5, 7))[1];
@@ -301,7 +293,7 @@ private slots:
 
     void resizeWithoutMemoryKeepsTheSurface() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         const uint32_t word = w.GenomeOf(w.SlotAt(100, 50))[1];
         form.ConfigForm->ResizeComboBox->setCurrentIndex(5);
@@ -323,7 +315,7 @@ private slots:
 
     void quickerPresetFitsTheWindow() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.ConfigForm->ResizeComboBox->setCurrentIndex(1);
         form.ResizeButtonClick();
         QCOMPARE(form.OuterWidth(), 684);
@@ -333,7 +325,7 @@ private slots:
 
     void snapWritesThePicture() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.StartStopToggle();
         desk.Answers << desk.Path("snap.bmp");
         form.SnapShotSpeedButton->click();
@@ -355,7 +347,7 @@ private slots:
 
     void helpStartsTheViewerInTheWorkingFolder() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         QDir(desk.Folder()).mkdir("elsewhere");
         QDir::setCurrent(desk.Path("elsewhere"));
         form.StartStopToggle();
@@ -371,7 +363,7 @@ private slots:
 
     void helpWithoutViewer() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         desk.ViewerPresent = false;
         form.SBHelpSpeedButtonClick();
         QCOMPARE(desk.Messages, QStringList{"Help file QUILVANE.HLP not found"});

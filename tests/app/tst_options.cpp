@@ -21,26 +21,12 @@ using namespace qv;
 using namespace qv::app;
 using namespace qv::app::test;
 
-namespace {
-
-// A desk whose main window has been activated as on a later start: a
-// configuration file is present, so it stays stopped.
-TSurForm& Started(Desk& desk) {
-    World w;
-    ComputeGeometry(w);
-    SetDefaultParameters(w);
-    WriteConfigFile(w, desk.Folder().toStdString(), 534, 720);
-    return desk.Activated();
-}
-
-}  // namespace
-
 class OptionsTest : public QObject {
     Q_OBJECT
 private slots:
     void designDefaults() {
         Desk desk;
-        TConfigForm& c = *Started(desk).ConfigForm;
+        TConfigForm& c = *desk.StartedWithConfig().ConfigForm;
         QCOMPARE(c.windowTitle(), QString("Surface Options"));
         QCOMPARE(c.size(), QSize(582, 314));
         QCOMPARE(c.GoButton->size(), QSize(81, 301));
@@ -67,7 +53,7 @@ private slots:
 
     void displayIntervalFollowsAnimate() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         TConfigForm& c = *form.ConfigForm;
         c.DispTimerIntervalUpDown->setValue(5);
         c.DispTimerIntervalEditKeyPress('a');
@@ -86,7 +72,7 @@ private slots:
 
     void colourModeRebuildsThePalette() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         const auto colour = form.display().Colours.Palette;
         form.ConfigForm->ColorModeRadioGroup->Button(0)->click();
         QCOMPARE(form.display().ColourMode, 0);
@@ -97,7 +83,7 @@ private slots:
 
     void maskAliensChoosesTheThreshold() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         form.ConfigForm->MMCheckBox->setChecked(true);
         QCOMPARE(w.MaskThreshold, w.P.FightLimitSq);
@@ -116,7 +102,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(int, largest);
         Desk desk(screen);
-        TConfigForm& c = *Started(desk).ConfigForm;
+        TConfigForm& c = *desk.StartedWithConfig().ConfigForm;
         c.ResizeUpDown->setValue(1);
         for (int i = 0; i < 25; ++i) c.ResizeUpDown->stepBy(1);
         QCOMPARE(c.ResizeUpDown->value(), largest);
@@ -125,7 +111,7 @@ private slots:
 
     void resizeBiotsRefitsTheWindow() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.StartStopToggle();
         form.ConfigForm->ResizeUpDown->setValue(2);
         form.ConfigForm->ResizeBiotsButton->click();
@@ -140,7 +126,7 @@ private slots:
 
     void deadVisibleAndLifespan() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.ConfigForm->DeadVisibleCheckBox->setChecked(true);
         QVERIFY(form.display().DeadVisible);
         form.ConfigForm->DeadVisibleCheckBox->setChecked(false);
@@ -156,7 +142,7 @@ private slots:
 
     void extraOptionRedrawsOnlyInExtra() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.SetStatus(1, "x");
         form.ConfigForm->DispFlagRadioGroup->Button(3)->click();
         QCOMPARE(form.display().ExtraOption, 3);
@@ -181,7 +167,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, kind);
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.DispForm->SelectMode(2);
         const uint32_t before = form.world().GenomeOf(0)[1];
         form.StartStopToggle();  // the flips hold the worker themselves
@@ -194,7 +180,7 @@ private slots:
 
     void darkAndResetColours() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.ConfigForm->findChild<QPushButton*>("DarkButton")->click();
         QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), 0);
         form.ConfigForm->SetNotesText("before");
@@ -204,7 +190,7 @@ private slots:
 
     void reinitializeKeepsTheChosenMode() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         const int32_t restGain = w.P.RestGain;
         w.P.RestGain = restGain + 5;
@@ -227,7 +213,7 @@ private slots:
 
     void goStartsAndCloses() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.StartStopToggle();
         form.ConfigSpeedButtonClick();
         QVERIFY(!form.Running());
@@ -239,7 +225,7 @@ private slots:
 
     void saveAndNameSaves() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         desk.Answers << desk.Path("named.qvf");
         form.ConfigForm->ISaveButton->click();
         QVERIFY(QFile::exists(desk.Path("named.qvf")));
@@ -248,7 +234,7 @@ private slots:
 
     void continueAndAutoSaveSettings() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         TConfigForm& c = *form.ConfigForm;
         c.RerunLastCheckBox->setChecked(true);
         QCOMPARE(int(form.world().Settings.ContinueLast), 1);
@@ -270,7 +256,7 @@ private slots:
 
     void notesHoldAtMost512Characters() {
         Desk desk;
-        TSurForm& form = Started(desk);
+        TSurForm& form = desk.StartedWithConfig();
         form.ConfigForm->Memo1->setPlainText(QString(600, 'n'));
         QCOMPARE(form.ConfigForm->NotesText().size(), 512);
     }
