@@ -161,6 +161,7 @@ private:
     void StartUpDecision();
     void FirstRun();
     void ShowFittedSurface(bool geometryChanged);
+    void ShowReadSurface();
 
     World w_;
     DisplaySettings s_;

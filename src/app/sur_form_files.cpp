@@ -122,16 +122,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     // that auto-saves go to it even when it was reached by continuing.
     LoadDialogFileName = path;
     ShowFittedSurface(result.GeometryChanged);
-    ShowEnergyStatus();
-    ConfigForm->ApplyDisplayInterval();
-    DispForm->SelectMode(ModeSpecies);
-    w_.PanColumns = 0;
-    w_.PanRows = 0;
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(w_);
-    }
-    RedrawSurface();
+    ShowReadSurface();
     SetStatus(0, QString::fromStdString(LoadDialogFileName));
     SetStatus(1, QString::asprintf("T %d", w_.Clock));
     SyncControlsWithSettings();
@@ -144,6 +135,21 @@ bool TSurForm::LoadEntire(const std::string& path) {
     UpdateRelatedRange(w_, s_);
     EnableDisplayControls(true);
     return true;
+}
+
+// After a load or a mix: the energy status, the display interval, the
+// Species display without pan, and a full repaint.
+void TSurForm::ShowReadSurface() {
+    ShowEnergyStatus();
+    ConfigForm->ApplyDisplayInterval();
+    DispForm->SelectMode(ModeSpecies);
+    w_.PanColumns = 0;
+    w_.PanRows = 0;
+    {
+        WorkerHold hold(*this);
+        InvalidateShownColours(w_);
+    }
+    RedrawSurface();
 }
 
 bool TSurForm::MixFile(const std::string& path, bool quarter) {
@@ -160,16 +166,7 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
         return false;
     }
     if (w_.Settings.WindowMaximised) showMaximized();
-    ShowEnergyStatus();
-    ConfigForm->ApplyDisplayInterval();
-    DispForm->SelectMode(ModeSpecies);
-    w_.PanColumns = 0;
-    w_.PanRows = 0;
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(w_);
-    }
-    RedrawSurface();
+    ShowReadSurface();
     SetStatus(1, QString::asprintf("T %d", w_.Clock));
     DispForm->ResetPanPositions();
     ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
