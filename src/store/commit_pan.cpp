@@ -21,16 +21,18 @@ void ShiftOneWordArray(World& w, std::vector<T>& array, std::vector<uint32_t>& s
     }
 }
 
-// The same for a genome array; words 35 to 63 of every slot stay as they were.
+// The same for a genome array; words 35 to 63 of every slot stay as they
+// were. The scratch holds words 0 to 34 of each slot only.
 void ShiftGenomeArray(World& w, std::vector<uint32_t>& genomes, std::vector<uint32_t>& scratch, int32_t dx,
                       int32_t dy) {
-    std::copy(genomes.begin(), genomes.end(), scratch.begin());
+    for (size_t slot = 0; slot < size_t(w.SlotCount); ++slot)
+        CopyUsedWords(&scratch[slot * UsedGenomeWords], &genomes[slot * GenomeWords]);
     for (int32_t c = 0; c < w.Columns; ++c) {
         const int32_t fromColumn = (c + w.Columns - dx) % w.Columns;
         for (int32_t r = 0; r < w.Rows; ++r) {
             const int32_t fromRow = (r + w.Rows - dy) % w.Rows;
             CopyUsedWords(&genomes[size_t(w.SlotAt(c, r)) * GenomeWords],
-                          &scratch[size_t(w.SlotAt(fromColumn, fromRow)) * GenomeWords]);
+                          &scratch[size_t(w.SlotAt(fromColumn, fromRow)) * UsedGenomeWords]);
         }
     }
 }
@@ -43,11 +45,18 @@ int32_t Wrap(int32_t v, int32_t n) { return ((v % n) + n) % n; }
 
 bool CommitPan(World& w) {
     if (!SurfaceArraysAllocated(w)) return false;
-    std::vector<uint32_t> genomeScratch, wordScratch;
-    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * GenomeWords)) return false;
-    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return false;
     const int32_t dx = Wrap(w.PanColumns, w.Columns);
     const int32_t dy = Wrap(w.PanRows, w.Rows);
+    if (dx == 0 && dy == 0) {
+        // Nothing moves: no scratch copy, which on the largest surface
+        // would need another 200 MB for every save.
+        w.PanColumns = 0;
+        w.PanRows = 0;
+        return true;
+    }
+    std::vector<uint32_t> genomeScratch, wordScratch;
+    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * UsedGenomeWords)) return false;
+    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return false;
     ShiftGenomeArray(w, w.Genome, genomeScratch, dx, dy);
     ShiftGenomeArray(w, w.EmbryoGenome, genomeScratch, dx, dy);
     ShiftOneWordArray(w, w.Energy, wordScratch, dx, dy);

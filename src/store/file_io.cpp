@@ -59,23 +59,60 @@ std::string WriteAll(int fd, std::span<const uint8_t> bytes) {
         }
         done += size_t(n);
     }
-    if (::fsync(fd) != 0) return std::strerror(errno);
     return {};
 }
 
 }  // namespace
 
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
+    if (path.empty()) {
+        failure_ = std::strerror(ENOENT);
+        return;
+    }
+    temp_ = path + ".XXXXXX";
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) failure_ = std::strerror(errno);
+}
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+void ReplacingFile::Write(std::span<const uint8_t> bytes) {
+    if (!failure_.empty() || fd_ < 0) return;
+    failure_ = WriteAll(fd_, bytes);
+}
+
+std::string ReplacingFile::Commit() {
+    if (failure_.empty() && fd_ < 0) failure_ = "already written";
+    if (failure_.empty() && ::fsync(fd_) != 0) failure_ = std::strerror(errno);
+    if (failure_.empty() && ::fchmod(fd_, ModeForReplacement(path_)) != 0) failure_ = std::strerror(errno);
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
+        fd_ = -1;
+    }
+    if (failure_.empty() && std::rename(temp_.c_str(), path_.c_str()) != 0) failure_ = std::strerror(errno);
+    if (failure_.empty()) {
+        temp_.clear();  // renamed: nothing to remove
+    } else {
+        Abandon();
+    }
+    return failure_;
+}
+
+void ReplacingFile::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
 std::string WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-    if (path.empty()) return std::strerror(ENOENT);
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return std::strerror(errno);
-    std::string reason = WriteAll(fd, bytes);
-    if (reason.empty() && ::fchmod(fd, ModeForReplacement(path)) != 0) reason = std::strerror(errno);
-    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
-    if (reason.empty() && std::rename(temp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
-    if (!reason.empty()) ::unlink(temp.c_str());
-    return reason;
+    ReplacingFile file(path);
+    file.Write(bytes);
+    return file.Commit();
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 // (signature, dimensions, fit to the screen, length, memory) and only then
 // replace anything of the present surface: a refused file changes nothing.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct WindowInfo {
 // The version-2 file image of the present surface, as it stands (no pan
 // commit, no change to the World).
 std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window);
+
+// The same bytes handed on in pieces of about 1 MiB, in file order.
+void EncodeSurfacePieces(const World& w, const WindowInfo& window,
+                         const std::function<void(std::span<const uint8_t>)>& put);
 
 // Commits the pan (a save goes on with the pan unmoved when that fails, with
 // the notice "Not Enough Memory !!"), refreshes WindowMaximised from window,

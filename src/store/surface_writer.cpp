@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "store/allocation.h"
 #include "store/byte_buffer.h"
 #include "store/file_io.h"
@@ -9,18 +11,43 @@ namespace qv {
 
 namespace {
 
+// Pieces of about this size go to the file one at a time, so a save never
+// holds a second copy of a large surface in memory.
+constexpr size_t PieceBytes = size_t(1) << 20;
+
+// Gathers the encoded bytes and hands them on whenever a piece is full.
+class PieceWriter {
+public:
+    explicit PieceWriter(const std::function<void(std::span<const uint8_t>)>& put) : put_(put), out_(buffer_) {}
+    ByteWriter& Out() { return out_; }
+    void MaybeHandOn() {
+        if (buffer_.size() >= PieceBytes) HandOn();
+    }
+    void HandOn() {
+        if (!buffer_.empty()) put_(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    const std::function<void(std::span<const uint8_t>)>& put_;
+    std::vector<uint8_t> buffer_;
+    ByteWriter out_;
+};
+
 template <typename T>
-void PutArray(ByteWriter& out, const World& w, const std::vector<T>& array) {
-    for (int32_t c = 0; c < w.Columns; ++c)
-        for (int32_t r = 0; r < w.Rows; ++r) out.PutU32(uint32_t(array[size_t(w.SlotAt(c, r))]));
+void PutArray(PieceWriter& pieces, const World& w, const std::vector<T>& array) {
+    for (int32_t c = 0; c < w.Columns; ++c) {
+        for (int32_t r = 0; r < w.Rows; ++r) pieces.Out().PutU32(uint32_t(array[size_t(w.SlotAt(c, r))]));
+        pieces.MaybeHandOn();
+    }
 }
 
 }  // namespace
 
-std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(SurfaceFileBytes(w.Columns, w.Rows, false)));
-    ByteWriter out(bytes);
+void EncodeSurfacePieces(const World& w, const WindowInfo& window,
+                         const std::function<void(std::span<const uint8_t>)>& put) {
+    PieceWriter pieces(put);
+    ByteWriter& out = pieces.Out();
     for (char ch : {'Q', 'V', VersionTag2, 'H'}) out.PutU8(uint8_t(ch));
     out.PutU32(uint32_t(w.Rows));
     out.PutU32(uint32_t(w.Columns));
@@ -29,18 +56,27 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window
     out.PutI32(window.Width);
     out.PutI32(w.Clock);
     WriteParameterBlock(w, out);
-    for (int32_t c = 0; c < w.Columns; ++c)
+    for (int32_t c = 0; c < w.Columns; ++c) {
         for (int32_t r = 0; r < w.Rows; ++r) {
             const uint32_t* g = w.GenomeOf(w.SlotAt(c, r));
             for (int i = 0; i < UsedGenomeWords; ++i) out.PutU32(g[i]);
         }
-    PutArray(out, w, w.Energy);
-    PutArray(out, w, w.Hormone);
-    PutArray(out, w, w.Alive);
-    PutArray(out, w, w.MutationRate);
-    PutArray(out, w, w.BirthStamp);
-    PutArray(out, w, w.Pregnancy);
-    PutArray(out, w, w.BoostMap);
+        pieces.MaybeHandOn();
+    }
+    PutArray(pieces, w, w.Energy);
+    PutArray(pieces, w, w.Hormone);
+    PutArray(pieces, w, w.Alive);
+    PutArray(pieces, w, w.MutationRate);
+    PutArray(pieces, w, w.BirthStamp);
+    PutArray(pieces, w, w.Pregnancy);
+    PutArray(pieces, w, w.BoostMap);
+    pieces.HandOn();
+}
+
+std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(SurfaceFileBytes(w.Columns, w.Rows, false)));
+    EncodeSurfacePieces(w, window, [&](std::span<const uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
     return bytes;
 }
 
@@ -57,8 +93,9 @@ StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo&
     // recorded path as it was, as no file was written.
     const std::string previousPath = w.Settings.LastSurfacePath;
     w.Settings.LastSurfacePath = path;
-    const std::vector<uint8_t> bytes = EncodeSurfaceImage(w, window);
-    const std::string reason = WriteFileReplacing(path, bytes);
+    ReplacingFile file(path);
+    EncodeSurfacePieces(w, window, [&](std::span<const uint8_t> piece) { file.Write(piece); });
+    const std::string reason = file.Commit();
     if (!reason.empty()) {
         w.Settings.LastSurfacePath = previousPath;
         result.Failed = true;

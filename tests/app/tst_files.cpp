@@ -297,7 +297,7 @@ private slots:
         World& w = form.world();
         const uint32_t word = w.GenomeOf(w.SlotAt(100, 50))[1];
         form.ConfigForm->ResizeComboBox->setCurrentIndex(5);
-        testOnly_FailAllocationNumber = 3;  // after the two scratch buffers of the pan commit
+        testOnly_FailAllocationNumber = 1;  // no pan to commit: the new arrays are the first request
         form.ResizeButtonClick();
         testOnly_FailAllocationNumber = 0;
         QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});

@@ -140,7 +140,7 @@ TEST(ResizeSurface, TooBigForTheScreenKeepsSizeAndArrays) {
 TEST(ResizeSurface, MissingMemoryGoesBackToTheKeptArraysAndSize) {
     World w = MakeMarkedWorld(177, 113);
     const World before = w;
-    testOnly_FailAllocationNumber = 3;  // the two pan scratch buffers pass, the new arrays fail
+    testOnly_FailAllocationNumber = 1;  // no pan to commit: the new arrays are the first request
     const StoreResult r = ResizeSurface(w, 5, 0);
     testOnly_FailAllocationNumber = 0;
     EXPECT_TRUE(r.Failed);
@@ -150,6 +150,7 @@ TEST(ResizeSurface, MissingMemoryGoesBackToTheKeptArraysAndSize) {
 
 TEST(ResizeSurface, GoesOnWhenThePanCannotBeCommitted) {
     World w = MakeMarkedWorld(177, 113);
+    w.PanColumns = 2;  // a pan to commit, whose scratch memory is missing
     testOnly_FailAllocationNumber = 1;
     const StoreResult r = ResizeSurface(w, 12, 0);
     testOnly_FailAllocationNumber = 0;
