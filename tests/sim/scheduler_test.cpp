@@ -44,18 +44,30 @@ TEST(Scheduler, OneTimeStepIsCellCountPlusOnePicks) {
     EXPECT_EQ(r.Picks, 7u * 261u);
 }
 
-TEST(Scheduler, PicksAreUniformOverRealCells) {
-    // Rows 13 of a stride of 16: three spare slots per column are redrawn.
+TEST(Scheduler, SpareSlotsAreRedrawnAndNeverCounted) {
+    // 13 rows in a stride of 16: three spare slots per column are drawn
+    // again. Every cell is empty, so the picks draw nothing else.
     auto w = test::MakeWorld(4, 13);
     Seed(w->WorkerRandom, 8);
+    RandomState expected = w->WorkerRandom;
     RunControl control;
     control.Running.store(true);
     RunLimits limits;
     limits.MaxPicks = 52 * 2000;
-    // every cell empty: the picks happen, nothing acts, nothing is written
+    uint64_t redrawn = 0;
+    for (uint64_t pick = 0; pick < limits.MaxPicks; ++pick) {
+        for (;;) {
+            const uint32_t a = Draw(expected, uint32_t(w->SlotCount));
+            if ((a & uint32_t(w->RowMask)) < uint32_t(w->Rows)) break;
+            ++redrawn;
+        }
+    }
     const RunResult r = RunSteps(*w, control, limits);
     EXPECT_EQ(r.Picks, limits.MaxPicks);
     EXPECT_EQ(w->Clock, int32_t(52 * 2000 / 53));
+    EXPECT_EQ(w->WorkerRandom.Low, expected.Low);
+    EXPECT_EQ(w->WorkerRandom.High, expected.High);
+    EXPECT_NEAR(double(redrawn) / double(limits.MaxPicks), 3.0 / 13.0, 0.01);  // 3 spare of 16, per real pick
 }
 
 TEST(Scheduler, DeadSurfaceKeepsRunningItsRegulation) {
@@ -86,8 +98,7 @@ TEST(Scheduler, SameSeedSameRun) {
 TEST(Worker, StartPauseResumeStop) {
     auto w = Seeded(40, 30);
     TEThread worker(*w);
-    EXPECT_TRUE(worker.IsResting() || true);  // created paused: it may not have reached its wait yet
-    worker.Pause();
+    worker.Pause();  // created paused: this returns once it rests
     EXPECT_TRUE(worker.IsResting());
     EXPECT_EQ(w->Clock, 0);
 
