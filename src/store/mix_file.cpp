@@ -108,11 +108,7 @@ StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quart
 
 StoreResult MixSurfaceFile(World& w, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) {
-        StoreResult cannotOpen;  // passed over without a message
-        cannotOpen.Failed = true;
-        return cannotOpen;
-    }
+    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
     return MixSurfaceBytes(w, bytes, quarter);
 }
 

@@ -25,6 +25,14 @@ struct StoreResult {
     bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
 };
 
+// The result of a file that cannot be opened: a failure passed over
+// without a message.
+inline StoreResult CannotOpenResult() {
+    StoreResult r;
+    r.Failed = true;
+    return r;
+}
+
 // The main window's placement recorded by the writer (0 when headless).
 struct WindowInfo {
     int32_t Height = 0;

@@ -133,11 +133,7 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
 
 StoreResult LoadSurfaceFile(World& w, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) {
-        StoreResult cannotOpen;  // passed over without a message
-        cannotOpen.Failed = true;
-        return cannotOpen;
-    }
+    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
     return LoadSurfaceBytes(w, bytes, screenWidth);
 }
 
