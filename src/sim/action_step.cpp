@@ -49,6 +49,7 @@ struct Counts {
     int32_t Same = 0, Related = 0, Alien = 0;
 };
 
+#ifndef QV_VECTOR_STEP
 // The word a neighbour n at colour distance d switches into the decision.
 inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
                       int32_t n, uint32_t d, Counts& counts) {
@@ -86,6 +87,7 @@ inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t own
     }
     return word;
 }
+#endif
 
 inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {
     uint32_t in = LevelInput(w.Energy[size_t(a)], G[3], G[4]);
