@@ -13,7 +13,7 @@ namespace qv {
 
 namespace {
 
-constexpr uint32_t Aqua = 0xFFFF00, Yellow = 0x00FFFF, Red = 0x0000FF, White = 0xFFFFFF, Black = 0;
+constexpr uint32_t Aqua = 0xFFFF00, Yellow = 0x00FFFF, Red = 0x0000FF, White = 0xFFFFFF;
 
 constexpr std::array<const char*, GenomePanelRows> LeftLabels = {
     "Data", "Species", "Preg", "Gender", "Own", "Energy", "Own", "Hormone", "Other", "Other", "Energy",

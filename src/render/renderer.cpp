@@ -164,21 +164,21 @@ template <int... Modes>
 uint32_t DrawAllCellsIn(int mode, World& w, DisplaySettings& s, QImage& surface,
                         std::integer_sequence<int, Modes...>) {
     uint32_t painted = 0;
-    ((mode == Modes ? (painted = DrawAllCells<Modes>(w, s, surface), true) : false) || ...);
+    (void)((mode == Modes ? (painted = DrawAllCells<Modes>(w, s, surface), true) : false) || ...);
     return painted;
 }
 
 template <int... Modes>
 CellLook LookIn(int mode, const LookContext& c, int32_t slot, std::integer_sequence<int, Modes...>) {
     CellLook look;
-    ((mode == Modes ? (look = detail::Look<Modes>(c, slot), true) : false) || ...);
+    (void)((mode == Modes ? (look = detail::Look<Modes>(c, slot), true) : false) || ...);
     return look;
 }
 
 template <int... Modes>
 bool HiddenIn(int mode, const LookContext& c, int32_t slot, std::integer_sequence<int, Modes...>) {
     bool hidden = false;
-    ((mode == Modes ? (hidden = detail::Hidden<Modes>(c, slot), true) : false) || ...);
+    (void)((mode == Modes ? (hidden = detail::Hidden<Modes>(c, slot), true) : false) || ...);
     return hidden;
 }
 
