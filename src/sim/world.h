@@ -35,7 +35,7 @@ struct StoredSettings {
     uint8_t WindowMaximised = 0;
     uint8_t SurfaceReady = 0;
     uint8_t Version1File = 0;      // the last surface file opened was version 1
-    std::string LastSurfacePath;   // at most 321 characters are stored
+    std::string LastSurfacePath;   // a file keeps at most 292 characters of it
     std::string SurfaceNotes;      // at most 512 characters
 };
 
