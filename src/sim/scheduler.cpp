@@ -15,16 +15,21 @@ namespace qv {
 namespace {
 
 // Spare slots (row part Rows or more) are redrawn, so every real cell has
-// the same chance.
-inline int32_t PickSlot(World& w) {
-    if (w.SlotCount == 0) return 0;
-    const uint32_t slots = uint32_t(w.SlotCount);
-    int32_t a;
-    do {
-        a = int32_t(Draw(w.WorkerRandom, slots));
-    } while ((a & w.RowMask) >= w.Rows);
-    return a;
-}
+// the same chance. The geometry cannot change during a run.
+struct Picker {
+    explicit Picker(const World& w)
+        : Slots(uint32_t(w.SlotCount)), RowMask(uint32_t(w.RowMask)), Rows(uint32_t(w.Rows)) {}
+    uint32_t Slots, RowMask, Rows;
+
+    int32_t Pick(RandomState& rnd) const {
+        if (Slots == 0) return 0;
+        uint32_t a;
+        do {
+            a = Draw(rnd, Slots);
+        } while ((a & RowMask) >= Rows);
+        return int32_t(a);
+    }
+};
 
 struct Cycles {
     int32_t Cycle50 = 49;
@@ -50,6 +55,10 @@ void EndTimeStep(World& w, Cycles& cycles) {
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepHook hook, void* hookContext) {
     RunResult result;
     Cycles cycles;
+    const Picker picker(w);
+    const int32_t cellCount = w.CellCount;
+    // the pick count at which the run stops; no limit is the largest count
+    const uint64_t lastPick = limits.MaxPicks ? limits.MaxPicks : ~uint64_t(0);
     int32_t pickCount = 0;
     uint32_t yieldCount = 0;
     while (control.Running.load(std::memory_order_relaxed)) {
@@ -57,25 +66,23 @@ RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepH
             control.RestWhilePaused();
             continue;  // Running may have been cleared meanwhile
         }
-        const int32_t a = PickSlot(w);
+        const int32_t a = picker.Pick(w.WorkerRandom);
         if (w.Alive[size_t(a)] != 0) ActBiot(w, a);
         if (++yieldCount > 255) {
             yieldCount = 0;
             sched_yield();
         }
         ++result.Picks;
-        bool stepEnded = false;
-        if (++pickCount > w.CellCount) {
+        if (++pickCount > cellCount) {
             pickCount = 0;
             EndTimeStep(w, cycles);
             ++result.Steps;
-            stepEnded = true;
             if (hook) hook(w, hookContext);
+            if (limits.MaxSteps && result.Steps >= limits.MaxSteps) break;
         }
         // A limit reached on the pick that ends a step stops after that
         // step's clock advance and periodic tasks.
-        if (limits.MaxPicks && result.Picks >= limits.MaxPicks) break;
-        if (stepEnded && limits.MaxSteps && result.Steps >= limits.MaxSteps) break;
+        if (result.Picks >= lastPick) break;
     }
     return result;
 }
