@@ -6,6 +6,7 @@
 
 #include "sim/parameters.h"
 #include "store/surface_file.h"
+#include "store/surface_image.h"
 
 namespace qv::cli {
 
@@ -20,15 +21,20 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
     return w;
 }
 
-std::unique_ptr<World> LoadWorld(const std::string& path) {
+std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadSurfaceFileBytes(path, bytes)) throw Failure(path + ": cannot be opened");
+    return bytes;
+}
+
+std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label) {
     auto w = FreshWorld(177, 113, 4);
-    const StoreResult result = LoadSurfaceFile(*w, path, 0);
-    if (result.Failed) {
-        const std::string why = result.Message.empty() ? "cannot be opened" : result.Message;
-        throw Failure(path + ": " + why);
-    }
+    const StoreResult result = LoadSurfaceBytes(*w, bytes, 0);
+    if (result.Failed) throw Failure(label + ": " + result.Message);
     return w;
 }
+
+std::unique_ptr<World> LoadWorld(const std::string& path) { return LoadWorldFromBytes(ReadSurfaceBytes(path), path); }
 
 void SaveWorld(World& w, const std::string& path) {
     const StoreResult result = SaveSurfaceFile(w, path, WindowInfo{});

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +23,12 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
 // Loads a surface as the Load Entire command does (no screen limit) into a
 // fresh program state; throws Failure with the refusal message.
 std::unique_ptr<World> LoadWorld(const std::string& path);
+
+// The same from the file's bytes, already read; label names it in messages.
+std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label);
+
+// A surface file's bytes; throws Failure when it cannot be read.
+std::vector<uint8_t> ReadSurfaceBytes(const std::string& path);
 
 // Saves as the Save command does; throws Failure when it cannot.
 void SaveWorld(World& w, const std::string& path);

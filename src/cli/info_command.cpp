@@ -11,9 +11,6 @@
 #include "store/surface_file.h"
 #include "store/surface_image.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace qv::cli {
 
 namespace {
@@ -42,10 +39,8 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
 }
 
 void RunInfo(const std::string& path) {
-    auto w = LoadWorld(path);  // refuses anything that is not a whole surface file
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (bytes.size() < SurfaceHeaderBytes + ParameterBlockBytes) throw Failure(path + ": cannot be read");
+    const std::vector<uint8_t> bytes = ReadSurfaceBytes(path);
+    auto w = LoadWorldFromBytes(bytes, path);  // refuses anything that is not a whole surface file
     PrintStoredHeaderAndBlock(bytes);
     const SurfaceSummary s = Summarise(*w);
     std::printf("surface\n");

@@ -73,6 +73,18 @@ TEST(Cli, InfoShowsHeaderParametersAndPopulation) {
         EXPECT_NE(o.Stdout.find(expected), std::string::npos) << expected << "\n" << o.Stdout;
 }
 
+TEST(Cli, ProgressBarReachesTheEndOnStderr) {
+    test::ScratchFolder scratch("qv-cli-progress");
+    const std::string file = scratch / "s.qvf";
+    ASSERT_EQ(test::RunCli("init --seed 2 --size 20x10 --out '" + file + "'", scratch).ExitCode, 0);
+    const test::CliOutcome o = test::RunCli("run '" + file + "' --seed 3 --steps 300 --progress", scratch);
+    ASSERT_EQ(o.ExitCode, 0) << o.Stderr;
+    EXPECT_NE(o.Stderr.find("100.0%"), std::string::npos) << o.Stderr;
+    EXPECT_NE(o.Stderr.find("300/300 steps"), std::string::npos) << o.Stderr;
+    EXPECT_NE(o.Stderr.find("picks/s"), std::string::npos) << o.Stderr;
+    EXPECT_EQ(o.Stdout.find("\r"), std::string::npos) << "the bar stays off the result line";
+}
+
 TEST(Cli, RngPrintsTheSequence) {
     test::ScratchFolder scratch("qv-cli-rng");
     const test::CliOutcome o = test::RunCli("rng 5761 3", scratch);

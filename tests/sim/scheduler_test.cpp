@@ -146,8 +146,12 @@ TEST(Worker, TerminateWhilePausedInsideARun) {
     worker->Resume();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     worker->Pause();
-    worker.reset();  // must not hang or touch the world afterwards
-    SUCCEED();
+    const int32_t clock = w->Clock;
+    const auto energy = w->Energy;
+    worker.reset();  // must not hang, and the world stays as the pause left it
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(w->Clock, clock);
+    EXPECT_EQ(w->Energy, energy);
 }
 
 }  // namespace qv
