@@ -95,7 +95,23 @@ inline int32_t Taxed(const World& w, int32_t e) {
     return std::max(WrapSub(e, w.TaxTable[size_t(index)]), 0);
 }
 
-// Tax, write-back of both cells and death by exhaustion, after every action.
+// Death by exhaustion: a biot left with no energy dies with its embryo.
+inline void StarveIfExhausted(World& w, int32_t cell, int32_t energy) {
+    if (!w.P.StarveDeath || energy != 0) return;
+    w.Alive[size_t(cell)] = 0;
+    w.Pregnancy[size_t(cell)] = 0;
+    w.EventCode[size_t(cell)] = EvDeath;
+}
+
+// The closing of a rest, once its tax is paid: write-back and exhaustion.
+inline void CloseRest(World& w, int32_t a, const Working& x) {
+    w.Energy[size_t(a)] = uint32_t(x.OwnEnergy);
+    if (w.P.HormoneOn) w.Hormone[size_t(a)] = uint32_t(x.OwnHormone);
+    StarveIfExhausted(w, a, x.OwnEnergy);
+}
+
+// Tax, write-back of both cells and death by exhaustion, after every action
+// but a rest.
 inline void Closing(World& w, int32_t action, int32_t a, int32_t m, Working& x) {
     // the displaced occupant pays the tax, the mover does not
     if (x.Moved)
@@ -103,26 +119,19 @@ inline void Closing(World& w, int32_t action, int32_t a, int32_t m, Working& x) 
     else
         x.OwnEnergy = Taxed(w, x.OwnEnergy);
     const bool hormones = w.P.HormoneOn;
-    if (action == ActRest) {
-        w.Energy[size_t(a)] = uint32_t(x.OwnEnergy);
-        if (hormones) w.Hormone[size_t(a)] = uint32_t(x.OwnHormone);
-    } else {
-        // after a move the mover lives in m and the occupant in a
-        const size_t mover = size_t(x.Moved ? m : a), other = size_t(x.Moved ? a : m);
-        if (hormones) w.Hormone[mover] = uint32_t(x.OwnHormone);
-        w.Energy[mover] = uint32_t(x.OwnEnergy);
-        if (x.OtherAlive) {
-            if (hormones) w.Hormone[other] = uint32_t(x.OtherHormone);
-            w.Energy[other] = uint32_t(x.OtherEnergy);
-        }
+    // after a move the mover lives in m and the occupant in a
+    const size_t mover = size_t(x.Moved ? m : a), other = size_t(x.Moved ? a : m);
+    if (hormones) w.Hormone[mover] = uint32_t(x.OwnHormone);
+    w.Energy[mover] = uint32_t(x.OwnEnergy);
+    if (x.OtherAlive) {
+        if (hormones) w.Hormone[other] = uint32_t(x.OtherHormone);
+        w.Energy[other] = uint32_t(x.OtherEnergy);
     }
-    if (!w.P.StarveDeath) return;
     const bool isMove = action == ActSwap || action == ActAvoid;
-    if ((isMove ? x.OtherEnergy : x.OwnEnergy) != 0) return;
-    const size_t cell = size_t(isMove ? m : a);
-    w.Alive[cell] = 0;
-    w.Pregnancy[cell] = 0;
-    w.EventCode[cell] = EvDeath;
+    if (isMove)
+        StarveIfExhausted(w, m, x.OtherEnergy);
+    else
+        StarveIfExhausted(w, a, x.OwnEnergy);
 }
 
 }  // namespace qv

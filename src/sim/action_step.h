@@ -9,4 +9,11 @@ struct World;
 
 void ActBiot(World& w, int32_t a);
 
+// Makes count picks of the scheduler: uniform draws over the real cells,
+// each living biot drawn acting. Nothing is drawn without a surface.
+void MakePicks(World& w, uint32_t count);
+
+// The instruction set the step runs with here: "avx2", "sse4" or "scalar".
+const char* ActionStepVariant();
+
 }  // namespace qv

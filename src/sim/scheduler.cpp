@@ -5,6 +5,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 #include "sim/action_step.h"
 #include "sim/random.h"
 #include "sim/regulation.h"
@@ -13,23 +15,6 @@
 namespace qv {
 
 namespace {
-
-// Spare slots (row part Rows or more) are redrawn, so every real cell has
-// the same chance. The geometry cannot change during a run.
-struct Picker {
-    explicit Picker(const World& w)
-        : Slots(uint32_t(w.SlotCount)), RowMask(uint32_t(w.RowMask)), Rows(uint32_t(w.Rows)) {}
-    uint32_t Slots, RowMask, Rows;
-
-    int32_t Pick(RandomState& rnd) const {
-        if (Slots == 0) return 0;
-        uint32_t a;
-        do {
-            a = Draw(rnd, Slots);
-        } while ((a & RowMask) >= Rows);
-        return int32_t(a);
-    }
-};
 
 struct Cycles {
     int32_t Cycle50 = 49;
@@ -50,31 +35,31 @@ void EndTimeStep(World& w, Cycles& cycles) {
     }
 }
 
+// Picks are made in batches of at most this many; the run flags are looked
+// at and the processor offered to others between two batches, so a pause
+// or a stop waits for at most one batch.
+constexpr uint32_t BatchPicks = 256;
+
 }  // namespace
 
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepHook hook, void* hookContext) {
     RunResult result;
     Cycles cycles;
-    const Picker picker(w);
-    const int32_t cellCount = w.CellCount;
-    // the pick count at which the run stops; no limit is the largest count
-    const uint64_t lastPick = limits.MaxPicks ? limits.MaxPicks : ~uint64_t(0);
-    int32_t pickCount = 0;
-    uint32_t yieldCount = 0;
+    // CellCount + 1 picks make a time step
+    const uint64_t stepPicks = uint64_t(std::max(w.CellCount, 0)) + 1;
+    uint64_t pickedInStep = 0;
     while (control.Running.load(std::memory_order_relaxed)) {
         if (control.Attention.load(std::memory_order_relaxed)) {
             control.RestWhilePaused();
             continue;  // Running may have been cleared meanwhile
         }
-        const int32_t a = picker.Pick(w.WorkerRandom);
-        if (w.Alive[size_t(a)] != 0) ActBiot(w, a);
-        if (++yieldCount > 255) {
-            yieldCount = 0;
-            sched_yield();
-        }
-        ++result.Picks;
-        if (++pickCount > cellCount) {
-            pickCount = 0;
+        uint64_t batch = std::min<uint64_t>(BatchPicks, stepPicks - pickedInStep);
+        if (limits.MaxPicks) batch = std::min(batch, limits.MaxPicks - result.Picks);
+        MakePicks(w, uint32_t(batch));
+        result.Picks += batch;
+        pickedInStep += batch;
+        if (pickedInStep == stepPicks) {
+            pickedInStep = 0;
             EndTimeStep(w, cycles);
             ++result.Steps;
             if (hook) hook(w, hookContext);
@@ -82,7 +67,8 @@ RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepH
         }
         // A limit reached on the pick that ends a step stops after that
         // step's clock advance and periodic tasks.
-        if (result.Picks >= lastPick) break;
+        if (limits.MaxPicks && result.Picks >= limits.MaxPicks) break;
+        sched_yield();
     }
     return result;
 }

@@ -103,7 +103,10 @@ TEST(Cli, ErrorsGiveOneClearLineAndNonZeroExit) {
         std::ofstream bad(scratch / "bad.qvf", std::ios::binary);
         bad << "QV3Hxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
     }
-    const std::string bad = "'" + (scratch / "bad.qvf") + "'";
+    // built by appending: gcc 12 at -O3 warns falsely on "'" + string
+    std::string bad = "'";
+    bad += scratch / "bad.qvf";
+    bad += "'";
     const ErrorCase cases[] = {
         {"run /nonexistent/x.qvf --steps 1", "x.qvf"},
         {"run " + bad + " --steps 1", "Invalid QVF File"},

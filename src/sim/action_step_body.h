@@ -1,0 +1,410 @@
+// The body of an action step and of the pick loop, compiled once for each
+// instruction set the step can run on: action_step.cpp includes this file
+// with QV_STEP_NS naming the variant's namespace, QV_STEP_VECTOR set when
+// the senses and scores run in SSE4 registers and QV_STEP_WIDE set when
+// AVX2 may be used as well. Every variant makes exactly the same draws and
+// writes exactly the same values; only the instructions differ.
+// (No include guard: it is meant to be included more than once.)
+
+namespace qv::QV_STEP_NS {
+
+// What the four senses found: the words each neighbour switches into the
+// decision, the colour distances, and which neighbours are of the own
+// species, related or alien (bit d for neighbour d; empty cells are none).
+struct Sensed {
+    alignas(16) uint32_t Words[4];
+    alignas(16) uint32_t Distance[4];
+    uint32_t SameMask, RelatedMask, AlienMask;
+};
+
+#if QV_STEP_VECTOR
+
+inline __m128i Broadcast(uint32_t v) { return _mm_set1_epi32(int(v)); }
+
+// Lanes with a word in every lane of mask, zero elsewhere.
+inline __m128i Where(__m128i mask, uint32_t word) { return _mm_and_si128(mask, Broadcast(word)); }
+
+// Lanes where v >= limit, both unsigned.
+inline __m128i AtLeast(__m128i v, uint32_t limit) { return _mm_cmpeq_epi32(_mm_max_epu32(v, Broadcast(limit)), v); }
+
+inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+
+// The four neighbours' entries of a per-cell array, and of one genome word.
+struct Neighbours {
+    const int32_t* Slots;
+#if QV_STEP_WIDE
+    __m128i Index;  // the four slots as lanes
+    explicit Neighbours(const int32_t* nb) : Slots(nb), Index(_mm_loadu_si128(reinterpret_cast<const __m128i*>(nb))) {}
+    __m128i Of(const uint32_t* array) const { return _mm_i32gather_epi32(reinterpret_cast<const int*>(array), Index, 4); }
+    __m128i GenomeWord(const uint32_t* genome, int word) const {
+        return _mm_i32gather_epi32(reinterpret_cast<const int*>(genome + word), _mm_slli_epi32(Index, 6), 4);
+    }
+#else
+    explicit Neighbours(const int32_t* nb) : Slots(nb) {}
+    __m128i Of(const uint32_t* array) const {
+        return _mm_set_epi32(int(array[Slots[3]]), int(array[Slots[2]]), int(array[Slots[1]]), int(array[Slots[0]]));
+    }
+    __m128i GenomeWord(const uint32_t* genome, int word) const {
+        const auto at = [&](int d) { return int(genome[size_t(Slots[d]) * GenomeWords + size_t(word)]); };
+        return _mm_set_epi32(at(3), at(2), at(1), at(0));
+    }
+#endif
+};
+
+// The level inputs: level / 1024 is 1 or 2 gives low, 2 or more gives high.
+inline __m128i LevelInputs(__m128i levels, uint32_t low, uint32_t high) {
+    const __m128i q = _mm_srli_epi32(levels, 10);
+    const __m128i isLow = _mm_cmpeq_epi32(_mm_min_epu32(_mm_sub_epi32(q, _mm_set1_epi32(1)), _mm_set1_epi32(1)),
+                                          _mm_sub_epi32(q, _mm_set1_epi32(1)));
+    const __m128i isHigh = _mm_cmpgt_epi32(q, _mm_set1_epi32(1));
+    return _mm_xor_si128(Where(isLow, low), Where(isHigh, high));
+}
+
+// The colour bytes of lanes 0-1 (or 2-3) spread into words: blue, green,
+// red, 0 for each lane.
+inline __m128i LowColourWords(__m128i c) {
+    return _mm_shuffle_epi8(c, _mm_setr_epi8(0, -1, 1, -1, 2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1));
+}
+inline __m128i HighColourWords(__m128i c) {
+    return _mm_shuffle_epi8(c, _mm_setr_epi8(8, -1, 9, -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1));
+}
+
+// Sums of word pairs, then of those pairs: one dword per lane, lanes 0-1
+// from lo and 2-3 from hi.
+inline __m128i LaneSums(__m128i lo, __m128i hi) { return _mm_hadd_epi32(lo, hi); }
+
+// The words only a same-species neighbour adds: hormone levels, the other
+// gender, and its output flag.
+inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
+                                const Neighbours& n) {
+    __m128i word = _mm_setzero_si128();
+    if (w.P.HormoneOn) word = LevelInputs(n.Of(w.Hormone.data()), G[10], G[11]);
+    if (w.P.GenderOn) {
+        const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w.Genome.data(), 0), 5), _mm_set1_epi32(1));
+        const __m128i sameGender = _mm_cmpeq_epi32(partner, Broadcast(ownGender));
+        word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, Broadcast(ownGender == 1 ? G[14] : G[15])));
+    }
+    if (bcomActive) {
+        const __m128i flagClear =
+            _mm_cmpeq_epi32(_mm_and_si128(n.Of(w.OutputFlag.data()), _mm_set1_epi32(1)), _mm_setzero_si128());
+        word = _mm_xor_si128(word, _mm_andnot_si128(flagClear, Broadcast(G[22])));
+    }
+    return word;
+}
+
+// Senses the four neighbours nb of the biot in slot a (genome G).
+inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
+                              const int32_t* nb) {
+    const Parameters& p = w.P;
+    const Neighbours n(nb);
+    const __m128i zero = _mm_setzero_si128();
+
+    // Squared colour distances, one lane per neighbour.
+    const __m128i colours = n.GenomeWord(w.Genome.data(), 1);
+    const __m128i own = LowColourWords(Broadcast(G[1]));
+    const __m128i lo = LowColourWords(colours), hi = HighColourWords(colours);
+    const __m128i dLo = _mm_sub_epi16(lo, own), dHi = _mm_sub_epi16(hi, own);
+    const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
+
+    const __m128i dead = _mm_cmpeq_epi32(n.Of(w.Alive.data()), zero);
+    __m128i word = LevelInputs(n.Of(w.Energy.data()), G[8], G[9]);
+    word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(n.Of(w.Pregnancy.data()), zero), Broadcast(G[31])));
+
+    const __m128i notSame = AtLeast(distance, p.SpeciesRadiusSq);
+    __m128i alien = AtLeast(distance, p.FightLimitSq);
+    if (p.FarAliensRelated) alien = _mm_andnot_si128(AtLeast(distance, p.FarAlienSq), alien);
+    alien = _mm_and_si128(alien, notSame);
+    const __m128i related = _mm_andnot_si128(alien, notSame);
+
+    __m128i other = _mm_xor_si128(Broadcast(G[12]), Where(related, G[13]));
+    if (p.AlienRules) {
+        __m128i alienWord = zero;
+        if (p.HormoneOn && p.HDiffOn) {
+            const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(n.Of(w.Hormone.data()), Broadcast(w.Hormone[size_t(a)])));
+            alienWord = Where(_mm_cmpgt_epi32(gap, Broadcast(uint32_t(w.D.HDiff))), G[33]);
+        }
+        if (p.CentralOuter || p.CentralInner) {
+            // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over the
+            // three components: the neighbour's grey distance less the own
+            const __m128i ownLess256 = _mm_sub_epi16(own, _mm_setr_epi16(256, 256, 256, 0, 256, 256, 256, 0));
+            const __m128i radiusDiff = LaneSums(_mm_madd_epi16(dLo, _mm_add_epi16(lo, ownLess256)),
+                                                _mm_madd_epi16(dHi, _mm_add_epi16(hi, ownLess256)));
+            const __m128i central = p.CentralOuter ? _mm_cmpgt_epi32(radiusDiff, zero) : _mm_cmpgt_epi32(zero, radiusDiff);
+            alienWord = _mm_xor_si128(alienWord, Where(central, G[34]));
+        }
+        other = _mm_xor_si128(other, _mm_and_si128(alien, alienWord));
+    }
+    word = _mm_xor_si128(word, _mm_and_si128(notSame, other));
+    word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords(w, G, ownGender, bcomActive, n)));
+    // an empty neighbour is sensed as word 7 and nothing else
+    word = _mm_blendv_epi8(word, Broadcast(G[7]), dead);
+
+    Sensed s;
+    _mm_store_si128(reinterpret_cast<__m128i*>(s.Words), word);
+    _mm_store_si128(reinterpret_cast<__m128i*>(s.Distance), distance);
+    const uint32_t living = ~LaneMask(dead) & 15u;
+    s.SameMask = living & ~LaneMask(notSame);
+    s.RelatedMask = living & LaneMask(related);
+    s.AlienMask = living & LaneMask(alien);
+    return s;
+}
+
+#if QV_STEP_WIDE
+// The bit counts of the eight dwords of x, as bytes, four to a dword.
+inline __m256i ByteCounts(__m256i x) {
+    const __m256i nibbleCounts = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
+                                                  0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(x, lowNibbles)),
+                           _mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(_mm256_srli_epi16(x, 4), lowNibbles)));
+}
+
+// The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as bytes
+// 4d + j, counted eight at a time.
+inline __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
+    const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), Broadcast(flipped));
+    const __m256i yy = _mm256_castsi128_si256(y);
+    const __m256i weights = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(G + 17)));
+    // neighbours 0 and 2 in one register, 1 and 3 in the other, so that the
+    // lane-wise packing below puts them back in order
+    const __m256i even = _mm256_xor_si256(_mm256_permutevar8x32_epi32(yy, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)), weights);
+    const __m256i odd = _mm256_xor_si256(_mm256_permutevar8x32_epi32(yy, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)), weights);
+    const __m256i ones = _mm256_set1_epi8(1);
+    // byte pairs to words, then word pairs to one word per dword, in the
+    // order 0, 1 | 2, 3
+    const __m256i sums = _mm256_hadd_epi16(_mm256_maddubs_epi16(ByteCounts(even), ones),
+                                           _mm256_maddubs_epi16(ByteCounts(odd), ones));
+    return _mm_packus_epi16(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+}
+#else
+// The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as bytes
+// 4d + j. Sixteen hardware counts inserted byte by byte take fewer
+// instructions here than counting nibbles in vector registers.
+template <int D>
+inline __m128i InsertMisses(__m128i v, const uint32_t* G, uint32_t y) {
+    v = _mm_insert_epi8(v, int(PopCount(y ^ G[17])), 4 * D);
+    v = _mm_insert_epi8(v, int(PopCount(y ^ G[18])), 4 * D + 1);
+    v = _mm_insert_epi8(v, int(PopCount(y ^ G[19])), 4 * D + 2);
+    return _mm_insert_epi8(v, int(PopCount(y ^ G[20])), 4 * D + 3);
+}
+
+inline __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
+    __m128i v = _mm_setzero_si128();
+    v = InsertMisses<0>(v, G, flipped ^ words[0]);
+    v = InsertMisses<1>(v, G, flipped ^ words[1]);
+    v = InsertMisses<2>(v, G, flipped ^ words[2]);
+    return InsertMisses<3>(v, G, flipped ^ words[3]);
+}
+#endif
+
+// The fewest misses among the sixteen bytes, by the hardware's minimum
+// search over eight words.
+inline uint32_t FewestMisses(__m128i v) {
+    const __m128i halves = _mm_min_epu8(v, _mm_srli_si128(v, 8));
+    return uint32_t(_mm_extract_epi16(_mm_minpos_epu16(_mm_cvtepu8_epi16(halves)), 0));
+}
+
+// Bit k set where byte k of v equals n.
+inline uint32_t BytesEqualTo(__m128i v, uint32_t n) {
+    const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(int(n)), _mm_setzero_si128());
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spread)));
+}
+
+#else  // the scalar senses
+
+// The word a neighbour n at colour distance d switches into the decision.
+inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive, int32_t n,
+                      uint32_t d, uint32_t bit, Sensed& s) {
+    if (w.Alive[size_t(n)] == 0) return G[7];
+    uint32_t word = LevelInput(w.Energy[size_t(n)], G[8], G[9]);
+    if (w.Pregnancy[size_t(n)] != 0) word ^= G[31];
+    const uint32_t* other = w.GenomeOf(n);
+    if (d < w.P.SpeciesRadiusSq) {
+        if (w.P.HormoneOn) word ^= LevelInput(w.Hormone[size_t(n)], G[10], G[11]);
+        if (w.P.GenderOn) {
+            const uint32_t partnerGender = (other[0] >> 5) & 1u;
+            if (partnerGender != ownGender) word ^= ownGender == 1 ? G[14] : G[15];
+        }
+        if (bcomActive && (w.OutputFlag[size_t(n)] & 1u)) word ^= G[22];
+        s.SameMask |= bit;
+        return word;
+    }
+    word ^= G[12];
+    if (NotAlienAt(w.P.FightLimitSq, w.P.FarAliensRelated, w.P.FarAlienSq, d)) {
+        word ^= G[13];
+        s.RelatedMask |= bit;
+        return word;
+    }
+    s.AlienMask |= bit;
+    if (w.P.AlienRules) {
+        if (w.P.HormoneOn && w.P.HDiffOn) {
+            const int32_t gap = int32_t(w.Hormone[size_t(n)]) - int32_t(w.Hormone[size_t(a)]);
+            if ((gap < 0 ? -int64_t(gap) : int64_t(gap)) > int64_t(w.D.HDiff)) word ^= G[33];
+        }
+        if (w.P.CentralOuter) {
+            if (GreyDistanceSq(other[1]) - GreyDistanceSq(G[1]) > 0) word ^= G[34];
+        } else if (w.P.CentralInner) {
+            if (GreyDistanceSq(other[1]) - GreyDistanceSq(G[1]) < 0) word ^= G[34];
+        }
+    }
+    return word;
+}
+
+inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
+                              const int32_t* nb) {
+    Sensed s{};
+    for (int32_t d = 0; d < 4; ++d) {
+        s.Distance[d] = ColourWordDistance(G[1], w.GenomeOf(nb[d])[1]);
+        s.Words[d] = Sense(w, G, a, ownGender, bcomActive, nb[d], s.Distance[d], 1u << d, s);
+    }
+    return s;
+}
+
+#endif
+
+// Scores the 17 choices and returns the best; ties are broken by a draw of
+// the position among the indices that reach the best score, in index order.
+// The scores are counted as misses against the complemented input (32 less
+// the score), so the best choice is the one with the fewest.
+inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* words, RandomState& rnd) {
+    const uint32_t flipped = ~ownInput;
+    const uint32_t restMisses = PopCount(flipped ^ G[16]);
+    uint32_t fewest, others;
+#if QV_STEP_VECTOR
+    const __m128i misses = DirectedMisses(G, flipped, words);  // choices 1 to 16
+    fewest = std::min(FewestMisses(misses), restMisses);
+    others = BytesEqualTo(misses, fewest);
+#else
+    uint8_t misses[16];  // choices 1 to 16
+    for (int d = 0; d < 4; ++d) {
+        const uint32_t y = flipped ^ words[d];
+        for (int j = 0; j < 4; ++j) misses[4 * d + j] = uint8_t(PopCount(y ^ G[17 + j]));
+    }
+    fewest = restMisses;
+    for (uint8_t v : misses) fewest = std::min<uint32_t>(fewest, v);
+    others = 0;
+    for (int k = 0; k < 16; ++k) others |= uint32_t(misses[k] == fewest) << k;
+#endif
+    // bit k of the mask: choice k reaches the best score
+    uint32_t reaching = (others << 1) | uint32_t(restMisses == fewest);
+    const uint32_t ties = PopCount(reaching);
+    if (ties > 1) {
+        for (uint32_t pick = Draw(rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
+    }
+    return int32_t(__builtin_ctz(reaching));
+}
+
+// The neighbourhood context: selectors pick context inputs by the counts,
+// then bits all four neighbours agree on override the own bit.
+inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
+    const uint32_t c = ContextTable[PopCount(s.SameMask) * 5 + PopCount(s.AlienMask)];
+    if ((G[25] >> c) & 1u) in ^= G[27];
+    if ((G[25] >> (c + 16)) & 1u) in ^= G[28];
+    if ((G[26] >> c) & 1u) in ^= G[29];
+    if ((G[26] >> (c + 16)) & 1u) in ^= G[30];
+    const uint32_t* n = s.Words;
+    const uint32_t all = n[0] & n[1] & n[2] & n[3];
+    const uint32_t any = n[0] | n[1] | n[2] | n[3];
+    in = (in & any) | all;
+    return in ^ G[24];
+}
+
+[[gnu::always_inline]] inline void Act(World& w, int32_t a) {
+    if (w.P.LifespanOn && IsTooOld(w, a)) {
+        w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
+        return;
+    }
+    RandomState& rnd = w.WorkerRandom;
+    uint32_t* const G = w.GenomeOf(a);
+    const uint32_t W0 = G[0];
+    const uint32_t ownGender = (W0 >> 5) & 1u;
+    const bool pregnant = w.Pregnancy[size_t(a)] != 0;
+    int32_t nb[4];
+    for (int32_t d = 0; d < 4; ++d) nb[d] = Neighbour(w, a, d);
+    const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
+    const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
+    uint32_t ownInput = OwnInputWord(w, G, a, ownGender, pregnant);
+    const Sensed sensed = SenseNeighbours(w, G, a, ownGender, bcomActive, nb);
+    if (contextActive) ownInput = MixContext(G, ownInput, sensed);
+
+    int32_t k = Choose(G, ownInput, sensed.Words, rnd);
+    const uint32_t rate = w.MutationRate[size_t(a)];
+    // Low mutation rates force frequent rests: rate 0 rests one action in two.
+    if (rate < 5 && Draw(rnd, rate + 2) == 0) k = 0;
+    const int32_t action = k == 0 ? ActRest : ((k - 1) & 3) + 1;
+    const int32_t direction = k == 0 ? 0 : (k - 1) >> 2;  // north for Rest
+    const uint32_t decisionWord = action == ActRest ? ownInput : ownInput ^ sensed.Words[direction];
+
+    uint32_t newOutputFlag = 0;
+    if (bcomActive) {
+        const uint32_t p = PopCount(decisionWord ^ G[23]);
+        newOutputFlag = p > 16 ? 1u : p < 16 ? 0u : (Coin(rnd) ? 1u : 0u);
+    }
+    w.EventCode[size_t(a)] = uint32_t(action);
+
+    // Accounting: the working energy and hormone, income and hormone dynamics.
+    Working x;
+    x.OwnEnergy = int32_t(w.Energy[size_t(a)]);
+    x.OwnHormone = int32_t(w.Hormone[size_t(a)]);
+    if (w.P.HormoneOn) x.OwnHormone = HormoneDynamics(x.OwnHormone, W0, decisionWord, G[21]);
+    const int32_t income = WrapAdd(w.BoostMap[size_t(a)], w.D.NurseryBoostNow);
+    if (action == ActRest) {
+        // the clamp comes after the rest gain and the income together
+        x.OwnEnergy = ClampLevel(WrapAdd(WrapAdd(x.OwnEnergy, w.P.RestGain), income));
+        x.OwnEnergy = Taxed(w, x.OwnEnergy);
+        CloseRest(w, a, x);
+        return;
+    }
+    const int32_t target = nb[direction];
+    const int32_t moveCell = action == ActAvoid ? nb[Opposite(direction)] : target;
+    x.OtherEnergy = int32_t(w.Energy[size_t(moveCell)]);
+    x.OtherHormone = int32_t(w.Hormone[size_t(moveCell)]);
+    x.OwnEnergy = ClampLevel(WrapAdd(x.OwnEnergy, income));
+    x.OtherAlive = w.Alive[size_t(moveCell)] != 0;
+
+    if (action == ActSwap || action == ActAvoid) {
+        SwapOrAvoid(w, a, moveCell, int32_t(PopCount(sensed.AlienMask)), pregnant, newOutputFlag, x);
+    } else {
+        StepContext s{w,
+                      rnd,
+                      a,
+                      G,
+                      W0,
+                      ownGender,
+                      pregnant,
+                      int32_t(PopCount(sensed.RelatedMask)),
+                      int32_t(PopCount(sensed.AlienMask)),
+                      direction,
+                      nb[Opposite(direction)],
+                      target,
+                      sensed.Distance[direction],
+                      newOutputFlag,
+                      0,
+                      0,
+                      0,
+                      false};
+        RunLongerPath(action, s, x);
+    }
+    Closing(w, action, a, moveCell, x);
+}
+
+// One action, for callers outside the pick loop.
+[[gnu::noinline]] inline void ActOnce(World& w, int32_t a) { Act(w, a); }
+
+// Makes count picks: uniform draws over the slots, spare slots (row part
+// Rows or more) drawn again so that every real cell has the same chance;
+// the biot of a living cell drawn acts.
+[[gnu::noinline]] inline void MakePicks(World& w, uint32_t count) {
+    const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
+    if (slots == 0 || w.Alive.size() < slots) return;  // no surface to act on
+    RandomState& rnd = w.WorkerRandom;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t a;
+        do {
+            a = Draw(rnd, slots);
+        } while ((a & rowMask) >= rows);
+        if (w.Alive[a] != 0) Act(w, int32_t(a));
+    }
+}
+
+}  // namespace qv::QV_STEP_NS
