@@ -19,13 +19,34 @@ struct Sensed {
 
 #if QV_STEP_VECTOR
 
-inline __m128i Broadcast(uint32_t v) { return _mm_set1_epi32(int(v)); }
+// A word in memory copied into every lane. With AVX2 this is one
+// instruction; the compiler would rather build the copy in a general
+// register first, and even builds repeated constants that way.
+#if QV_STEP_WIDE
+inline __m128i Broadcast(const uint32_t& v) {
+    __m128i r;
+    __asm__("vpbroadcastd %1, %0" : "=x"(r) : "m"(v));
+    return r;
+}
+inline __m256i Broadcast256(const uint32_t& v) {
+    __m256i r;
+    __asm__("vpbroadcastd %1, %0" : "=x"(r) : "m"(v));
+    return r;
+}
+#else
+inline __m128i Broadcast(const uint32_t& v) { return _mm_set1_epi32(int(v)); }
+#endif
+inline __m128i Broadcast(const int32_t& v) { return Broadcast(reinterpret_cast<const uint32_t&>(v)); }
+
+// Repeated constants, broadcast from memory.
+inline constexpr uint32_t OneInEveryLane = 1;
+inline constexpr uint32_t TwoWordsOf256 = 0x01000100;
 
 // Lanes with a word in every lane of mask, zero elsewhere.
-inline __m128i Where(__m128i mask, uint32_t word) { return _mm_and_si128(mask, Broadcast(word)); }
+inline __m128i Where(__m128i mask, const uint32_t& word) { return _mm_and_si128(mask, Broadcast(word)); }
 
 // Lanes where v >= limit, both unsigned.
-inline __m128i AtLeast(__m128i v, uint32_t limit) { return _mm_cmpeq_epi32(_mm_max_epu32(v, Broadcast(limit)), v); }
+inline __m128i AtLeast(__m128i v, const uint32_t& limit) { return _mm_cmpeq_epi32(_mm_max_epu32(v, Broadcast(limit)), v); }
 
 inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
@@ -52,11 +73,12 @@ struct Neighbours {
 };
 
 // The level inputs: level / 1024 is 1 or 2 gives low, 2 or more gives high.
-inline __m128i LevelInputs(__m128i levels, uint32_t low, uint32_t high) {
+inline __m128i LevelInputs(__m128i levels, const uint32_t& low, const uint32_t& high) {
+    const __m128i one = Broadcast(OneInEveryLane);
     const __m128i q = _mm_srli_epi32(levels, 10);
-    const __m128i isLow = _mm_cmpeq_epi32(_mm_min_epu32(_mm_sub_epi32(q, _mm_set1_epi32(1)), _mm_set1_epi32(1)),
-                                          _mm_sub_epi32(q, _mm_set1_epi32(1)));
-    const __m128i isHigh = _mm_cmpgt_epi32(q, _mm_set1_epi32(1));
+    const __m128i qLess1 = _mm_sub_epi32(q, one);
+    const __m128i isLow = _mm_cmpeq_epi32(_mm_min_epu32(qLess1, one), qLess1);  // q - 1 is 0 or 1
+    const __m128i isHigh = _mm_cmpgt_epi32(q, one);
     return _mm_xor_si128(Where(isLow, low), Where(isHigh, high));
 }
 
@@ -80,13 +102,13 @@ inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownG
     __m128i word = _mm_setzero_si128();
     if (w.P.HormoneOn) word = LevelInputs(n.Of(w.Hormone.data()), G[10], G[11]);
     if (w.P.GenderOn) {
-        const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w.Genome.data(), 0), 5), _mm_set1_epi32(1));
-        const __m128i sameGender = _mm_cmpeq_epi32(partner, Broadcast(ownGender));
+        const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w.Genome.data(), 0), 5), Broadcast(OneInEveryLane));
+        const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
         word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, Broadcast(ownGender == 1 ? G[14] : G[15])));
     }
     if (bcomActive) {
         const __m128i flagClear =
-            _mm_cmpeq_epi32(_mm_and_si128(n.Of(w.OutputFlag.data()), _mm_set1_epi32(1)), _mm_setzero_si128());
+            _mm_cmpeq_epi32(_mm_and_si128(n.Of(w.OutputFlag.data()), Broadcast(OneInEveryLane)), _mm_setzero_si128());
         word = _mm_xor_si128(word, _mm_andnot_si128(flagClear, Broadcast(G[22])));
     }
     return word;
@@ -121,12 +143,12 @@ inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint
         __m128i alienWord = zero;
         if (p.HormoneOn && p.HDiffOn) {
             const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(n.Of(w.Hormone.data()), Broadcast(w.Hormone[size_t(a)])));
-            alienWord = Where(_mm_cmpgt_epi32(gap, Broadcast(uint32_t(w.D.HDiff))), G[33]);
+            alienWord = Where(_mm_cmpgt_epi32(gap, Broadcast(w.D.HDiff)), G[33]);
         }
         if (p.CentralOuter || p.CentralInner) {
             // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over the
             // three components: the neighbour's grey distance less the own
-            const __m128i ownLess256 = _mm_sub_epi16(own, _mm_setr_epi16(256, 256, 256, 0, 256, 256, 256, 0));
+            const __m128i ownLess256 = _mm_sub_epi16(own, Broadcast(TwoWordsOf256));  // the top words multiply 0
             const __m128i radiusDiff = LaneSums(_mm_madd_epi16(dLo, _mm_add_epi16(lo, ownLess256)),
                                                 _mm_madd_epi16(dHi, _mm_add_epi16(hi, ownLess256)));
             const __m128i central = p.CentralOuter ? _mm_cmpgt_epi32(radiusDiff, zero) : _mm_cmpgt_epi32(zero, radiusDiff);
@@ -150,11 +172,14 @@ inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint
 }
 
 #if QV_STEP_WIDE
+inline constexpr uint32_t LowNibbles = 0x0F0F0F0F;
+inline constexpr uint32_t OneInEveryByte = 0x01010101;
+
 // The bit counts of the eight dwords of x, as bytes, four to a dword.
 inline __m256i ByteCounts(__m256i x) {
     const __m256i nibbleCounts = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
                                                   0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
-    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
+    const __m256i lowNibbles = Broadcast256(LowNibbles);
     return _mm256_add_epi8(_mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(x, lowNibbles)),
                            _mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(_mm256_srli_epi16(x, 4), lowNibbles)));
 }
@@ -162,14 +187,14 @@ inline __m256i ByteCounts(__m256i x) {
 // The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as bytes
 // 4d + j, counted eight at a time.
 inline __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
-    const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), Broadcast(flipped));
+    const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), _mm_set1_epi32(int(flipped)));
     const __m256i yy = _mm256_castsi128_si256(y);
     const __m256i weights = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(G + 17)));
     // neighbours 0 and 2 in one register, 1 and 3 in the other, so that the
     // lane-wise packing below puts them back in order
     const __m256i even = _mm256_xor_si256(_mm256_permutevar8x32_epi32(yy, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)), weights);
     const __m256i odd = _mm256_xor_si256(_mm256_permutevar8x32_epi32(yy, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)), weights);
-    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i ones = Broadcast256(OneInEveryByte);
     // byte pairs to words, then word pairs to one word per dword, in the
     // order 0, 1 | 2, 3
     const __m256i sums = _mm256_hadd_epi16(_mm256_maddubs_epi16(ByteCounts(even), ones),
