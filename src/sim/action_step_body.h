@@ -50,18 +50,41 @@ inline __m128i AtLeast(__m128i v, const uint32_t& limit) { return _mm_cmpeq_epi3
 
 inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
+// The four neighbours of a slot on the torus, north, east, south and west,
+// as lanes: slot + step, plus the wrap where the slot lies on the edge the
+// step leaves by (row part 0 going north, the last column going east, the
+// last row going south, the first column going west).
+struct Torus {
+    __m128i Sign, Threshold, Step, Wrap, RowMask;
+    explicit Torus(const World& w)
+        : Sign(_mm_setr_epi32(-1, 1, 1, -1)),
+          Threshold(_mm_setr_epi32(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
+          Step(_mm_setr_epi32(-1, w.Stride, 1, -w.Stride)),
+          Wrap(_mm_setr_epi32(w.Rows, -w.SlotCount, -w.Rows, w.SlotCount)),
+          RowMask(_mm_set1_epi32(w.RowMask)) {}
+
+    __m128i NeighboursOf(int32_t a) const {
+        const __m128i slot = _mm_set1_epi32(a);
+        // the row part for north and south, the slot for east and west;
+        // the north and west tests (row < 1, slot < Stride) are taken negated
+        const __m128i x = _mm_blend_epi16(slot, _mm_and_si128(slot, RowMask), 0x33);
+        const __m128i wraps = _mm_cmpgt_epi32(_mm_sign_epi32(x, Sign), Threshold);
+        return _mm_add_epi32(_mm_add_epi32(slot, Step), _mm_and_si128(wraps, Wrap));
+    }
+};
+
 // The four neighbours' entries of a per-cell array, and of one genome word.
 struct Neighbours {
     const int32_t* Slots;
 #if QV_STEP_WIDE
     __m128i Index;  // the four slots as lanes
-    explicit Neighbours(const int32_t* nb) : Slots(nb), Index(_mm_loadu_si128(reinterpret_cast<const __m128i*>(nb))) {}
+    Neighbours(const int32_t* nb, __m128i lanes) : Slots(nb), Index(lanes) {}
     __m128i Of(const uint32_t* array) const { return _mm_i32gather_epi32(reinterpret_cast<const int*>(array), Index, 4); }
     __m128i GenomeWord(const uint32_t* genome, int word) const {
         return _mm_i32gather_epi32(reinterpret_cast<const int*>(genome + word), _mm_slli_epi32(Index, 6), 4);
     }
 #else
-    explicit Neighbours(const int32_t* nb) : Slots(nb) {}
+    Neighbours(const int32_t* nb, __m128i) : Slots(nb) {}
     __m128i Of(const uint32_t* array) const {
         return _mm_set_epi32(int(array[Slots[3]]), int(array[Slots[2]]), int(array[Slots[1]]), int(array[Slots[0]]));
     }
@@ -114,11 +137,12 @@ inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownG
     return word;
 }
 
-// Senses the four neighbours nb of the biot in slot a (genome G).
+// Senses the four neighbours nb (also as lanes) of the biot in slot a
+// (genome G).
 inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
-                              const int32_t* nb) {
+                              const int32_t* nb, __m128i lanes) {
     const Parameters& p = w.P;
-    const Neighbours n(nb);
+    const Neighbours n(nb, lanes);
     const __m128i zero = _mm_setzero_si128();
 
     // Squared colour distances, one lane per neighbour.
@@ -237,6 +261,10 @@ inline uint32_t BytesEqualTo(__m128i v, uint32_t n) {
 
 #else  // the scalar senses
 
+struct Torus {
+    explicit Torus(const World&) {}
+};
+
 // The word a neighbour n at colour distance d switches into the decision.
 inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive, int32_t n,
                       uint32_t d, uint32_t bit, Sensed& s) {
@@ -334,7 +362,7 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     return in ^ G[24];
 }
 
-[[gnu::always_inline]] inline void Act(World& w, int32_t a) {
+[[gnu::always_inline]] inline void Act(World& w, const Torus& torus, int32_t a) {
     if (w.P.LifespanOn && IsTooOld(w, a)) {
         w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
         return;
@@ -344,12 +372,22 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     const uint32_t W0 = G[0];
     const uint32_t ownGender = (W0 >> 5) & 1u;
     const bool pregnant = w.Pregnancy[size_t(a)] != 0;
-    int32_t nb[4];
+    alignas(16) int32_t nb[4];
+#if QV_STEP_VECTOR
+    const __m128i lanes = torus.NeighboursOf(a);
+    _mm_store_si128(reinterpret_cast<__m128i*>(nb), lanes);
+#else
+    (void)torus;
     for (int32_t d = 0; d < 4; ++d) nb[d] = Neighbour(w, a, d);
+#endif
     const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
     const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
     uint32_t ownInput = OwnInputWord(w, G, a, ownGender, pregnant);
+#if QV_STEP_VECTOR
+    const Sensed sensed = SenseNeighbours(w, G, a, ownGender, bcomActive, nb, lanes);
+#else
     const Sensed sensed = SenseNeighbours(w, G, a, ownGender, bcomActive, nb);
+#endif
     if (contextActive) ownInput = MixContext(G, ownInput, sensed);
 
     int32_t k = Choose(G, ownInput, sensed.Words, rnd);
@@ -414,7 +452,7 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
 }
 
 // One action, for callers outside the pick loop.
-[[gnu::noinline]] inline void ActOnce(World& w, int32_t a) { Act(w, a); }
+[[gnu::noinline]] inline void ActOnce(World& w, int32_t a) { Act(w, Torus(w), a); }
 
 // Makes count picks: uniform draws over the slots, spare slots (row part
 // Rows or more) drawn again so that every real cell has the same chance;
@@ -423,12 +461,13 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
     if (slots == 0 || w.Alive.size() < slots) return;  // no surface to act on
     RandomState& rnd = w.WorkerRandom;
+    const Torus torus(w);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;
         do {
             a = Draw(rnd, slots);
         } while ((a & rowMask) >= rows);
-        if (w.Alive[a] != 0) Act(w, int32_t(a));
+        if (w.Alive[a] != 0) Act(w, torus, int32_t(a));
     }
 }
 
