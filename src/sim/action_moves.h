@@ -104,21 +104,21 @@ inline void StarveIfExhausted(World& w, int32_t cell, int32_t energy) {
 }
 
 // The closing of a rest, once its tax is paid: write-back and exhaustion.
-inline void CloseRest(World& w, int32_t a, const Working& x) {
+// (hormones: HormoneOn)
+inline void CloseRest(World& w, int32_t a, const Working& x, bool hormones) {
     w.Energy[size_t(a)] = uint32_t(x.OwnEnergy);
-    if (w.P.HormoneOn) w.Hormone[size_t(a)] = uint32_t(x.OwnHormone);
+    if (hormones) w.Hormone[size_t(a)] = uint32_t(x.OwnHormone);
     StarveIfExhausted(w, a, x.OwnEnergy);
 }
 
 // Tax, write-back of both cells and death by exhaustion, after every action
 // but a rest.
-inline void Closing(World& w, int32_t action, int32_t a, int32_t m, Working& x) {
+inline void Closing(World& w, int32_t action, int32_t a, int32_t m, Working& x, bool hormones) {
     // the displaced occupant pays the tax, the mover does not
     if (x.Moved)
         x.OtherEnergy = Taxed(w, x.OtherEnergy);
     else
         x.OwnEnergy = Taxed(w, x.OwnEnergy);
-    const bool hormones = w.P.HormoneOn;
     // after a move the mover lives in m and the occupant in a
     const size_t mover = size_t(x.Moved ? m : a), other = size_t(x.Moved ? a : m);
     if (hormones) w.Hormone[mover] = uint32_t(x.OwnHormone);

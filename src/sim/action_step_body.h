@@ -120,11 +120,12 @@ inline __m128i LaneSums(__m128i lo, __m128i hi) { return _mm_hadd_epi32(lo, hi);
 
 // The words only a same-species neighbour adds: hormone levels, the other
 // gender, and its output flag.
+template <bool Hormones, bool Genders>
 inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
                                 const Neighbours& n) {
     __m128i word = _mm_setzero_si128();
-    if (w.P.HormoneOn) word = LevelInputs(n.Of(w.Hormone.data()), G[10], G[11]);
-    if (w.P.GenderOn) {
+    if (Hormones) word = LevelInputs(n.Of(w.Hormone.data()), G[10], G[11]);
+    if (Genders) {
         const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w.Genome.data(), 0), 5), Broadcast(OneInEveryLane));
         const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
         word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, Broadcast(ownGender == 1 ? G[14] : G[15])));
@@ -139,6 +140,7 @@ inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownG
 
 // Senses the four neighbours nb (also as lanes) of the biot in slot a
 // (genome G).
+template <bool Hormones, bool Genders>
 inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
                               const int32_t* nb, __m128i lanes) {
     const Parameters& p = w.P;
@@ -165,7 +167,7 @@ inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint
     __m128i other = _mm_xor_si128(Broadcast(G[12]), Where(related, G[13]));
     if (p.AlienRules) {
         __m128i alienWord = zero;
-        if (p.HormoneOn && p.HDiffOn) {
+        if (Hormones && p.HDiffOn) {
             const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(n.Of(w.Hormone.data()), Broadcast(w.Hormone[size_t(a)])));
             alienWord = Where(_mm_cmpgt_epi32(gap, Broadcast(w.D.HDiff)), G[33]);
         }
@@ -181,7 +183,7 @@ inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint
         other = _mm_xor_si128(other, _mm_and_si128(alien, alienWord));
     }
     word = _mm_xor_si128(word, _mm_and_si128(notSame, other));
-    word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords(w, G, ownGender, bcomActive, n)));
+    word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords<Hormones, Genders>(w, G, ownGender, bcomActive, n)));
     // an empty neighbour is sensed as word 7 and nothing else
     word = _mm_blendv_epi8(word, Broadcast(G[7]), dead);
 
@@ -266,6 +268,7 @@ struct Torus {
 };
 
 // The word a neighbour n at colour distance d switches into the decision.
+template <bool Hormones, bool Genders>
 inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive, int32_t n,
                       uint32_t d, uint32_t bit, Sensed& s) {
     if (w.Alive[size_t(n)] == 0) return G[7];
@@ -273,8 +276,8 @@ inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t own
     if (w.Pregnancy[size_t(n)] != 0) word ^= G[31];
     const uint32_t* other = w.GenomeOf(n);
     if (d < w.P.SpeciesRadiusSq) {
-        if (w.P.HormoneOn) word ^= LevelInput(w.Hormone[size_t(n)], G[10], G[11]);
-        if (w.P.GenderOn) {
+        if (Hormones) word ^= LevelInput(w.Hormone[size_t(n)], G[10], G[11]);
+        if (Genders) {
             const uint32_t partnerGender = (other[0] >> 5) & 1u;
             if (partnerGender != ownGender) word ^= ownGender == 1 ? G[14] : G[15];
         }
@@ -290,7 +293,7 @@ inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t own
     }
     s.AlienMask |= bit;
     if (w.P.AlienRules) {
-        if (w.P.HormoneOn && w.P.HDiffOn) {
+        if (Hormones && w.P.HDiffOn) {
             const int32_t gap = int32_t(w.Hormone[size_t(n)]) - int32_t(w.Hormone[size_t(a)]);
             if ((gap < 0 ? -int64_t(gap) : int64_t(gap)) > int64_t(w.D.HDiff)) word ^= G[33];
         }
@@ -303,12 +306,13 @@ inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t own
     return word;
 }
 
+template <bool Hormones, bool Genders>
 inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
                               const int32_t* nb) {
     Sensed s{};
     for (int32_t d = 0; d < 4; ++d) {
         s.Distance[d] = ColourWordDistance(G[1], w.GenomeOf(nb[d])[1]);
-        s.Words[d] = Sense(w, G, a, ownGender, bcomActive, nb[d], s.Distance[d], 1u << d, s);
+        s.Words[d] = Sense<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb[d], s.Distance[d], 1u << d, s);
     }
     return s;
 }
@@ -362,6 +366,9 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     return in ^ G[24];
 }
 
+// Hormones and Genders stand for the parameters HormoneOn and GenderOn, so
+// that each combination gets a step without their tests.
+template <bool Hormones, bool Genders>
 [[gnu::always_inline]] inline void Act(World& w, const Torus& torus, int32_t a) {
     if (w.P.LifespanOn && IsTooOld(w, a)) {
         w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
@@ -382,11 +389,11 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
 #endif
     const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
     const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
-    uint32_t ownInput = OwnInputWord(w, G, a, ownGender, pregnant);
+    uint32_t ownInput = OwnInputWord<Hormones, Genders>(w, G, a, ownGender, pregnant);
 #if QV_STEP_VECTOR
-    const Sensed sensed = SenseNeighbours(w, G, a, ownGender, bcomActive, nb, lanes);
+    const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb, lanes);
 #else
-    const Sensed sensed = SenseNeighbours(w, G, a, ownGender, bcomActive, nb);
+    const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb);
 #endif
     if (contextActive) ownInput = MixContext(G, ownInput, sensed);
 
@@ -408,14 +415,13 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     // Accounting: the working energy and hormone, income and hormone dynamics.
     Working x;
     x.OwnEnergy = int32_t(w.Energy[size_t(a)]);
-    x.OwnHormone = int32_t(w.Hormone[size_t(a)]);
-    if (w.P.HormoneOn) x.OwnHormone = HormoneDynamics(x.OwnHormone, W0, decisionWord, G[21]);
+    if (Hormones) x.OwnHormone = HormoneDynamics(int32_t(w.Hormone[size_t(a)]), W0, decisionWord, G[21]);
     const int32_t income = WrapAdd(w.BoostMap[size_t(a)], w.D.NurseryBoostNow);
     if (action == ActRest) {
         // the clamp comes after the rest gain and the income together
         x.OwnEnergy = ClampLevel(WrapAdd(WrapAdd(x.OwnEnergy, w.P.RestGain), income));
         x.OwnEnergy = Taxed(w, x.OwnEnergy);
-        CloseRest(w, a, x);
+        CloseRest(w, a, x, Hormones);
         return;
     }
     const int32_t target = nb[direction];
@@ -448,18 +454,28 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
                       false};
         RunLongerPath(action, s, x);
     }
-    Closing(w, action, a, moveCell, x);
+    Closing(w, action, a, moveCell, x, Hormones);
 }
 
 // One action, for callers outside the pick loop.
-[[gnu::noinline]] inline void ActOnce(World& w, int32_t a) { Act(w, Torus(w), a); }
+template <bool Hormones, bool Genders>
+[[gnu::noinline]] void ActOnce(World& w, int32_t a) {
+    Act<Hormones, Genders>(w, Torus(w), a);
+}
+
+inline void ActOnce(World& w, int32_t a) {
+    if (w.P.HormoneOn)
+        w.P.GenderOn ? ActOnce<true, true>(w, a) : ActOnce<true, false>(w, a);
+    else
+        w.P.GenderOn ? ActOnce<false, true>(w, a) : ActOnce<false, false>(w, a);
+}
 
 // Makes count picks: uniform draws over the slots, spare slots (row part
 // Rows or more) drawn again so that every real cell has the same chance;
 // the biot of a living cell drawn acts.
-[[gnu::noinline]] inline void MakePicks(World& w, uint32_t count) {
+template <bool Hormones, bool Genders>
+[[gnu::noinline]] void MakePicks(World& w, uint32_t count) {
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
-    if (slots == 0 || w.Alive.size() < slots) return;  // no surface to act on
     RandomState& rnd = w.WorkerRandom;
     const Torus torus(w);
     for (uint32_t i = 0; i < count; ++i) {
@@ -467,8 +483,16 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
         do {
             a = Draw(rnd, slots);
         } while ((a & rowMask) >= rows);
-        if (w.Alive[a] != 0) Act(w, torus, int32_t(a));
+        if (w.Alive[a] != 0) Act<Hormones, Genders>(w, torus, int32_t(a));
     }
+}
+
+inline void MakePicks(World& w, uint32_t count) {
+    if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount)) return;  // no surface to act on
+    if (w.P.HormoneOn)
+        w.P.GenderOn ? MakePicks<true, true>(w, count) : MakePicks<true, false>(w, count);
+    else
+        w.P.GenderOn ? MakePicks<false, true>(w, count) : MakePicks<false, false>(w, count);
 }
 
 }  // namespace qv::QV_STEP_NS
