@@ -3,11 +3,12 @@
 // into an input word by exclusive or; every possible action is scored by
 // how many bits agree with its weights.
 //
-// The step and the pick loop are compiled twice on x86-64: for the
-// instruction set the build targets, and with AVX2 for the machines that
-// have it (gathers and wider bit counts take far fewer instructions). The
-// variant is chosen once, at the first pick; both make the same draws and
-// write the same values.
+// The step and the pick loop are compiled three times on x86-64: plain
+// scalar code, vector code for the instruction set the build targets
+// (SSE4), and vector code with AVX2 for the machines that have it (gathers
+// and wider bit counts take far fewer instructions). The fastest available
+// is chosen once, at the first pick; all make the same draws and write the
+// same values.
 #include "sim/action_step.h"
 
 #include <algorithm>
@@ -17,11 +18,10 @@
 #include "sim/action_moves.h"
 #include "sim/colour.h"
 
+// The vector variants need SSE4.1 and SSSE3 from the build's target.
 #if defined(__x86_64__) && defined(__SSE4_1__) && defined(__SSSE3__) && !defined(QV_NO_VECTOR_STEP)
 #include <immintrin.h>
-#define QV_STEP_VECTOR 1
-#else
-#define QV_STEP_VECTOR 0
+#define QV_HAVE_VECTOR_STEP 1
 #endif
 
 namespace qv {
@@ -80,13 +80,25 @@ void RunLongerPath(int32_t action, StepContext& s, Working& x) {
 }  // namespace
 }  // namespace qv
 
+// The scalar variant, for builds without SSE4 and as the reference the
+// tests compare the others with.
+#define QV_STEP_NS plain
+#define QV_STEP_VECTOR 0
+#define QV_STEP_WIDE 0
+#include "sim/action_step_body.h"
+#undef QV_STEP_NS
+#undef QV_STEP_VECTOR
+#undef QV_STEP_WIDE
+
+#ifdef QV_HAVE_VECTOR_STEP
 #define QV_STEP_NS narrow
+#define QV_STEP_VECTOR 1
 #define QV_STEP_WIDE 0
 #include "sim/action_step_body.h"
 #undef QV_STEP_NS
 #undef QV_STEP_WIDE
 
-#if QV_STEP_VECTOR && (defined(__GNUC__) || defined(__clang__))
+#if defined(__GNUC__) || defined(__clang__)
 #define QV_HAVE_WIDE_STEP 1
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2"))), apply_to = function)
@@ -105,16 +117,15 @@ void RunLongerPath(int32_t action, StepContext& s, Working& x) {
 #pragma GCC pop_options
 #endif
 #endif
+#undef QV_STEP_VECTOR
+#endif
 
 namespace qv {
 
 namespace {
 
-// The AVX2 variant runs where the processor and the system offer it, unless
-// QUILVANE_NARROW_STEP is set in the environment (to compare the two).
-bool DetectWideStep() {
+bool WideStepSupported() {
 #ifdef QV_HAVE_WIDE_STEP
-    if (std::getenv("QUILVANE_NARROW_STEP") != nullptr) return false;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #else
@@ -122,32 +133,61 @@ bool DetectWideStep() {
 #endif
 }
 
-bool WideStep() {
-    static const bool wide = DetectWideStep();
-    return wide;
+// The fastest variant here. QUILVANE_NARROW_STEP in the environment keeps
+// the AVX2 variant out (to compare the two).
+StepVariant ChooseVariant() {
+    if (WideStepSupported() && std::getenv("QUILVANE_NARROW_STEP") == nullptr) return StepVariant::Avx2;
+    return StepVariantAvailable(StepVariant::Sse4) ? StepVariant::Sse4 : StepVariant::Scalar;
+}
+
+StepVariant ChosenVariant() {
+    static const StepVariant chosen = ChooseVariant();
+    return chosen;
 }
 
 }  // namespace
 
+bool StepVariantAvailable(StepVariant v) {
+    switch (v) {
+        case StepVariant::Scalar: return true;
+#ifdef QV_HAVE_VECTOR_STEP
+        case StepVariant::Sse4: return true;
+        case StepVariant::Avx2: return WideStepSupported();
+#endif
+        default: return false;
+    }
+}
+
 const char* ActionStepVariant() {
-#ifdef QV_HAVE_WIDE_STEP
-    if (WideStep()) return "avx2";
-#endif
-    return QV_STEP_VECTOR ? "sse4" : "scalar";
+    switch (ChosenVariant()) {
+        case StepVariant::Avx2: return "avx2";
+        case StepVariant::Sse4: return "sse4";
+        default: return "scalar";
+    }
 }
 
-void ActBiot(World& w, int32_t a) {
-#ifdef QV_HAVE_WIDE_STEP
-    if (WideStep()) return wide::ActOnce(w, a);
+void ActBiotWith(StepVariant v, World& w, int32_t a) {
+    switch (v) {
+#ifdef QV_HAVE_VECTOR_STEP
+        case StepVariant::Avx2: return wide::ActOnce(w, a);
+        case StepVariant::Sse4: return narrow::ActOnce(w, a);
 #endif
-    narrow::ActOnce(w, a);
+        default: return plain::ActOnce(w, a);
+    }
 }
 
-void MakePicks(World& w, uint32_t count) {
-#ifdef QV_HAVE_WIDE_STEP
-    if (WideStep()) return wide::MakePicks(w, count);
+void MakePicksWith(StepVariant v, World& w, uint32_t count) {
+    switch (v) {
+#ifdef QV_HAVE_VECTOR_STEP
+        case StepVariant::Avx2: return wide::MakePicks(w, count);
+        case StepVariant::Sse4: return narrow::MakePicks(w, count);
 #endif
-    narrow::MakePicks(w, count);
+        default: return plain::MakePicks(w, count);
+    }
 }
+
+void ActBiot(World& w, int32_t a) { ActBiotWith(ChosenVariant(), w, a); }
+
+void MakePicks(World& w, uint32_t count) { MakePicksWith(ChosenVariant(), w, count); }
 
 }  // namespace qv

@@ -16,4 +16,11 @@ void MakePicks(World& w, uint32_t count);
 // The instruction set the step runs with here: "avx2", "sse4" or "scalar".
 const char* ActionStepVariant();
 
+// The same step built for each instruction set; all give the same results.
+// The tests run each one available on this machine.
+enum class StepVariant { Scalar, Sse4, Avx2 };
+bool StepVariantAvailable(StepVariant v);
+void ActBiotWith(StepVariant v, World& w, int32_t a);
+void MakePicksWith(StepVariant v, World& w, uint32_t count);
+
 }  // namespace qv
