@@ -60,23 +60,6 @@ inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint3
     return in;
 }
 
-// Fight and Share run on a record of the step's values; the closing takes
-// their energies and the target's state back.
-void RunLongerPath(int32_t action, StepContext& s, Working& x) {
-    s.OwnEnergy = x.OwnEnergy;
-    s.OtherEnergy = x.OtherEnergy;
-    s.OtherHormone = x.OtherHormone;
-    s.OtherAlive = x.OtherAlive;
-    if (action == ActFight)
-        FightPath(s);
-    else
-        SharePath(s);
-    x.OwnEnergy = s.OwnEnergy;
-    x.OtherEnergy = s.OtherEnergy;
-    x.OtherHormone = s.OtherHormone;
-    x.OtherAlive = s.OtherAlive;
-}
-
 }  // namespace
 }  // namespace qv
 

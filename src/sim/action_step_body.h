@@ -434,6 +434,8 @@ template <bool Hormones, bool Genders>
     if (action == ActSwap || action == ActAvoid) {
         SwapOrAvoid(w, a, moveCell, int32_t(PopCount(sensed.AlienMask)), pregnant, newOutputFlag, x);
     } else {
+        // Fight and Share run on a record of the step's values; the closing
+        // takes their energies and the target's state back.
         StepContext s{w,
                       rnd,
                       a,
@@ -448,11 +450,18 @@ template <bool Hormones, bool Genders>
                       target,
                       sensed.Distance[direction],
                       newOutputFlag,
-                      0,
-                      0,
-                      0,
-                      false};
-        RunLongerPath(action, s, x);
+                      x.OwnEnergy,
+                      x.OtherEnergy,
+                      x.OtherHormone,
+                      x.OtherAlive};
+        if (action == ActFight)
+            FightPath(s);
+        else
+            SharePath(s);
+        x.OwnEnergy = s.OwnEnergy;
+        x.OtherEnergy = s.OtherEnergy;
+        x.OtherHormone = s.OtherHormone;
+        x.OtherAlive = s.OtherAlive;
     }
     Closing(w, action, a, moveCell, x, Hormones);
 }
