@@ -12,6 +12,8 @@
 #include "sim/action_step.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "sim/action_context.h"
@@ -46,10 +48,28 @@ inline uint32_t LevelInput(uint32_t level, uint32_t lowWord, uint32_t highWord) 
     return s;
 }
 
-inline bool IsTooOld(const World& w, int32_t a) {
-    const uint32_t age = uint32_t(w.Clock) + BirthOffset - w.BirthStamp[size_t(a)];
-    return int64_t(age) > int64_t(w.P.Lifespan);
+// The 15 context numbers by the masks of same-species neighbours (bits 0-3)
+// and aliens (bits 4-7): a neighbour is never both.
+constexpr std::array<uint8_t, 256> ContextByMasksTable() {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t same = 0; same < 16; ++same)
+        for (uint32_t alien = 0; alien < 16; ++alien)
+            t[same | (alien << 4)] = ContextTable[std::popcount(same) * 5 + std::popcount(alien)];
+    return t;
 }
+constexpr std::array<uint8_t, 256> ContextByMasks = ContextByMasksTable();
+
+// Death by age, for the picks of one batch (the clock does not move within
+// it): the age Clock + 100000 - BirthStamp, as an unsigned word, beyond
+// Lifespan. Without lifespans no age reaches the threshold.
+struct AgeTest {
+    uint32_t ClockStamp;
+    uint64_t Threshold;  // the smallest age that dies
+    explicit AgeTest(const World& w)
+        : ClockStamp(uint32_t(w.Clock) + BirthOffset),
+          Threshold(!w.P.LifespanOn ? uint64_t(1) << 32 : w.P.Lifespan < 0 ? 0 : uint64_t(w.P.Lifespan) + 1) {}
+    bool TooOld(uint32_t birthStamp) const { return uint64_t(ClockStamp - birthStamp) >= Threshold; }
+};
 
 template <bool Hormones, bool Genders>
 inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {

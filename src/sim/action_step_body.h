@@ -6,7 +6,10 @@
 // writes exactly the same values; only the instructions differ.
 // (No include guard: it is meant to be included more than once.)
 
-namespace qv::QV_STEP_NS {
+// Inside the file's anonymous namespace: each variant stays private to it.
+namespace qv {
+namespace {
+namespace QV_STEP_NS {
 
 // What the four senses found: the words each neighbour switches into the
 // decision, the colour distances, and which neighbours are of the own
@@ -54,10 +57,11 @@ inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_cas
 // as lanes: slot + step, plus the wrap where the slot lies on the edge the
 // step leaves by (row part 0 going north, the last column going east, the
 // last row going south, the first column going west).
-struct Torus {
+struct Torus : AgeTest {
     __m128i Sign, Threshold, Step, Wrap, RowMask;
     explicit Torus(const World& w)
-        : Sign(_mm_setr_epi32(-1, 1, 1, -1)),
+        : AgeTest(w),
+          Sign(_mm_setr_epi32(-1, 1, 1, -1)),
           Threshold(_mm_setr_epi32(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
           Step(_mm_setr_epi32(-1, w.Stride, 1, -w.Stride)),
           Wrap(_mm_setr_epi32(w.Rows, -w.SlotCount, -w.Rows, w.SlotCount)),
@@ -171,15 +175,17 @@ inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint
             const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(n.Of(w.Hormone.data()), Broadcast(w.Hormone[size_t(a)])));
             alienWord = Where(_mm_cmpgt_epi32(gap, Broadcast(w.D.HDiff)), G[33]);
         }
-        if (p.CentralOuter || p.CentralInner) {
-            // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over the
-            // three components: the neighbour's grey distance less the own
+        // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over the
+        // three components: the neighbour's grey distance less the own
+        const auto radiusDiff = [&] {
             const __m128i ownLess256 = _mm_sub_epi16(own, Broadcast(TwoWordsOf256));  // the top words multiply 0
-            const __m128i radiusDiff = LaneSums(_mm_madd_epi16(dLo, _mm_add_epi16(lo, ownLess256)),
-                                                _mm_madd_epi16(dHi, _mm_add_epi16(hi, ownLess256)));
-            const __m128i central = p.CentralOuter ? _mm_cmpgt_epi32(radiusDiff, zero) : _mm_cmpgt_epi32(zero, radiusDiff);
-            alienWord = _mm_xor_si128(alienWord, Where(central, G[34]));
-        }
+            return LaneSums(_mm_madd_epi16(dLo, _mm_add_epi16(lo, ownLess256)),
+                            _mm_madd_epi16(dHi, _mm_add_epi16(hi, ownLess256)));
+        };
+        if (p.CentralOuter)
+            alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(radiusDiff(), zero), G[34]));
+        else if (p.CentralInner)
+            alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(zero, radiusDiff()), G[34]));
         other = _mm_xor_si128(other, _mm_and_si128(alien, alienWord));
     }
     word = _mm_xor_si128(word, _mm_and_si128(notSame, other));
@@ -263,8 +269,8 @@ inline uint32_t BytesEqualTo(__m128i v, uint32_t n) {
 
 #else  // the scalar senses
 
-struct Torus {
-    explicit Torus(const World&) {}
+struct Torus : AgeTest {
+    explicit Torus(const World& w) : AgeTest(w) {}
 };
 
 // The word a neighbour n at colour distance d switches into the decision.
@@ -354,7 +360,7 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* word
 // The neighbourhood context: selectors pick context inputs by the counts,
 // then bits all four neighbours agree on override the own bit.
 inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
-    const uint32_t c = ContextTable[PopCount(s.SameMask) * 5 + PopCount(s.AlienMask)];
+    const uint32_t c = ContextByMasks[s.SameMask | (s.AlienMask << 4)];
     if ((G[25] >> c) & 1u) in ^= G[27];
     if ((G[25] >> (c + 16)) & 1u) in ^= G[28];
     if ((G[26] >> c) & 1u) in ^= G[29];
@@ -370,7 +376,7 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
 // that each combination gets a step without their tests.
 template <bool Hormones, bool Genders>
 [[gnu::always_inline]] inline void Act(World& w, const Torus& torus, int32_t a) {
-    if (w.P.LifespanOn && IsTooOld(w, a)) {
+    if (torus.TooOld(w.BirthStamp[size_t(a)])) {
         w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
         return;
     }
@@ -504,4 +510,6 @@ inline void MakePicks(World& w, uint32_t count) {
         w.P.GenderOn ? MakePicks<false, true>(w, count) : MakePicks<false, false>(w, count);
 }
 
-}  // namespace qv::QV_STEP_NS
+}  // namespace QV_STEP_NS
+}  // namespace
+}  // namespace qv
