@@ -48,8 +48,6 @@ inline constexpr uint32_t TwoWordsOf256 = 0x01000100;
 // Lanes with a word in every lane of mask, zero elsewhere.
 inline __m128i Where(__m128i mask, const uint32_t& word) { return _mm_and_si128(mask, Broadcast(word)); }
 
-// Lanes where v >= limit, both unsigned.
-inline __m128i AtLeast(__m128i v, const uint32_t& limit) { return _mm_cmpeq_epi32(_mm_max_epu32(v, Broadcast(limit)), v); }
 
 inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
@@ -57,15 +55,27 @@ inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_cas
 // as lanes: slot + step, plus the wrap where the slot lies on the edge the
 // step leaves by (row part 0 going north, the last column going east, the
 // last row going south, the first column going west).
+//
+// It also holds the squared-distance limits of the batch, in lanes: colour
+// distances are at most 3 x 255^2, so "distance >= limit" is the signed
+// test "distance > limit - 1", with limit - 1 kept within the int range.
 struct Torus : AgeTest {
     __m128i Sign, Threshold, Step, Wrap, RowMask;
+    __m128i NotSameAbove, AlienAbove, FarAbove;
     explicit Torus(const World& w)
         : AgeTest(w),
           Sign(_mm_setr_epi32(-1, 1, 1, -1)),
           Threshold(_mm_setr_epi32(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
           Step(_mm_setr_epi32(-1, w.Stride, 1, -w.Stride)),
           Wrap(_mm_setr_epi32(w.Rows, -w.SlotCount, -w.Rows, w.SlotCount)),
-          RowMask(_mm_set1_epi32(w.RowMask)) {}
+          RowMask(_mm_set1_epi32(w.RowMask)),
+          NotSameAbove(LimitLess1(w.P.SpeciesRadiusSq)),
+          AlienAbove(LimitLess1(w.P.FightLimitSq)),
+          FarAbove(LimitLess1(w.P.FarAlienSq)) {}
+
+    static __m128i LimitLess1(uint32_t limit) {
+        return _mm_set1_epi32(limit == 0 ? -1 : int32_t(std::min<uint32_t>(limit - 1, 0x7FFFFFFF)));
+    }
 
     __m128i NeighboursOf(int32_t a) const {
         const __m128i slot = _mm_set1_epi32(a);
@@ -100,6 +110,20 @@ struct Neighbours {
 };
 
 // The level inputs: level / 1024 is 1 or 2 gives low, 2 or more gives high.
+#if QV_STEP_WIDE
+inline constexpr uint32_t HighestQuarter = 3;
+
+// low and high follow each other in the genome. The four possible words
+// 0, low, low ^ high, high are looked up by the quarter, clamped to 3.
+inline __m128i LevelInputs(__m128i levels, const uint32_t& low, const uint32_t& high) {
+    (void)high;
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&low));  // low, high, 0, 0
+    const __m128i table = _mm_xor_si128(_mm_shuffle_epi32(pair, _MM_SHUFFLE(1, 0, 0, 2)),   // 0, low, low, high
+                                        _mm_shuffle_epi32(pair, _MM_SHUFFLE(2, 1, 2, 2)));  // 0, 0, high, 0
+    const __m128i quarter = _mm_min_epu32(_mm_srli_epi32(levels, 10), Broadcast(HighestQuarter));
+    return _mm_castps_si128(_mm_permutevar_ps(_mm_castsi128_ps(table), quarter));
+}
+#else
 inline __m128i LevelInputs(__m128i levels, const uint32_t& low, const uint32_t& high) {
     const __m128i one = Broadcast(OneInEveryLane);
     const __m128i q = _mm_srli_epi32(levels, 10);
@@ -108,6 +132,7 @@ inline __m128i LevelInputs(__m128i levels, const uint32_t& low, const uint32_t& 
     const __m128i isHigh = _mm_cmpgt_epi32(q, one);
     return _mm_xor_si128(Where(isLow, low), Where(isHigh, high));
 }
+#endif
 
 // The colour bytes of lanes 0-1 (or 2-3) spread into words: blue, green,
 // red, 0 for each lane.
@@ -135,9 +160,9 @@ inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownG
         word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, Broadcast(ownGender == 1 ? G[14] : G[15])));
     }
     if (bcomActive) {
-        const __m128i flagClear =
-            _mm_cmpeq_epi32(_mm_and_si128(n.Of(w.OutputFlag.data()), Broadcast(OneInEveryLane)), _mm_setzero_si128());
-        word = _mm_xor_si128(word, _mm_andnot_si128(flagClear, Broadcast(G[22])));
+        // bit 0 of the flag spread over its lane
+        const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(n.Of(w.OutputFlag.data()), 31), 31);
+        word = _mm_xor_si128(word, Where(flagSet, G[22]));
     }
     return word;
 }
@@ -145,8 +170,8 @@ inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownG
 // Senses the four neighbours nb (also as lanes) of the biot in slot a
 // (genome G).
 template <bool Hormones, bool Genders>
-inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
-                              const int32_t* nb, __m128i lanes) {
+inline Sensed SenseNeighbours(const World& w, const Torus& batch, const uint32_t* G, int32_t a, uint32_t ownGender,
+                              bool bcomActive, const int32_t* nb, __m128i lanes) {
     const Parameters& p = w.P;
     const Neighbours n(nb, lanes);
     const __m128i zero = _mm_setzero_si128();
@@ -162,9 +187,9 @@ inline Sensed SenseNeighbours(const World& w, const uint32_t* G, int32_t a, uint
     __m128i word = LevelInputs(n.Of(w.Energy.data()), G[8], G[9]);
     word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(n.Of(w.Pregnancy.data()), zero), Broadcast(G[31])));
 
-    const __m128i notSame = AtLeast(distance, p.SpeciesRadiusSq);
-    __m128i alien = AtLeast(distance, p.FightLimitSq);
-    if (p.FarAliensRelated) alien = _mm_andnot_si128(AtLeast(distance, p.FarAlienSq), alien);
+    const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
+    __m128i alien = _mm_cmpgt_epi32(distance, batch.AlienAbove);
+    if (p.FarAliensRelated) alien = _mm_andnot_si128(_mm_cmpgt_epi32(distance, batch.FarAbove), alien);
     alien = _mm_and_si128(alien, notSame);
     const __m128i related = _mm_andnot_si128(alien, notSame);
 
@@ -397,7 +422,7 @@ template <bool Hormones, bool Genders>
     const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
     uint32_t ownInput = OwnInputWord<Hormones, Genders>(w, G, a, ownGender, pregnant);
 #if QV_STEP_VECTOR
-    const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb, lanes);
+    const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, torus, G, a, ownGender, bcomActive, nb, lanes);
 #else
     const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb);
 #endif
