@@ -13,24 +13,27 @@ enum Actions : int32_t { ActRest = 0, ActSwap = 1, ActAvoid = 2, ActFight = 3, A
 
 // What Fight and Share read and change. The common path of the step keeps
 // its working values in locals; this record is filled only for those two
-// actions, whose paths are longer and rarer.
+// actions, whose paths are longer and rarer, and holds only what cannot be
+// read again cheaply.
 struct StepContext {
     World& w;
     RandomState& rnd;
     int32_t a;             // the acting biot's slot
     uint32_t* G;           // its genome
-    uint32_t W0;           // its control word, read once
-    uint32_t OwnGender;
-    bool Pregnant;
-    int32_t RelatedCount, AlienCount;
-    int32_t Direction;
-    int32_t BehindCell;    // the neighbour opposite Direction
+    int32_t BehindCell;    // the neighbour opposite the target
     int32_t TargetCell;
     uint32_t TargetDistance;
     uint32_t NewOutputFlag;
+    uint32_t NeighbourMasks;  // related neighbours in bits 0-3, aliens in bits 4-7
     // Working values the closing takes back.
     int32_t OwnEnergy, OtherEnergy, OtherHormone;
     bool OtherAlive;
+
+    uint32_t W0() const { return G[0]; }  // the control word
+    uint32_t OwnGender() const { return (G[0] >> 5) & 1u; }
+    bool Pregnant() const { return w.Pregnancy[size_t(a)] != 0; }
+    int32_t RelatedCount() const { return __builtin_popcount(NeighbourMasks & 15u); }
+    int32_t AlienCount() const { return __builtin_popcount(NeighbourMasks >> 4); }
 };
 
 // The paths of Fight and Share; both return into the closing.

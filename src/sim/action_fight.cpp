@@ -18,7 +18,7 @@ struct FightOutcome {
 
 bool IsKin(const StepContext& s) {
     const Parameters& p = s.w.P;
-    if (s.TargetDistance < p.SpeciesRadiusSq) return p.SsfGenetic ? ((s.W0 >> 4) & 1u) : p.SsfDefault;
+    if (s.TargetDistance < p.SpeciesRadiusSq) return p.SsfGenetic ? ((s.W0() >> 4) & 1u) : p.SsfDefault;
     return s.TargetDistance < p.FightLimitSq;
 }
 
@@ -29,16 +29,16 @@ FightOutcome AgainstAlien(const StepContext& s) {
     const World& w = s.w;
     const Parameters& p = w.P;
     FightOutcome out;
-    const bool mayAttack = p.AlienRules && s.AlienCount == 3 &&
+    const bool mayAttack = p.AlienRules && s.AlienCount() == 3 &&
                            (!p.KillBeyondRadiusOnly || int64_t(s.TargetDistance) > int64_t(w.D.KillRadiusSq)) &&
-                           s.RelatedCount == 0 && s.Pregnant;
+                           s.RelatedCount() == 0 && s.Pregnant();
     if (!mayAttack) {
         out.Prevails = false;
         return out;
     }
     if (p.StraightFixed < 8) {
         if (ColourDistance(w, s.a, s.BehindCell) > p.SpeciesRadiusSq) {  // no own kind behind
-            const uint32_t straight = p.StraightGenetic ? ((s.W0 >> 21) & 7u) : p.StraightFixed;
+            const uint32_t straight = p.StraightGenetic ? ((s.W0() >> 21) & 7u) : p.StraightFixed;
             if (Draw(s.rnd, 8) >= straight) out.Prevails = false;
         }
     }
@@ -50,7 +50,7 @@ FightOutcome AgainstAlien(const StepContext& s) {
     } else if (p.CentralInner) {
         if (RadiusDiff(w, s.a, s.TargetCell) < 0) out.Prevails = false;
     }
-    if (out.Prevails) out.JitterChild = p.GtColGenetic ? ((s.W0 >> 15) & 1u) : p.GtColDefault;
+    if (out.Prevails) out.JitterChild = p.GtColGenetic ? ((s.W0() >> 15) & 1u) : p.GtColDefault;
     return out;
 }
 
@@ -76,7 +76,7 @@ uint32_t KillMark(const StepContext& s, uint32_t sameMark) {
 void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
     World& w = s.w;
     const size_t a = size_t(s.a), t = size_t(s.TargetCell);
-    const int32_t e = int32_t(EnergyStep(s.W0 >> 16));  // EMATE
+    const int32_t e = int32_t(EnergyStep(s.W0() >> 16));  // EMATE
     w.MutationRate[t] = (w.Pregnancy[a] - 1u) & 15u;
     w.BirthStamp[t] = uint32_t(w.Clock) + BirthOffset;
     w.EventCode[a] = s.OtherAlive ? KillMark(s, EvKill) : EvFight;
@@ -100,7 +100,7 @@ void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
 void Bud(StepContext& s, int32_t stake) {
     World& w = s.w;
     const size_t a = size_t(s.a), t = size_t(s.TargetCell);
-    const int32_t e = int32_t(EnergyStep(s.W0 >> 24));  // EBUD
+    const int32_t e = int32_t(EnergyStep(s.W0() >> 24));  // EBUD
     if ((s.OtherAlive && s.OtherEnergy >= stake) || s.OwnEnergy < e) return;
     s.OwnEnergy -= e;
     s.OtherHormone = 2048;
@@ -116,7 +116,7 @@ void Bud(StepContext& s, int32_t stake) {
     }
     w.MutationRate[t] = m;
     w.BirthStamp[t] = uint32_t(w.Clock) + BirthOffset;
-    Mutate(w, s.rnd, bud, s.TargetCell, m, s.W0);
+    Mutate(w, s.rnd, bud, s.TargetCell, m, s.W0());
     w.OutputFlag[t] = s.NewOutputFlag;
     s.OtherEnergy = e;
     w.Alive[t] = 1;
@@ -159,7 +159,7 @@ void FightPath(StepContext& s) {
     const FightOutcome outcome = DecideFight(s);
     if (!outcome.Prevails)
         PayTarget(s, stake);
-    else if (s.Pregnant)
+    else if (s.Pregnant())
         GiveBirth(s, stake, outcome.JitterChild);
     else if (p.BuddingOn)
         Bud(s, stake);

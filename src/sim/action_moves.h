@@ -97,7 +97,7 @@ inline int32_t Taxed(const World& w, int32_t e) {
 
 // Death by exhaustion: a biot left with no energy dies with its embryo.
 inline void StarveIfExhausted(World& w, int32_t cell, int32_t energy) {
-    if (!w.P.StarveDeath || energy != 0) return;
+    if (energy != 0 || !w.P.StarveDeath) return;
     w.Alive[size_t(cell)] = 0;
     w.Pregnancy[size_t(cell)] = 0;
     w.EventCode[size_t(cell)] = EvDeath;

@@ -16,7 +16,7 @@ bool WillMate(const StepContext& s) {
     const Parameters& p = w.P;
     const size_t t = size_t(s.TargetCell);
     if (p.GenderOn) {
-        if (s.OwnGender == 0) return false;  // a female does not initiate
+        if (s.OwnGender() == 0) return false;  // a female does not initiate
         if ((w.GenomeOf(s.TargetCell)[0] >> 5) & 1u) return false;  // nor mates with a male
     }
     if (w.Pregnancy[t] != 0) return false;
@@ -82,7 +82,7 @@ void MakePregnant(StepContext& s) {
     if (Coin(s.rnd)) e[0] ^= 1u << 5;  // the gender
     e[1] = Coin(s.rnd) ? own[1] : partner[1];
     ColourJitter(w, s.rnd, e, 1);
-    Mutate(w, s.rnd, e, s.TargetCell, m1, s.W0);
+    Mutate(w, s.rnd, e, s.TargetCell, m1, s.W0());
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void SharePath(StepContext& s) {
     const bool mates = WillMate(s);
     if (mates) MakePregnant(s);
     if (!s.OtherAlive) return;
-    int32_t x = (mates || w.P.ShareGenetic) ? int32_t(EnergyStep(s.W0 >> 16)) : w.P.ShareAmount;
+    int32_t x = (mates || w.P.ShareGenetic) ? int32_t(EnergyStep(s.W0() >> 16)) : w.P.ShareAmount;
     if (int64_t(s.OtherEnergy) + x > 4095) x = 4095 - s.OtherEnergy;
     if (s.OwnEnergy < x) x = s.OwnEnergy;
     s.OwnEnergy -= x;

@@ -245,12 +245,12 @@ inline __m256i ByteCounts(__m256i x) {
 // 4d + j, counted eight at a time.
 inline __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
     const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), _mm_set1_epi32(int(flipped)));
-    const __m256i yy = _mm256_castsi128_si256(y);
+    const __m256i spread = _mm256_cvtepu32_epi64(y);  // y0, 0, y1, 0 | y2, 0, y3, 0
     const __m256i weights = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(G + 17)));
     // neighbours 0 and 2 in one register, 1 and 3 in the other, so that the
     // lane-wise packing below puts them back in order
-    const __m256i even = _mm256_xor_si256(_mm256_permutevar8x32_epi32(yy, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)), weights);
-    const __m256i odd = _mm256_xor_si256(_mm256_permutevar8x32_epi32(yy, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)), weights);
+    const __m256i even = _mm256_xor_si256(_mm256_shuffle_epi32(spread, _MM_SHUFFLE(0, 0, 0, 0)), weights);
+    const __m256i odd = _mm256_xor_si256(_mm256_shuffle_epi32(spread, _MM_SHUFFLE(2, 2, 2, 2)), weights);
     const __m256i ones = Broadcast256(OneInEveryByte);
     // byte pairs to words, then word pairs to one word per dword, in the
     // order 0, 1 | 2, 3
@@ -471,16 +471,11 @@ template <bool Hormones, bool Genders>
                       rnd,
                       a,
                       G,
-                      W0,
-                      ownGender,
-                      pregnant,
-                      int32_t(PopCount(sensed.RelatedMask)),
-                      int32_t(PopCount(sensed.AlienMask)),
-                      direction,
                       nb[Opposite(direction)],
                       target,
                       sensed.Distance[direction],
                       newOutputFlag,
+                      sensed.RelatedMask | (sensed.AlienMask << 4),
                       x.OwnEnergy,
                       x.OtherEnergy,
                       x.OtherHormone,
