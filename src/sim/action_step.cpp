@@ -59,6 +59,16 @@ constexpr std::array<uint8_t, 256> ContextByMasksTable() {
 }
 constexpr std::array<uint8_t, 256> ContextByMasks = ContextByMasksTable();
 
+// The same by pairs: bit 2d for a same-species neighbour d, bit 2d + 1 for
+// an alien one.
+constexpr std::array<uint8_t, 256> ContextByPairsTable() {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t pairs = 0; pairs < 256; ++pairs)
+        t[pairs] = ContextTable[std::popcount(pairs & 0x55u) * 5 + std::popcount(pairs & 0xAAu)];
+    return t;
+}
+constexpr std::array<uint8_t, 256> ContextByPairs = ContextByPairsTable();
+
 // Death by age, for the picks of one batch (the clock does not move within
 // it): the age Clock + 100000 - BirthStamp, as an unsigned word, beyond
 // Lifespan. Without lifespans no age reaches the threshold.

@@ -14,11 +14,31 @@ namespace QV_STEP_NS {
 // What the four senses found: the words each neighbour switches into the
 // decision, the colour distances, and which neighbours are of the own
 // species, related or alien (bit d for neighbour d; empty cells are none).
+#if QV_STEP_WIDE
+// The kinds are kept as pairs of bits, same species in bit 2d and alien in
+// bit 2d + 1, as one movemask gives them; the context number is looked up
+// by the pairs, and the masks are taken apart only when an action needs
+// them.
 struct Sensed {
     alignas(16) uint32_t Words[4];
     alignas(16) uint32_t Distance[4];
-    uint32_t SameMask, RelatedMask, AlienMask;
+    uint32_t Pairs, LivingMask;
+    uint32_t ContextNumber() const { return ContextByPairs[Pairs]; }
+    uint32_t SameMask() const { return _pext_u32(Pairs, 0x55); }
+    uint32_t AlienMask() const { return _pext_u32(Pairs, 0xAA); }
+    uint32_t RelatedMask() const { return LivingMask & ~(SameMask() | AlienMask()); }
 };
+#else
+struct Sensed {
+    alignas(16) uint32_t Words[4];
+    alignas(16) uint32_t Distance[4];
+    uint32_t Same = 0, Related = 0, Alien = 0;
+    uint32_t ContextNumber() const { return ContextByMasks[Same | (Alien << 4)]; }
+    uint32_t SameMask() const { return Same; }
+    uint32_t AlienMask() const { return Alien; }
+    uint32_t RelatedMask() const { return Related; }
+};
+#endif
 
 #if QV_STEP_VECTOR
 
@@ -221,10 +241,19 @@ inline Sensed SenseNeighbours(const World& w, const Torus& batch, const uint32_t
     Sensed s;
     _mm_store_si128(reinterpret_cast<__m128i*>(s.Words), word);
     _mm_store_si128(reinterpret_cast<__m128i*>(s.Distance), distance);
+#if QV_STEP_WIDE
+    (void)related;
+    // words 0 of each lane tell the same species, words 1 the aliens
+    const __m128i same = _mm_andnot_si128(_mm_or_si128(dead, notSame), _mm_cmpeq_epi32(zero, zero));
+    const __m128i kinds = _mm_blend_epi16(same, _mm_andnot_si128(dead, alien), 0xAA);
+    s.Pairs = _pext_u32(uint32_t(_mm_movemask_epi8(kinds)), 0x5555);
+    s.LivingMask = ~LaneMask(dead) & 15u;
+#else
     const uint32_t living = ~LaneMask(dead) & 15u;
-    s.SameMask = living & ~LaneMask(notSame);
-    s.RelatedMask = living & LaneMask(related);
-    s.AlienMask = living & LaneMask(alien);
+    s.Same = living & ~LaneMask(notSame);
+    s.Related = living & LaneMask(related);
+    s.Alien = living & LaneMask(alien);
+#endif
     return s;
 }
 
@@ -313,16 +342,16 @@ inline uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t own
             if (partnerGender != ownGender) word ^= ownGender == 1 ? G[14] : G[15];
         }
         if (bcomActive && (w.OutputFlag[size_t(n)] & 1u)) word ^= G[22];
-        s.SameMask |= bit;
+        s.Same |= bit;
         return word;
     }
     word ^= G[12];
     if (NotAlienAt(w.P.FightLimitSq, w.P.FarAliensRelated, w.P.FarAlienSq, d)) {
         word ^= G[13];
-        s.RelatedMask |= bit;
+        s.Related |= bit;
         return word;
     }
-    s.AlienMask |= bit;
+    s.Alien |= bit;
     if (w.P.AlienRules) {
         if (Hormones && w.P.HDiffOn) {
             const int32_t gap = int32_t(w.Hormone[size_t(n)]) - int32_t(w.Hormone[size_t(a)]);
@@ -385,14 +414,25 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* word
 // The neighbourhood context: selectors pick context inputs by the counts,
 // then bits all four neighbours agree on override the own bit.
 inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
-    const uint32_t c = ContextByMasks[s.SameMask | (s.AlienMask << 4)];
+    const uint32_t c = s.ContextNumber();
     if ((G[25] >> c) & 1u) in ^= G[27];
     if ((G[25] >> (c + 16)) & 1u) in ^= G[28];
     if ((G[26] >> c) & 1u) in ^= G[29];
     if ((G[26] >> (c + 16)) & 1u) in ^= G[30];
+#if QV_STEP_VECTOR
+    // across the four lanes: swap halves, then neighbours
+    const __m128i n = _mm_load_si128(reinterpret_cast<const __m128i*>(s.Words));
+    __m128i both = _mm_and_si128(n, _mm_shuffle_epi32(n, _MM_SHUFFLE(1, 0, 3, 2)));
+    __m128i either = _mm_or_si128(n, _mm_shuffle_epi32(n, _MM_SHUFFLE(1, 0, 3, 2)));
+    both = _mm_and_si128(both, _mm_shuffle_epi32(both, _MM_SHUFFLE(2, 3, 0, 1)));
+    either = _mm_or_si128(either, _mm_shuffle_epi32(either, _MM_SHUFFLE(2, 3, 0, 1)));
+    const uint32_t all = uint32_t(_mm_cvtsi128_si32(both));
+    const uint32_t any = uint32_t(_mm_cvtsi128_si32(either));
+#else
     const uint32_t* n = s.Words;
     const uint32_t all = n[0] & n[1] & n[2] & n[3];
     const uint32_t any = n[0] | n[1] | n[2] | n[3];
+#endif
     in = (in & any) | all;
     return in ^ G[24];
 }
@@ -463,7 +503,7 @@ template <bool Hormones, bool Genders>
     x.OtherAlive = w.Alive[size_t(moveCell)] != 0;
 
     if (action == ActSwap || action == ActAvoid) {
-        SwapOrAvoid(w, a, moveCell, int32_t(PopCount(sensed.AlienMask)), pregnant, newOutputFlag, x);
+        SwapOrAvoid(w, a, moveCell, int32_t(PopCount(sensed.AlienMask())), pregnant, newOutputFlag, x);
     } else {
         // Fight and Share run on a record of the step's values; the closing
         // takes their energies and the target's state back.
@@ -475,7 +515,7 @@ template <bool Hormones, bool Genders>
                       target,
                       sensed.Distance[direction],
                       newOutputFlag,
-                      sensed.RelatedMask | (sensed.AlienMask << 4),
+                      sensed.RelatedMask() | (sensed.AlienMask() << 4),
                       x.OwnEnergy,
                       x.OtherEnergy,
                       x.OtherHormone,
