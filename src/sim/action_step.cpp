@@ -81,15 +81,6 @@ struct AgeTest {
     bool TooOld(uint32_t birthStamp) const { return uint64_t(ClockStamp - birthStamp) >= Threshold; }
 };
 
-template <bool Hormones, bool Genders>
-inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {
-    uint32_t in = LevelInput(w.Energy[size_t(a)], G[3], G[4]);
-    if (Hormones) in ^= LevelInput(w.Hormone[size_t(a)], G[5], G[6]);
-    if (Genders && ownGender == 0) in ^= G[32];
-    if (pregnant) in ^= G[2];
-    return in;
-}
-
 }  // namespace
 }  // namespace qv
 

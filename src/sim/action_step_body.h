@@ -437,6 +437,24 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     return in ^ G[24];
 }
 
+// The level input of the biot's own energy or hormone.
+inline uint32_t OwnLevelInput(uint32_t level, const uint32_t& low, const uint32_t& high) {
+#if QV_STEP_WIDE
+    return uint32_t(_mm_cvtsi128_si32(LevelInputs(_mm_cvtsi32_si128(int(level)), low, high)));
+#else
+    return LevelInput(level, low, high);
+#endif
+}
+
+template <bool Hormones, bool Genders>
+inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {
+    uint32_t in = OwnLevelInput(w.Energy[size_t(a)], G[3], G[4]);
+    if (Hormones) in ^= OwnLevelInput(w.Hormone[size_t(a)], G[5], G[6]);
+    if (Genders && ownGender == 0) in ^= G[32];
+    if (pregnant) in ^= G[2];
+    return in;
+}
+
 // Hormones and Genders stand for the parameters HormoneOn and GenderOn, so
 // that each combination gets a step without their tests.
 template <bool Hormones, bool Genders>
