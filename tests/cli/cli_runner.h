@@ -45,9 +45,11 @@ private:
     static inline int counter_ = 0;
 };
 
-inline CliOutcome RunCli(const std::string& arguments, const ScratchFolder& scratch) {
+// environment: assignments put before the command, such as "NAME=1".
+inline CliOutcome RunCli(const std::string& arguments, const ScratchFolder& scratch, const std::string& environment = "") {
     const std::string out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    const std::string command = std::string("'") + QV_CLI_PATH + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const std::string command =
+        environment + " '" + QV_CLI_PATH + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     CliOutcome o;
     o.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

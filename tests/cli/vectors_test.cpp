@@ -58,6 +58,7 @@ struct VectorCase {
 
 }  // namespace
 
+// Run as the machine chooses (AVX2 where it can) and kept to SSE4.
 TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
     const VectorCase cases[] = {
         {"init-m0-s1-48x32.qvf", "", "init --mode 0 --seed 1 --size 48x32 --out FILE"},
@@ -67,16 +68,18 @@ TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
         {"run-hormones-genders-s4-150steps.qvf", "in-hormones-genders.qvf", "run FILE --seed 4 --steps 150"},
         {"run-budding-s5-77777picks.qvf", "in-budding.qvf", "run FILE --seed 5 --picks 77777"},
     };
-    for (const VectorCase& c : cases) {
-        test::ScratchFolder scratch("qv-vectors");
-        const std::string file = scratch / "surface.qvf";
-        if (*c.from) std::filesystem::copy_file(Vectors + "/" + c.from, file);
-        std::string arguments = c.arguments;
-        arguments.replace(arguments.find("FILE"), 4, "'" + file + "'");
-        const test::CliOutcome o = test::RunCli(arguments, scratch);
-        ASSERT_EQ(o.ExitCode, 0) << c.produce << ": " << o.Stderr;
-        EXPECT_EQ(FirstDifference(test::ReadBytes(file), test::ReadBytes(Vectors + "/" + c.produce)), "")
-            << c.produce;
+    for (const char* environment : {"", "QUILVANE_NARROW_STEP=1"}) {
+        for (const VectorCase& c : cases) {
+            test::ScratchFolder scratch("qv-vectors");
+            const std::string file = scratch / "surface.qvf";
+            if (*c.from) std::filesystem::copy_file(Vectors + "/" + c.from, file);
+            std::string arguments = c.arguments;
+            arguments.replace(arguments.find("FILE"), 4, "'" + file + "'");
+            const test::CliOutcome o = test::RunCli(arguments, scratch, environment);
+            ASSERT_EQ(o.ExitCode, 0) << c.produce << ": " << o.Stderr;
+            EXPECT_EQ(FirstDifference(test::ReadBytes(file), test::ReadBytes(Vectors + "/" + c.produce)), "")
+                << c.produce << " " << environment;
+        }
     }
 }
 
