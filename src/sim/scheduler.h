@@ -10,15 +10,16 @@ namespace qv {
 
 struct World;
 
-// The flags a run of the scheduler looks at before every pick. Attention is
-// raised whenever the scheduler must look further (a pause is wanted), so
-// the hot loop costs two relaxed loads per pick.
+// The flags a run of the scheduler looks at between two batches of at most
+// 256 picks (a fraction of a millisecond). Attention is raised whenever the
+// scheduler must look further (a pause is wanted), so the hot loop costs
+// two relaxed loads per batch.
 class RunControl {
 public:
     virtual ~RunControl() = default;
     std::atomic<bool> Running{false};
     std::atomic<bool> Attention{false};
-    // Called between two picks while Attention is raised.
+    // Called between two batches of picks while Attention is raised.
     virtual void RestWhilePaused() {}
 };
 
