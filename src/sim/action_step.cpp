@@ -162,14 +162,6 @@ bool StepVariantAvailable(StepVariant v) {
     }
 }
 
-const char* ActionStepVariant() {
-    switch (ChosenVariant()) {
-        case StepVariant::Avx2: return "avx2";
-        case StepVariant::Sse4: return "sse4";
-        default: return "scalar";
-    }
-}
-
 void ActBiotWith(StepVariant v, World& w, int32_t a) {
     switch (v) {
 #ifdef QV_HAVE_VECTOR_STEP

@@ -13,9 +13,6 @@ void ActBiot(World& w, int32_t a);
 // each living biot drawn acting. Nothing is drawn without a surface.
 void MakePicks(World& w, uint32_t count);
 
-// The instruction set the step runs with here: "avx2", "sse4" or "scalar".
-const char* ActionStepVariant();
-
 // The same step built for each instruction set; all give the same results.
 // The tests run each one available on this machine.
 enum class StepVariant { Scalar, Sse4, Avx2 };

@@ -71,19 +71,23 @@ inline __m128i Where(__m128i mask, const uint32_t& word) { return _mm_and_si128(
 
 inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
+// What stays fixed for one batch of picks (the clock, the geometry and the
+// parameters do not change within it).
+//
 // The four neighbours of a slot on the torus, north, east, south and west,
 // as lanes: slot + step, plus the wrap where the slot lies on the edge the
 // step leaves by (row part 0 going north, the last column going east, the
 // last row going south, the first column going west).
 //
-// It also holds the squared-distance limits of the batch, in lanes: colour
-// distances are at most 3 x 255^2, so "distance >= limit" is the signed
-// test "distance > limit - 1", with limit - 1 kept within the int range.
-struct Torus : AgeTest {
+// The squared-distance limits, in lanes: colour distances are at most
+// 3 x 255^2, so "distance >= limit" is the signed test
+// "distance > limit - 1", with limit - 1 kept within the int range.
+struct Batch {
+    AgeTest Age;
     __m128i Sign, Threshold, Step, Wrap, RowMask;
     __m128i NotSameAbove, AlienAbove, FarAbove;
-    explicit Torus(const World& w)
-        : AgeTest(w),
+    explicit Batch(const World& w)
+        : Age(w),
           Sign(_mm_setr_epi32(-1, 1, 1, -1)),
           Threshold(_mm_setr_epi32(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
           Step(_mm_setr_epi32(-1, w.Stride, 1, -w.Stride)),
@@ -190,7 +194,7 @@ inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownG
 // Senses the four neighbours nb (also as lanes) of the biot in slot a
 // (genome G).
 template <bool Hormones, bool Genders>
-inline Sensed SenseNeighbours(const World& w, const Torus& batch, const uint32_t* G, int32_t a, uint32_t ownGender,
+inline Sensed SenseNeighbours(const World& w, const Batch& batch, const uint32_t* G, int32_t a, uint32_t ownGender,
                               bool bcomActive, const int32_t* nb, __m128i lanes) {
     const Parameters& p = w.P;
     const Neighbours n(nb, lanes);
@@ -323,8 +327,10 @@ inline uint32_t BytesEqualTo(__m128i v, uint32_t n) {
 
 #else  // the scalar senses
 
-struct Torus : AgeTest {
-    explicit Torus(const World& w) : AgeTest(w) {}
+// What stays fixed for one batch of picks.
+struct Batch {
+    AgeTest Age;
+    explicit Batch(const World& w) : Age(w) {}
 };
 
 // The word a neighbour n at colour distance d switches into the decision.
@@ -458,8 +464,8 @@ inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint3
 // Hormones and Genders stand for the parameters HormoneOn and GenderOn, so
 // that each combination gets a step without their tests.
 template <bool Hormones, bool Genders>
-[[gnu::always_inline]] inline void Act(World& w, const Torus& torus, int32_t a) {
-    if (torus.TooOld(w.BirthStamp[size_t(a)])) {
+[[gnu::always_inline]] inline void Act(World& w, const Batch& batch, int32_t a) {
+    if (batch.Age.TooOld(w.BirthStamp[size_t(a)])) {
         w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
         return;
     }
@@ -470,17 +476,17 @@ template <bool Hormones, bool Genders>
     const bool pregnant = w.Pregnancy[size_t(a)] != 0;
     alignas(16) int32_t nb[4];
 #if QV_STEP_VECTOR
-    const __m128i lanes = torus.NeighboursOf(a);
+    const __m128i lanes = batch.NeighboursOf(a);
     _mm_store_si128(reinterpret_cast<__m128i*>(nb), lanes);
 #else
-    (void)torus;
+    (void)batch;
     for (int32_t d = 0; d < 4; ++d) nb[d] = Neighbour(w, a, d);
 #endif
     const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
     const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
     uint32_t ownInput = OwnInputWord<Hormones, Genders>(w, G, a, ownGender, pregnant);
 #if QV_STEP_VECTOR
-    const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, torus, G, a, ownGender, bcomActive, nb, lanes);
+    const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, batch, G, a, ownGender, bcomActive, nb, lanes);
 #else
     const Sensed sensed = SenseNeighbours<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb);
 #endif
@@ -553,7 +559,7 @@ template <bool Hormones, bool Genders>
 // One action, for callers outside the pick loop.
 template <bool Hormones, bool Genders>
 [[gnu::noinline]] void ActOnce(World& w, int32_t a) {
-    Act<Hormones, Genders>(w, Torus(w), a);
+    Act<Hormones, Genders>(w, Batch(w), a);
 }
 
 inline void ActOnce(World& w, int32_t a) {
@@ -570,13 +576,13 @@ template <bool Hormones, bool Genders>
 [[gnu::noinline]] void MakePicks(World& w, uint32_t count) {
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
     RandomState& rnd = w.WorkerRandom;
-    const Torus torus(w);
+    const Batch batch(w);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;
         do {
             a = Draw(rnd, slots);
         } while ((a & rowMask) >= rows);
-        if (w.Alive[a] != 0) Act<Hormones, Genders>(w, torus, int32_t(a));
+        if (w.Alive[a] != 0) Act<Hormones, Genders>(w, batch, int32_t(a));
     }
 }
 
