@@ -14,7 +14,8 @@ void ActBiot(World& w, int32_t a);
 void MakePicks(World& w, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.
-// The tests run each one available on this machine.
+// The tests run each one available on this machine; a variant the
+// processor lacks must not be asked for.
 enum class StepVariant { Scalar, Sse4, Avx2 };
 bool StepVariantAvailable(StepVariant v);
 void ActBiotWith(StepVariant v, World& w, int32_t a);
