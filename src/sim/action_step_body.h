@@ -133,28 +133,28 @@ struct Neighbours {
 #endif
 };
 
-// The level inputs: level / 1024 is 1 or 2 gives low, 2 or more gives high.
+// The level inputs from the genome words words[0] (low) and words[1] (high):
+// level / 1024 is 1 or 2 gives low, 2 or more gives high.
 #if QV_STEP_WIDE
 inline constexpr uint32_t HighestQuarter = 3;
 
-// low and high follow each other in the genome. The four possible words
-// 0, low, low ^ high, high are looked up by the quarter, clamped to 3.
-inline __m128i LevelInputs(__m128i levels, const uint32_t& low, const uint32_t& high) {
-    (void)high;
-    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&low));  // low, high, 0, 0
+// The four possible words 0, low, low ^ high, high are looked up by the
+// quarter, clamped to 3.
+inline __m128i LevelInputs(__m128i levels, const uint32_t* words) {
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words));  // low, high, 0, 0
     const __m128i table = _mm_xor_si128(_mm_shuffle_epi32(pair, _MM_SHUFFLE(1, 0, 0, 2)),   // 0, low, low, high
                                         _mm_shuffle_epi32(pair, _MM_SHUFFLE(2, 1, 2, 2)));  // 0, 0, high, 0
     const __m128i quarter = _mm_min_epu32(_mm_srli_epi32(levels, 10), Broadcast(HighestQuarter));
     return _mm_castps_si128(_mm_permutevar_ps(_mm_castsi128_ps(table), quarter));
 }
 #else
-inline __m128i LevelInputs(__m128i levels, const uint32_t& low, const uint32_t& high) {
+inline __m128i LevelInputs(__m128i levels, const uint32_t* words) {
     const __m128i one = Broadcast(OneInEveryLane);
     const __m128i q = _mm_srli_epi32(levels, 10);
     const __m128i qLess1 = _mm_sub_epi32(q, one);
     const __m128i isLow = _mm_cmpeq_epi32(_mm_min_epu32(qLess1, one), qLess1);  // q - 1 is 0 or 1
     const __m128i isHigh = _mm_cmpgt_epi32(q, one);
-    return _mm_xor_si128(Where(isLow, low), Where(isHigh, high));
+    return _mm_xor_si128(Where(isLow, words[0]), Where(isHigh, words[1]));
 }
 #endif
 
@@ -177,7 +177,7 @@ template <bool Hormones, bool Genders>
 inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
                                 const Neighbours& n) {
     __m128i word = _mm_setzero_si128();
-    if (Hormones) word = LevelInputs(n.Of(w.Hormone.data()), G[10], G[11]);
+    if (Hormones) word = LevelInputs(n.Of(w.Hormone.data()), G + 10);
     if (Genders) {
         const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w.Genome.data(), 0), 5), Broadcast(OneInEveryLane));
         const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
@@ -208,7 +208,7 @@ inline Sensed SenseNeighbours(const World& w, const Batch& batch, const uint32_t
     const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
 
     const __m128i dead = _mm_cmpeq_epi32(n.Of(w.Alive.data()), zero);
-    __m128i word = LevelInputs(n.Of(w.Energy.data()), G[8], G[9]);
+    __m128i word = LevelInputs(n.Of(w.Energy.data()), G + 8);
     word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(n.Of(w.Pregnancy.data()), zero), Broadcast(G[31])));
 
     const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
@@ -443,19 +443,20 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     return in ^ G[24];
 }
 
-// The level input of the biot's own energy or hormone.
-inline uint32_t OwnLevelInput(uint32_t level, const uint32_t& low, const uint32_t& high) {
+// The level input of the biot's own energy or hormone, from the genome
+// words words[0] (low) and words[1] (high).
+inline uint32_t OwnLevelInput(uint32_t level, const uint32_t* words) {
 #if QV_STEP_WIDE
-    return uint32_t(_mm_cvtsi128_si32(LevelInputs(_mm_cvtsi32_si128(int(level)), low, high)));
+    return uint32_t(_mm_cvtsi128_si32(LevelInputs(_mm_cvtsi32_si128(int(level)), words)));
 #else
-    return LevelInput(level, low, high);
+    return LevelInput(level, words[0], words[1]);
 #endif
 }
 
 template <bool Hormones, bool Genders>
 inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {
-    uint32_t in = OwnLevelInput(w.Energy[size_t(a)], G[3], G[4]);
-    if (Hormones) in ^= OwnLevelInput(w.Hormone[size_t(a)], G[5], G[6]);
+    uint32_t in = OwnLevelInput(w.Energy[size_t(a)], G + 3);
+    if (Hormones) in ^= OwnLevelInput(w.Hormone[size_t(a)], G + 5);
     if (Genders && ownGender == 0) in ^= G[32];
     if (pregnant) in ^= G[2];
     return in;
