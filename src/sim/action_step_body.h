@@ -133,8 +133,8 @@ struct Neighbours {
 #endif
 };
 
-// The level inputs from the genome words words[0] (low) and words[1] (high):
-// level / 1024 is 1 or 2 gives low, 2 or more gives high.
+// The level inputs of four levels: of the two genome words at words,
+// level / 1024 of 1 or 2 gives the first (low), 2 or more the second (high).
 #if QV_STEP_WIDE
 inline constexpr uint32_t HighestQuarter = 3;
 
@@ -443,8 +443,8 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const Sensed& s) {
     return in ^ G[24];
 }
 
-// The level input of the biot's own energy or hormone, from the genome
-// words words[0] (low) and words[1] (high).
+// The level input of the biot's own energy or hormone, from the two genome
+// words at words.
 inline uint32_t OwnLevelInput(uint32_t level, const uint32_t* words) {
 #if QV_STEP_WIDE
     return uint32_t(_mm_cvtsi128_si32(LevelInputs(_mm_cvtsi32_si128(int(level)), words)));
