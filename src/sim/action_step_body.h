@@ -292,23 +292,27 @@ inline __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_
     return _mm_packus_epi16(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
 }
 #else
-// The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as bytes
-// 4d + j. Sixteen hardware counts inserted byte by byte take fewer
-// instructions here than counting nibbles in vector registers.
-template <int D>
-inline __m128i InsertMisses(__m128i v, const uint32_t* G, uint32_t y) {
-    v = _mm_insert_epi8(v, int(PopCount(y ^ G[17])), 4 * D);
-    v = _mm_insert_epi8(v, int(PopCount(y ^ G[18])), 4 * D + 1);
-    v = _mm_insert_epi8(v, int(PopCount(y ^ G[19])), 4 * D + 2);
-    return _mm_insert_epi8(v, int(PopCount(y ^ G[20])), 4 * D + 3);
+// The bit counts of the four dwords of x, as bytes, four to a dword.
+inline __m128i ByteCounts(__m128i x) {
+    const __m128i nibbleCounts = _mm_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+    return _mm_add_epi8(_mm_shuffle_epi8(nibbleCounts, _mm_and_si128(x, lowNibbles)),
+                        _mm_shuffle_epi8(nibbleCounts, _mm_and_si128(_mm_srli_epi16(x, 4), lowNibbles)));
 }
 
+// The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as bytes
+// 4d + j, counted four at a time.
 inline __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
-    __m128i v = _mm_setzero_si128();
-    v = InsertMisses<0>(v, G, flipped ^ words[0]);
-    v = InsertMisses<1>(v, G, flipped ^ words[1]);
-    v = InsertMisses<2>(v, G, flipped ^ words[2]);
-    return InsertMisses<3>(v, G, flipped ^ words[3]);
+    const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), _mm_set1_epi32(int(flipped)));
+    const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(G + 17));
+    const __m128i ones = _mm_set1_epi8(1);
+    const auto counts = [&](__m128i yd) { return _mm_maddubs_epi16(ByteCounts(_mm_xor_si128(yd, weights)), ones); };
+    // byte pairs to words, then word pairs to one word per dword
+    const __m128i first = _mm_hadd_epi16(counts(_mm_shuffle_epi32(y, _MM_SHUFFLE(0, 0, 0, 0))),
+                                         counts(_mm_shuffle_epi32(y, _MM_SHUFFLE(1, 1, 1, 1))));
+    const __m128i second = _mm_hadd_epi16(counts(_mm_shuffle_epi32(y, _MM_SHUFFLE(2, 2, 2, 2))),
+                                          counts(_mm_shuffle_epi32(y, _MM_SHUFFLE(3, 3, 3, 3))));
+    return _mm_packus_epi16(first, second);
 }
 #endif
 
