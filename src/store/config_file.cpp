@@ -30,10 +30,8 @@ StoreResult WriteConfigFile(const World& w, const std::string& folder, int32_t w
     std::string path = ConfigFileName;
     if (!folder.empty()) path = folder + (folder.back() == '/' ? "" : "/") + path;
     const std::string reason = WriteFileReplacing(path, EncodeConfigFile(w, windowHeight, windowWidth));
-    if (!reason.empty()) {
-        result.Failed = true;
-        result.Message = "Settings not saved: " + reason;
-    }
+    if (!reason.empty())
+        result.Fail("Settings not saved: " + reason);
     return result;
 }
 

@@ -75,16 +75,10 @@ StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quart
     StoreResult result;
     SurfaceImage im;
     const std::string refusal = ParseSurfaceImage(bytes, im);
-    if (!refusal.empty()) {
-        result.Failed = true;
-        result.Message = refusal;
-        return result;
-    }
-    if (!SurfaceArraysAllocated(w)) {
-        result.Failed = true;
-        result.Message = MsgNoMemory;
-        return result;
-    }
+    if (!refusal.empty())
+        return result.Fail(refusal);
+    if (!SurfaceArraysAllocated(w))
+        return result.Fail(MsgNoMemory);
     // The file's parameter block is skipped: none of its values is taken.
     w.Settings.Version1File = im.Version1 ? 1 : 0;
     MixRecords(w, im, quarter);

@@ -49,11 +49,7 @@ void TileOldSurface(World& w, const StashedSurface& old) {
 
 StoreResult ResizeSurface(World& w, int item, int32_t screenWidth) {
     StoreResult result;
-    if (!SurfaceArraysAllocated(w)) {  // nothing to keep
-        result.Failed = true;
-        result.Message = MsgNoMemory;
-        return result;
-    }
+    if (!SurfaceArraysAllocated(w)) return result.Fail(MsgNoMemory);  // nothing to keep
     if (!CommitPan(w)) result.Notices.push_back(MsgNoMemory);
     int32_t columns = w.Columns, rows = w.Rows, biotSize = w.BiotSize;
     if (item >= 0 && item < ResizePresetCount && ResizePreset[size_t(item)].Columns != 0) {
@@ -63,20 +59,14 @@ StoreResult ResizeSurface(World& w, int item, int32_t screenWidth) {
     }
     if (screenWidth > 0 && uint32_t(screenWidth) < uint32_t(columns) * uint32_t(biotSize)) {
         biotSize = int32_t(uint32_t(screenWidth) / uint32_t(columns));
-        if (biotSize == 0) {
-            result.Failed = true;
-            result.Message = MsgTooBig;
-            return result;
-        }
+        if (biotSize == 0)
+            return result.Fail(MsgTooBig);
         result.Notices.push_back(MsgBiotSizeReduced);
     }
     const bool changed = columns != w.Columns || rows != w.Rows || biotSize != w.BiotSize;
     StashedSurface old;
-    if (!ReplaceSurfaceArrays(w, columns, rows, biotSize, old)) {
-        result.Failed = true;
-        result.Message = MsgNoMemory;
-        return result;
-    }
+    if (!ReplaceSurfaceArrays(w, columns, rows, biotSize, old))
+        return result.Fail(MsgNoMemory);
     TileOldSurface(w, old);
     FreeStashedArrays(old);
     result.GeometryChanged = changed;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/world.h"
@@ -23,15 +24,19 @@ struct StoreResult {
     std::string Message;       // the message box text for a failure ("Invalid QVF File", ...) or empty
     std::vector<std::string> Notices;  // non-fatal messages shown during the operation, in order
     bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
+
+    // Marks the operation failed with the message to show; the notices
+    // gathered so far stay.
+    StoreResult& Fail(std::string message) {
+        Failed = true;
+        Message = std::move(message);
+        return *this;
+    }
 };
 
 // The result of a file that cannot be opened: a failure passed over
 // without a message.
-inline StoreResult CannotOpenResult() {
-    StoreResult r;
-    r.Failed = true;
-    return r;
-}
+inline StoreResult CannotOpenResult() { return StoreResult().Fail(""); }
 
 // The main window's placement recorded by the writer (0 when headless).
 struct WindowInfo {

@@ -92,17 +92,11 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
     StoreResult result;
     SurfaceImage im;
     const std::string refusal = ParseSurfaceImage(bytes, im);
-    if (!refusal.empty()) {
-        result.Failed = true;
-        result.Message = refusal;
-        return result;
-    }
+    if (!refusal.empty())
+        return result.Fail(refusal);
     const int32_t biotSize = FitBiotSize(im.Columns, im.BiotSize, screenWidth);
-    if (biotSize == 0) {
-        result.Failed = true;
-        result.Message = MsgTooBig;
-        return result;
-    }
+    if (biotSize == 0)
+        return result.Fail(MsgTooBig);
     if (biotSize != im.BiotSize) result.Notices.push_back(MsgBiotSizeReduced);
 
     // Without arrays (a start-up whose allocation failed) the file's size is
@@ -111,10 +105,8 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
                               SurfaceArraysAllocated(w);
     StashedSurface old;
     if (!sameGeometry && !ReplaceSurfaceArrays(w, im.Columns, im.Rows, biotSize, old)) {
-        result.Failed = true;
-        result.Message = MsgNoMemory;
-        result.Notices.clear();
-        return result;
+        result.Notices.clear();  // the size notice belongs to a load that does not happen
+        return result.Fail(MsgNoMemory);
     }
     FreeStashedArrays(old);
     result.GeometryChanged = !sameGeometry;

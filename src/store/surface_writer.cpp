@@ -82,11 +82,8 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window
 
 StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window) {
     StoreResult result;
-    if (!SurfaceArraysAllocated(w)) {
-        result.Failed = true;
-        result.Message = "Surface not saved: no surface in memory";
-        return result;
-    }
+    if (!SurfaceArraysAllocated(w))
+        return result.Fail("Surface not saved: no surface in memory");
     if (!CommitPan(w)) result.Notices.push_back(MsgNoMemory);
     w.Settings.WindowMaximised = window.Maximised ? 1 : 0;
     // Every surface file records its own path; a save that fails leaves the
@@ -98,8 +95,7 @@ StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo&
     const std::string reason = file.Commit();
     if (!reason.empty()) {
         w.Settings.LastSurfacePath = previousPath;
-        result.Failed = true;
-        result.Message = "Surface not saved: " + reason;
+        result.Fail("Surface not saved: " + reason);
     }
     return result;
 }
