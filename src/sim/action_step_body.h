@@ -567,11 +567,18 @@ template <bool Hormones, bool Genders>
     Act<Hormones, Genders>(w, Batch(w), a);
 }
 
-inline void ActOnce(World& w, int32_t a) {
+// Calls run.template operator()<Hormones, Genders>() with the parameters'
+// HormoneOn and GenderOn.
+template <class Run>
+inline void WithSwitches(const World& w, Run&& run) {
     if (w.P.HormoneOn)
-        w.P.GenderOn ? ActOnce<true, true>(w, a) : ActOnce<true, false>(w, a);
+        w.P.GenderOn ? run.template operator()<true, true>() : run.template operator()<true, false>();
     else
-        w.P.GenderOn ? ActOnce<false, true>(w, a) : ActOnce<false, false>(w, a);
+        w.P.GenderOn ? run.template operator()<false, true>() : run.template operator()<false, false>();
+}
+
+inline void ActOnce(World& w, int32_t a) {
+    WithSwitches(w, [&]<bool Hormones, bool Genders>() { ActOnce<Hormones, Genders>(w, a); });
 }
 
 // Makes count picks: uniform draws over the slots, spare slots (row part
@@ -593,10 +600,7 @@ template <bool Hormones, bool Genders>
 
 inline void MakePicks(World& w, uint32_t count) {
     if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount)) return;  // no surface to act on
-    if (w.P.HormoneOn)
-        w.P.GenderOn ? MakePicks<true, true>(w, count) : MakePicks<true, false>(w, count);
-    else
-        w.P.GenderOn ? MakePicks<false, true>(w, count) : MakePicks<false, false>(w, count);
+    WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakePicks<Hormones, Genders>(w, count); });
 }
 
 }  // namespace QV_STEP_NS

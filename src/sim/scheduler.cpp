@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "sim/action_step.h"
-#include "sim/random.h"
 #include "sim/regulation.h"
 #include "sim/world.h"
 
