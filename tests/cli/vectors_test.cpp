@@ -1,5 +1,4 @@
-// The reference surfaces were made by a correct engine; ours must give the
-// same surface in every compared field.
+// The engine must reproduce each reference surface in every compared field.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +11,15 @@ namespace qv {
 namespace {
 
 const std::string Vectors = QV_VECTORS_DIR;
+
+// A reference surface's bytes; a missing or empty file is a failure of the
+// test that asked, never an empty vector indexed later.
+std::vector<uint8_t> ReferenceBytes(const std::string& name) {
+    const std::string path = Vectors + "/" + name;
+    std::vector<uint8_t> bytes = test::ReadBytes(path);
+    if (bytes.size() < 1024) ADD_FAILURE() << "reference surface missing or unreadable: " << path;
+    return bytes;
+}
 
 uint32_t Word(const std::vector<uint8_t>& b, size_t offset) {
     uint32_t v;
@@ -72,12 +80,18 @@ TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
         for (const VectorCase& c : cases) {
             test::ScratchFolder scratch("qv-vectors");
             const std::string file = scratch / "surface.qvf";
-            if (*c.from) std::filesystem::copy_file(Vectors + "/" + c.from, file);
+            if (*c.from) {
+                std::error_code error;
+                std::filesystem::copy_file(Vectors + "/" + c.from, file, error);
+                ASSERT_FALSE(error) << "reference input " << c.from << ": " << error.message();
+            }
             std::string arguments = c.arguments;
             arguments.replace(arguments.find("FILE"), 4, "'" + file + "'");
             const test::CliOutcome o = test::RunCli(arguments, scratch, environment);
             ASSERT_EQ(o.ExitCode, 0) << c.produce << ": " << o.Stderr;
-            EXPECT_EQ(FirstDifference(test::ReadBytes(file), test::ReadBytes(Vectors + "/" + c.produce)), "")
+            const std::vector<uint8_t> reference = ReferenceBytes(c.produce);
+            ASSERT_FALSE(reference.empty());
+            EXPECT_EQ(FirstDifference(test::ReadBytes(file), reference), "")
                 << c.produce << " " << environment;
         }
     }
@@ -85,7 +99,8 @@ TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
 
 TEST(ReferenceSurfaces, ComparisonSeesAChangedField) {
     // guards the comparison itself: one flipped bit in a compared array is found
-    auto ref = test::ReadBytes(Vectors + "/run-m0-s1-then-s2-100steps.qvf");
+    auto ref = ReferenceBytes("run-m0-s1-then-s2-100steps.qvf");
+    ASSERT_GE(ref.size(), size_t(1024));
     auto changed = ref;
     changed[changed.size() - 4 * 48 * 32 * 3] ^= 1;  // a Pregnancy... BirthStamp word near the end
     EXPECT_NE(FirstDifference(changed, ref), "");

@@ -1,6 +1,5 @@
-// The reference surfaces were written by a correct program. Reading one and
-// writing it again must give back the same bytes in every field a load
-// keeps: the header's size and clock, the parameter block and the cells.
+// Reading a reference surface and writing it again must give back the same
+// bytes in every field a load keeps: the header's size and clock, the parameter block and the cells.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +26,7 @@ bool KeptByALoad(size_t blockOffset) {
 
 TEST(ReferenceFiles, ReadAndWrittenAgainGiveTheSameBytes) {
     const std::filesystem::path folder = QV_VECTORS_DIR;
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no reference surfaces at " << folder;
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << "no reference surfaces at " << folder;
     int compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".qvf") continue;
@@ -50,7 +49,7 @@ TEST(ReferenceFiles, ReadAndWrittenAgainGiveTheSameBytes) {
             ASSERT_EQ(WordAt(again, at), WordAt(original, at)) << "cell data at " << at;
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_EQ(compared, 8) << "reference surfaces read from " << folder;
 }
 
 }  // namespace
