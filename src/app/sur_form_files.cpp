@@ -21,16 +21,6 @@
 
 namespace qv::app {
 
-namespace {
-
-const QString SurfaceFilter = "Quilvane Surfaces (*.qvf *.QVF)";
-
-QString StartFolderFor(const std::string& fileName) {
-    return fileName.empty() ? QDir::homePath() : QString::fromStdString(fileName);
-}
-
-}  // namespace
-
 void TSurForm::ShowStoreResult(const StoreResult& result) {
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
     if (result.Failed && !result.Message.empty()) ShowMessage(this, QString::fromStdString(result.Message));
@@ -174,7 +164,7 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
 
 void TSurForm::SaveSpeedButtonClick() {
     StopIfRunning();
-    FileDialogRequest request{"Save Surface", SurfaceFilter, "qvf", StartFolderFor(SaveDialogFileName), true};
+    FileDialogRequest request{"Save Surface", SurfaceFileFilter, "qvf", SurfaceDialogStart(SaveDialogFileName), true};
     const std::string path = ChooseFile(this, request).toStdString();
     if (path.empty()) return;
     w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();

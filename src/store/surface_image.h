@@ -10,6 +10,8 @@
 
 namespace qv {
 
+struct World;
+
 inline constexpr size_t SurfaceHeaderBytes = 28;     // signature and six words
 inline constexpr size_t SurfaceCellsOffset = 1024;   // header and parameter block
 inline constexpr int32_t MaxFileSide = 2048;         // rows or columns a file may hold
@@ -26,6 +28,22 @@ enum SurfaceArray : int {
     FileMutationRate = 3,  // the combined word in version 1
     FileBirthStamp = 4,    // version 2 only
 };
+
+// The first 28 bytes of a surface file: the signature, whose byte 2 is the
+// version tag, and six words.
+struct SurfaceHeader {
+    char Tag = 0;
+    uint32_t Rows = 0;
+    uint32_t Columns = 0;
+    uint32_t BiotSize = 0;
+    int32_t WindowHeight = 0;
+    int32_t WindowWidth = 0;
+    int32_t Clock = 0;
+};
+
+// The header as stored, unchecked; bytes missing from a short file read
+// as zeros.
+SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes);
 
 struct SurfaceImage {
     bool Version1 = false;
@@ -49,6 +67,11 @@ struct SurfaceImage {
     int PregnancyArray() const { return Version1 ? 4 : 5; }
     int BoostMapArray() const { return Version1 ? 5 : 6; }
 };
+
+// After a cell is read from a file (whole or mixed in): no output flag; a
+// pregnant biot carries a copy of its own genome, an empty womb holds
+// zeros. Files store neither the flags nor the embryos.
+void SettleReadCell(World& w, int32_t slot);
 
 // Length in bytes of a file of the given size and version.
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
