@@ -21,7 +21,8 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
     const SurfaceHeader h = ReadSurfaceHeader(bytes);
     const bool version1 = h.Tag == VersionTag1;
     std::printf("signature        %s (version %c)\n", signature, version1 ? '1' : '2');
-    std::printf("size             %u x %u cells, biot size %u\n", h.Columns, h.Rows, h.BiotSize);
+    std::printf("size             %u x %u cells, biot size %u\n", uint32_t(h.Columns), uint32_t(h.Rows),
+                uint32_t(h.BiotSize));
     std::printf("window           %d x %d pixels\n", h.WindowWidth, h.WindowHeight);
     std::printf("clock            %d\n", h.Clock);
     const ParameterBlock block = DecodeParameterBlock(

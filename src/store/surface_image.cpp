@@ -30,9 +30,9 @@ SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes) {
     in.Skip(2);
     h.Tag = char(in.GetU8());
     in.Skip(1);
-    h.Rows = in.GetU32();
-    h.Columns = in.GetU32();
-    h.BiotSize = in.GetU32();
+    h.Rows = in.GetI32();
+    h.Columns = in.GetI32();
+    h.BiotSize = in.GetI32();
     h.WindowHeight = in.GetI32();
     h.WindowWidth = in.GetI32();
     h.Clock = in.GetI32();
@@ -67,16 +67,11 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     const SurfaceHeader h = ReadSurfaceHeader(bytes);
     if (h.Tag != VersionTag2 && h.Tag != VersionTag1) return MsgInvalidQvf;
     if (bytes.size() < SurfaceCellsOffset) return MsgInvalidQvf;
-    if (!DimensionsMakeSense(h.Rows, h.Columns, h.BiotSize)) return MsgInvalidQvf;
+    if (!DimensionsMakeSense(uint32_t(h.Rows), uint32_t(h.Columns), uint32_t(h.BiotSize))) return MsgInvalidQvf;
 
     SurfaceImage im;
+    static_cast<SurfaceHeader&>(im) = h;
     im.Version1 = h.Tag == VersionTag1;
-    im.Rows = int32_t(h.Rows);
-    im.Columns = int32_t(h.Columns);
-    im.BiotSize = int32_t(h.BiotSize);
-    im.WindowHeight = h.WindowHeight;
-    im.WindowWidth = h.WindowWidth;
-    im.Clock = h.Clock;
     // A file longer than its header promises is read as far as promised.
     if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return MsgInvalidQvf;
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;

@@ -33,9 +33,9 @@ enum SurfaceArray : int {
 // version tag, and six words.
 struct SurfaceHeader {
     char Tag = 0;
-    uint32_t Rows = 0;
-    uint32_t Columns = 0;
-    uint32_t BiotSize = 0;
+    int32_t Rows = 0;
+    int32_t Columns = 0;
+    int32_t BiotSize = 0;
     int32_t WindowHeight = 0;
     int32_t WindowWidth = 0;
     int32_t Clock = 0;
@@ -45,14 +45,8 @@ struct SurfaceHeader {
 // as zeros.
 SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes);
 
-struct SurfaceImage {
+struct SurfaceImage : SurfaceHeader {
     bool Version1 = false;
-    int32_t Rows = 0;
-    int32_t Columns = 0;
-    int32_t BiotSize = 0;
-    int32_t WindowHeight = 0;
-    int32_t WindowWidth = 0;
-    int32_t Clock = 0;
     std::span<const uint8_t> Block;    // the 996-byte parameter block
     std::span<const uint8_t> Records;  // one genome record per cell
     std::span<const uint8_t> Arrays;   // the per-cell arrays, one after the other
