@@ -39,6 +39,16 @@ SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes) {
     return h;
 }
 
+void WriteSurfaceHeader(ByteWriter& out, const SurfaceHeader& h) {
+    for (char ch : {'Q', 'V', h.Tag, 'H'}) out.PutU8(uint8_t(ch));
+    out.PutI32(h.Rows);
+    out.PutI32(h.Columns);
+    out.PutI32(h.BiotSize);
+    out.PutI32(h.WindowHeight);
+    out.PutI32(h.WindowWidth);
+    out.PutI32(h.Clock);
+}
+
 uint32_t SurfaceImage::RecordWord(size_t k, int i) const {
     return WordAt(Records, (k * size_t(RecordWords()) + size_t(i)) * 4);
 }

@@ -10,6 +10,7 @@
 
 namespace qv {
 
+class ByteWriter;
 struct World;
 
 inline constexpr size_t SurfaceHeaderBytes = 28;     // signature and six words
@@ -44,6 +45,9 @@ struct SurfaceHeader {
 // The header as stored, unchecked; bytes missing from a short file read
 // as zeros.
 SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes);
+// Appends the header: the signature "QV", the tag, "H", then the six words.
+// The settings file starts with the same header under its own tag.
+void WriteSurfaceHeader(ByteWriter& out, const SurfaceHeader& h);
 
 struct SurfaceImage : SurfaceHeader {
     bool Version1 = false;
