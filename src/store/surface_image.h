@@ -34,11 +34,8 @@ enum SurfaceArray : int {
 // version tag, and six words.
 struct SurfaceHeader {
     char Tag = 0;
-    int32_t Rows = 0;
-    int32_t Columns = 0;
-    int32_t BiotSize = 0;
-    int32_t WindowHeight = 0;
-    int32_t WindowWidth = 0;
+    int32_t Rows = 0, Columns = 0, BiotSize = 0;  // the surface's size
+    int32_t WindowHeight = 0, WindowWidth = 0;    // the main window's, when saved
     int32_t Clock = 0;
 };
 
