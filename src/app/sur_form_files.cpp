@@ -164,7 +164,8 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
 
 void TSurForm::SaveSpeedButtonClick() {
     StopIfRunning();
-    FileDialogRequest request{"Save Surface", SurfaceFileFilter, "qvf", SurfaceDialogStart(SaveDialogFileName), true};
+    FileDialogRequest request{"Save Surface", SurfaceFileFilter, "qvf", SurfaceDialogStart(SaveDialogFileName),
+                              true};
     const std::string path = ChooseFile(this, request).toStdString();
     if (path.empty()) return;
     w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();

@@ -129,7 +129,8 @@ void SpeciesKey(KeyCanvas& k) {
 void EventsKey(KeyCanvas& k) {
     Frame(k);
     for (int e = 0; e < EventCodeCount; ++e) k.OnMenu(10, 5 + 19 * e, EventNames[size_t(e)]);
-    for (int e = 0; e < EventCodeCount; ++e) k.OutlinedBar(e, 19 * e + 18, 19 * e + 25, k.Settings().Colours.EventColours[size_t(e)]);
+    for (int e = 0; e < EventCodeCount; ++e)
+        k.OutlinedBar(e, 19 * e + 18, 19 * e + 25, k.Settings().Colours.EventColours[size_t(e)]);
 }
 
 void MeanPercentKey(KeyCanvas& k) {
