@@ -23,7 +23,7 @@
 #include "app/widgets.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
-#include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "store/config_file.h"
 
 namespace {
@@ -49,9 +49,7 @@ void BM_HeadlessWorker(benchmark::State& state) {
         qv::Seed(w.MainRandom, 1);
         qv::InitialiseSurface(w, qv::InitGroupsOf64);
         qv::TEThread worker(w);
-        worker.ReseedRequest = true;
-        worker.Running = true;
-        worker.Resume();
+        worker.Start(qv::Reseed::FromTime);
         std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));
         worker.Pause();
         const int32_t start = w.Clock;
@@ -66,7 +64,6 @@ void BM_HeadlessWorker(benchmark::State& state) {
         ++headlessRuns;
         state.SetIterationTime(seconds);
         state.counters["picks_per_s"] = rate;
-        worker.Running = false;
         worker.Terminate();
         qv::FreeSurface(w);
     }

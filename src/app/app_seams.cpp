@@ -1,6 +1,7 @@
 #include "app/app_seams.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,6 +14,10 @@ FileDialogHook testOnly_FileDialog;
 MessageHook testOnly_MessageBox;
 StartDetachedHook testOnly_StartDetached;
 ScreenSizeHook testOnly_ScreenSize;
+
+QString SurfaceDialogStart(const std::string& lastFile) {
+    return lastFile.empty() ? QDir::homePath() : QString::fromStdString(lastFile);
+}
 
 QString ChooseFile(QWidget* parent, const FileDialogRequest& request) {
     if (testOnly_FileDialog) return testOnly_FileDialog(request);

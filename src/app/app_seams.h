@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -14,9 +15,12 @@ namespace qv::app {
 // The application title: the caption of every message box.
 inline constexpr const char* ApplicationTitle = "Quilvane Surface";
 
+// The filter of the dialogs that load and save surface files.
+inline constexpr const char* SurfaceFileFilter = "Quilvane Surfaces (*.qvf *.QVF)";
+
 struct FileDialogRequest {
     QString Title;
-    QString Filter;          // Qt form: "Quilvane Surfaces (*.qvf *.QVF)"
+    QString Filter;          // Qt form, such as SurfaceFileFilter
     QString DefaultSuffix;   // without the dot
     QString InitialPath;     // file name the dialog opens on, or a folder
     bool Save = false;
@@ -37,6 +41,9 @@ extern StartDetachedHook testOnly_StartDetached;
 extern ScreenSizeHook testOnly_ScreenSize;
 
 QString ChooseFile(QWidget* parent, const FileDialogRequest& request);
+// Where a surface dialog opens: on the file last used, or in the home
+// folder before there is one.
+QString SurfaceDialogStart(const std::string& lastFile);
 
 // A modal message box with the text and an OK button only.
 void ShowMessage(QWidget* parent, const QString& text);

@@ -18,6 +18,8 @@
 #include "app/sur_form.h"
 #include "app/widgets.h"
 #include "render/colour_commands.h"
+#include "render/colour_tables.h"
+#include "render/key_legend.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/resize.h"
@@ -137,7 +139,7 @@ QWidget* TConfigForm::BuildDisplayTab() {
     auto* heading = new QLabel("These Options affect only the appearance of the Siurface", tab);
     grid->addWidget(heading, 0, 0, 1, 3);
 
-    ColorModeRadioGroup = new RadioGroup("Colour Mode", {"Monochrome", "Cool", "Colour"}, 1, tab);
+    ColorModeRadioGroup = new RadioGroup("Colour Mode", NamesOf(ColourModeCount, ColourModeName), 1, tab);
     ColorModeRadioGroup->setObjectName("ColorModeRadioGroup");
     ColorModeRadioGroup->SetItemIndex(2);
     grid->addWidget(ColorModeRadioGroup, 1, 0);
@@ -167,10 +169,7 @@ QWidget* TConfigForm::BuildDisplayTab() {
     middle->addStretch();
     grid->addLayout(middle, 1, 1);
 
-    DispFlagRadioGroup = new RadioGroup("Extra Display Options",
-                                        {"BCOM ", "SSF     ", "E_BCOM", "E_Cntxt", "E_GTCol", "SPVR", "H_Speed",
-                                         "Radius", "Straight", "ESHARE", "EMATE", "EBUD"},
-                                        2, tab);
+    DispFlagRadioGroup = new RadioGroup("Extra Display Options", NamesOf(ExtraOptionCount, ExtraOptionName), 2, tab);
     DispFlagRadioGroup->setObjectName("DispFlagRadioGroup");
     DispFlagRadioGroup->SetItemIndex(0);
     grid->addWidget(DispFlagRadioGroup, 1, 2);

@@ -10,6 +10,7 @@
 #include "app/sur_form.h"
 #include "app/widgets.h"
 #include "render/colour_tables.h"
+#include "render/key_legend.h"
 #include "render/qt_colour.h"
 
 namespace qv::app {
@@ -39,9 +40,7 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
 
     Display2RadioGroup = new RadioGroup(
         "Options",
-        {"Species", "Events", "Energy", "MutRate", "Pregnt", "Age", "Boost", "Related", "Alive", "Hormone",
-         "Gender", "Biots", "Extra"},
-        1, this);
+        NamesOf(DisplayModeCount, DisplayModeName), 1, this);
     Display2RadioGroup->setObjectName("Display2RadioGroup");
     Display2RadioGroup->setGeometry(0, 2, 80, 265);
     StyleOnBlack(Display2RadioGroup, "aqua", 13);

@@ -1,6 +1,5 @@
 #include "app/load_form.h"
 
-#include <QDir>
 #include <QPushButton>
 
 #include "app/app_seams.h"
@@ -35,9 +34,8 @@ void TLoadForm::LoadButtonClick() {
     const int mode = LoadMode();
     const bool mix = mode == LoadMixHalf || mode == LoadMixQuarter;
     const bool quarter = mode == LoadMixQuarter;
-    const QString initial =
-        main_.LoadDialogFileName.empty() ? QDir::homePath() : QString::fromStdString(main_.LoadDialogFileName);
-    FileDialogRequest request{"Load Surface", "Quilvane Surfaces (*.qvf *.QVF)", "QVF", initial, false};
+    FileDialogRequest request{"Load Surface", SurfaceFileFilter, "QVF", SurfaceDialogStart(main_.LoadDialogFileName),
+                              false};
     const std::string path = ChooseFile(this, request).toStdString();
     if (!path.empty()) {
         // This window does not hold the simulation off while it is open:

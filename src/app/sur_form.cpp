@@ -19,7 +19,7 @@
 #include "render/colour_tables.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
-#include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/messages.h"

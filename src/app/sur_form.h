@@ -3,8 +3,9 @@
 // surface image and the status bar. It owns the surface, the worker, the
 // display settings and the three other windows for the whole run.
 //
-// The worker and the window meet only through Running, Pause() and
-// Resume(): the window reads the surface only while the worker rests.
+// The worker and the window meet only through the worker's Start, Stop and
+// its holds (sim/worker.h): the window reads the surface only while the
+// worker rests.
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
@@ -13,15 +14,12 @@
 
 #include "render/display_settings.h"
 #include "render/renderer.h"
+#include "sim/worker.h"
 #include "sim/world.h"
 #include "store/surface_file.h"
 
 class QToolButton;
 class QFrame;
-
-namespace qv {
-class TEThread;
-}
 
 namespace qv::app {
 
@@ -121,15 +119,9 @@ public:
 
     // Holds the worker at rest for as long as it lives, so the window can
     // read or change the surface while the simulation runs.
-    class WorkerHold {
+    class WorkerHold : public qv::WorkerHold {
     public:
-        explicit WorkerHold(TSurForm& form);
-        ~WorkerHold();
-        WorkerHold(const WorkerHold&) = delete;
-        WorkerHold& operator=(const WorkerHold&) = delete;
-    private:
-        TSurForm& form_;
-        bool resume_ = false;
+        explicit WorkerHold(TSurForm& form) : qv::WorkerHold(form.worker_.get()) {}
     };
 
     // The controls, by their names.

@@ -16,21 +16,10 @@
 #include "render/renderer.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
-#include "sim/scheduler.h"
 #include "store/mix_file.h"
 #include "store/resize.h"
 
 namespace qv::app {
-
-namespace {
-
-const QString SurfaceFilter = "Quilvane Surfaces (*.qvf *.QVF)";
-
-QString StartFolderFor(const std::string& fileName) {
-    return fileName.empty() ? QDir::homePath() : QString::fromStdString(fileName);
-}
-
-}  // namespace
 
 void TSurForm::ShowStoreResult(const StoreResult& result) {
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
@@ -175,7 +164,8 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
 
 void TSurForm::SaveSpeedButtonClick() {
     StopIfRunning();
-    FileDialogRequest request{"Save Surface", SurfaceFilter, "qvf", StartFolderFor(SaveDialogFileName), true};
+    FileDialogRequest request{"Save Surface", SurfaceFileFilter, "qvf", SurfaceDialogStart(SaveDialogFileName),
+                              true};
     const std::string path = ChooseFile(this, request).toStdString();
     if (path.empty()) return;
     w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
@@ -203,15 +193,13 @@ void TSurForm::SaveSpeedButtonClick() {
 void TSurForm::SaveTimerTimer() {
     if (!Running() || !AutoSaveOn) return;
     DispTimer->stop();
-    worker_->Running = false;
-    worker_->Pause();  // returns once the worker rests
+    // A stop rather than a hold: the run after the save starts its
+    // scheduler cycles afresh, as one continued from the saved file does.
+    worker_->Stop();
     w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
     const StoreResult result = SaveSurfaceFile(w_, SaveDialogFileName, PlacementForSave());
     InvalidateShownColours(w_);
-    // Running goes back on before the worker is woken, so the worker sees
-    // it on waking.
-    worker_->Running = true;
-    worker_->Resume();
+    worker_->Start(Reseed::KeepSeed);
     DispTimer->start();
     if (result.Failed) SetStatus(0, QString::fromStdString(result.Message));
 }
@@ -221,10 +209,9 @@ void TSurForm::RerunTimerTimer() {
     RerunTimer->stop();
     if (LoadEntire(SurfaceFileName) && worker_) {
         ConfigForm->hide();
-        worker_->Running = true;
+        worker_->Start(Reseed::KeepSeed);
         SetRunningLook(true);
         SetStatus(0, QString::fromStdString(SurfaceFolder));
-        worker_->Resume();
         DispTimer->start();
         if (w_.Settings.WindowMaximised) showMaximized();
     }

@@ -11,29 +11,10 @@
 #include "app/widgets.h"
 #include "render/genome_panel.h"
 #include "render/renderer.h"
-#include "sim/scheduler.h"
 
 namespace qv::app {
 
-namespace {
-// Nested holds pause the worker once and resume it once.
-int holdDepth = 0;
-}  // namespace
-
-TSurForm::WorkerHold::WorkerHold(TSurForm& form) : form_(form) {
-    if (holdDepth++ == 0 && form_.worker_) {
-        resume_ = true;
-        form_.worker_->Pause();
-    }
-}
-
-TSurForm::WorkerHold::~WorkerHold() {
-    --holdDepth;
-    // A hold that the simulation was stopped inside leaves it paused.
-    if (resume_ && form_.worker_ && form_.Running()) form_.worker_->Resume();
-}
-
-bool TSurForm::Running() const { return worker_ && worker_->Running.load(); }
+bool TSurForm::Running() const { return worker_ && worker_->IsRunning(); }
 
 void TSurForm::SetRunningLook(bool running) {
     const QColor colour = running ? QColor(0xFF, 0xFF, 0x00) : QColor(Qt::black);
@@ -44,18 +25,19 @@ void TSurForm::SetRunningLook(bool running) {
 
 void TSurForm::StartStopToggle() {
     if (Running()) {
-        worker_->Running = false;
-        // Pause returns once the worker rests between two action steps.
-        worker_->Pause();
+        // Stop returns once the worker rests outside the run.
+        worker_->Stop();
         SetRunningLook(false);
     } else if (SurfaceAllocated && worker_) {
-        worker_->ReseedFromTime = !ConfigForm->SameSeedOnRun();
-        worker_->ReseedRequest = true;
-        worker_->Running = true;
-        RunningPanel->SetColour(QColor(0xFF, 0xFF, 0x00));
-        Running2Panel->SetColour(QColor(0xFF, 0xFF, 0x00));
-        RedrawSurface();
-        worker_->Resume();
+        {
+            // The first redraw of the run shows the surface as it starts:
+            // the worker goes on only once the hold ends.
+            WorkerHold hold(*this);
+            worker_->Start(ConfigForm->SameSeedOnRun() ? Reseed::FixedSeed : Reseed::FromTime);
+            RunningPanel->SetColour(QColor(0xFF, 0xFF, 0x00));
+            Running2Panel->SetColour(QColor(0xFF, 0xFF, 0x00));
+            RedrawSurface();
+        }
         StartSpeedButton->setText("Stop");
     }
 }

@@ -154,4 +154,10 @@ void StatusStrip::Place() {
 
 void StatusStrip::mousePressEvent(QMouseEvent*) { emit clicked(); }
 
+QStringList NamesOf(int count, const char* (*nameOf)(int)) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) names << nameOf(i);
+    return names;
+}
+
 }  // namespace qv::app

@@ -8,11 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 namespace qv::app {
+
+// The names nameOf gives to 0..count-1, for a group of choices whose names
+// live with what they choose (the display modes, the extra options).
+QStringList NamesOf(int count, const char* (*nameOf)(int));
 
 // A panel whose click does something; disabled, it ignores clicks.
 class ClickPanel : public QFrame {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "sim/colour.h"
 #include "sim/parameters.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
@@ -50,7 +51,7 @@ uint32_t SeedOrTime(int64_t given) {
 
 SurfaceSummary Summarise(const World& w) {
     SurfaceSummary s;
-    std::array<uint32_t, 64> classes{};
+    std::array<uint32_t, ClassCount> classes{};
     uint64_t energy = 0;
     for (int32_t c = 0; c < w.Columns; ++c)
         for (int32_t r = 0; r < w.Rows; ++r) {
@@ -59,8 +60,7 @@ SurfaceSummary Summarise(const World& w) {
             ++s.Living;
             if (w.Pregnancy[slot]) ++s.Pregnant;
             energy += w.Energy[slot];
-            const uint32_t colour = w.Genome[slot * GenomeWords + 1];
-            ++classes[((colour >> 22) & 3u) * 16 + ((colour >> 14) & 3u) * 4 + ((colour >> 6) & 3u)];
+            ++classes[ColourClass(w.Genome[slot * GenomeWords + 1])];
         }
     if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);
     for (uint32_t n : classes)

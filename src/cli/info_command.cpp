@@ -6,7 +6,6 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/parameter_listing.h"
-#include "store/byte_buffer.h"
 #include "store/parameter_block.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
@@ -18,18 +17,17 @@ namespace {
 // The header words and the block as stored, before a load's regulation
 // updates (the Fight Limit step) change any of them.
 void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
-    ByteReader in(bytes);
     const char signature[5] = {char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3]), 0};
-    in.Skip(4);
-    const uint32_t rows = in.GetU32(), columns = in.GetU32(), biotSize = in.GetU32();
-    const int32_t height = in.GetI32(), width = in.GetI32(), clock = in.GetI32();
-    std::printf("signature        %s (version %c)\n", signature, bytes[2] == 'F' ? '1' : '2');
-    std::printf("size             %u x %u cells, biot size %u\n", columns, rows, biotSize);
-    std::printf("window           %d x %d pixels\n", width, height);
-    std::printf("clock            %d\n", clock);
+    const SurfaceHeader h = ReadSurfaceHeader(bytes);
+    const bool version1 = h.Tag == VersionTag1;
+    std::printf("signature        %s (version %c)\n", signature, version1 ? '1' : '2');
+    std::printf("size             %u x %u cells, biot size %u\n", uint32_t(h.Columns), uint32_t(h.Rows),
+                uint32_t(h.BiotSize));
+    std::printf("window           %d x %d pixels\n", h.WindowWidth, h.WindowHeight);
+    std::printf("clock            %d\n", h.Clock);
     const ParameterBlock block = DecodeParameterBlock(
         std::span<const uint8_t, ParameterBlockBytes>(bytes.data() + SurfaceHeaderBytes, ParameterBlockBytes),
-        bytes[2] == 'F');
+        version1);
     World view;  // the block in force as a load puts it, before the regulation updates
     ApplyParameterBlock(view, block);
     std::printf("parameters\n");

@@ -63,11 +63,6 @@ std::string NameList(int count, const char* (*nameOf)(int)) {
     return list;
 }
 
-const char* ColourModeName(int mode) {
-    static const char* const names[] = {"Monochrome", "Cool", "Colour"};
-    return names[mode];
-}
-
 int ParseName(const std::string& name, int count, const char* (*nameOf)(int), const char* what) {
     const int index = IndexOfName(name, count, nameOf);
     if (index < 0) throw Failure("unknown " + std::string(what) + " \"" + name + "\" (one of " + NameList(count, nameOf) + ")");
@@ -132,7 +127,7 @@ void RunRender(const RenderOptions& o) {
     if (o.BiotSize != 0) w->BiotSize = o.BiotSize;
 
     DisplaySettings s;
-    s.ColourMode = ParseName(o.ColourMode, 3, ColourModeName, "colour mode");
+    s.ColourMode = ParseName(o.ColourMode, ColourModeCount, ColourModeName, "colour mode");
     BuildPalette(*w, s);
     s.ExtraOption = ParseName(o.Extra, ExtraOptionCount, ExtraOptionName, "extra option");
     s.DeadVisible = o.DeadVisible;

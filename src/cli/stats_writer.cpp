@@ -3,14 +3,10 @@
 #include <cmath>
 
 #include "cli/cli_common.h"
+#include "sim/event_names.h"
 #include "sim/regulation.h"
 
 namespace qv::cli {
-
-namespace {
-const char* const EventNames[14] = {"Rest",  "Swap",     "Avoid", "Fight",  "Share",  "Mate",   "Birth",
-                                    "Kill",  "Mutation", "Stuck", "1 Kill", "X Kill", "A Kill", "Death"};
-}  // namespace
 
 StatsWriter::StatsWriter(const std::string& path, uint64_t every) : path_(path), out_(path), every_(every) {
     if (!out_) throw Failure(path + ": cannot be written");

@@ -74,17 +74,17 @@ uint32_t DisplayedSpeciesColour(uint32_t word1) {
     return (word1 & 0xFF00FF) | ((green - green / 8) << 8);
 }
 
-uint32_t ColourClass(uint32_t word1) {
-    const uint32_t red = word1 & 0xFF, green = (word1 >> 8) & 0xFF, blue = (word1 >> 16) & 0xFF;
-    return (blue / 64) * 16 + (green / 64) * 4 + red / 64;
-}
-
 uint32_t ColourRadius(uint32_t word1) {
     const int red = int(word1 & 0xFF) - 128, green = int((word1 >> 8) & 0xFF) - 128,
               blue = int((word1 >> 16) & 0xFF) - 128;
     const int d = blue * blue + green * green + red * red;
     const uint32_t radius = uint32_t(std::sqrt(double(d)));
     return radius > 137 ? 137 : radius;
+}
+
+const char* ColourModeName(int mode) {
+    static constexpr std::array<const char*, ColourModeCount> names = {"Monochrome", "Cool", "Colour"};
+    return mode >= 0 && mode < ColourModeCount ? names[size_t(mode)] : "";
 }
 
 }  // namespace qv

@@ -6,18 +6,23 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/colour.h"
+#include "sim/world.h"
+
 namespace qv {
 
 inline constexpr int PaletteSize = 257;  // display values 0..256
-inline constexpr int ClassCount = 64;
 inline constexpr uint32_t PaletteTop = 0xFFFFFF;  // entry 256 in every mode
 
 enum ColourModes : int { ColourMonochrome = 0, ColourCool = 1, ColourColour = 2 };
+inline constexpr int ColourModeCount = 3;
+// "Monochrome", "Cool", "Colour"; "" for a number outside the modes.
+const char* ColourModeName(int mode);
 
 struct ColourTables {
     std::array<uint32_t, PaletteSize> Palette{};
     std::array<uint32_t, ClassCount> ClassColours{};
-    std::array<uint32_t, 14> EventColours{};
+    std::array<uint32_t, EventCodeCount> EventColours{};
     std::array<uint32_t, 2> TwoStateColours{};  // value 0 steel blue, value 1 red
 };
 
@@ -36,9 +41,6 @@ void PaletteRamp(std::array<uint32_t, PaletteSize>& palette, uint32_t from, uint
 
 // The Species display lowers green by an eighth; blue and red stay.
 uint32_t DisplayedSpeciesColour(uint32_t word1);
-
-// 0..63 from the top two bits of each channel: B*16 + G*4 + R (of div 64).
-uint32_t ColourClass(uint32_t word1);
 
 // Distance of the colour from mid-grey, truncated, capped at 137.
 uint32_t ColourRadius(uint32_t word1);

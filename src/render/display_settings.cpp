@@ -1,5 +1,6 @@
 #include "render/display_settings.h"
 
+#include "sim/arith.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -35,14 +36,6 @@ void SelectDisplayMode(World& w, DisplaySettings& s, int mode) {
         InvalidateShownColours(w);
     }
 }
-
-namespace {
-int32_t NonNegativeRemainder(int64_t value, int32_t divisor) {
-    if (divisor <= 0) return 0;
-    const int64_t r = value % divisor;
-    return int32_t(r < 0 ? r + divisor : r);
-}
-}  // namespace
 
 int32_t PanColumnsForPosition(int32_t position, int32_t columns) {
     return NonNegativeRemainder(-4 * int64_t(position), columns);

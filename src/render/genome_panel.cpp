@@ -6,6 +6,7 @@
 
 #include "render/qt_colour.h"
 #include "render/text_drawing.h"
+#include "sim/arith.h"
 #include "sim/parameters.h"
 #include "sim/world.h"
 
@@ -29,12 +30,6 @@ constexpr std::array<const char*, GenomePanelRows> RightLabels = {
 constexpr std::array<int, 7> GroupEnds = {3, 7, 10, 19, 24, 25, 27};
 
 bool ValidRow(int row) { return row >= 0 && row < GenomePanelRows; }
-
-int32_t Wrapped(int64_t value, int32_t modulus) {
-    if (modulus <= 0) return 0;
-    const int64_t r = value % modulus;
-    return int32_t(r < 0 ? r + modulus : r);
-}
 
 int OnesOf(const uint32_t* genome) {
     int ones = 0;
@@ -116,8 +111,8 @@ void DrawGenomePanel(QImage& surface, const uint32_t* genome, bool clearWholeIma
 
 int32_t SlotAtPixel(const World& w, int32_t x, int32_t y) {
     const int32_t size = w.BiotSize > 0 ? w.BiotSize : 1;
-    const int32_t column = Wrapped(int64_t(x / size) + w.Columns - w.PanColumns, w.Columns);
-    const int32_t row = Wrapped(int64_t(y / size) + w.Rows - w.PanRows, w.Rows);
+    const int32_t column = NonNegativeRemainder(int64_t(x / size) + w.Columns - w.PanColumns, w.Columns);
+    const int32_t row = NonNegativeRemainder(int64_t(y / size) + w.Rows - w.PanRows, w.Rows);
     return w.SlotAt(column, row);
 }
 

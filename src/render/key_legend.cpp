@@ -7,6 +7,7 @@
 
 #include "render/qt_colour.h"
 #include "render/text_drawing.h"
+#include "sim/event_names.h"
 #include "sim/parameters.h"
 #include "sim/world.h"
 
@@ -25,10 +26,6 @@ constexpr std::array<const char*, DisplayModeCount> ModeNames = {
 constexpr std::array<const char*, ExtraOptionCount> ExtraNames = {
     "BCOM ", "SSF     ", "E_BCOM", "E_Cntxt", "E_GTCol", "SPVR",
     "H_Speed", "Radius", "Straight", "ESHARE", "EMATE", "EBUD"};
-
-constexpr std::array<const char*, 14> EventNames = {
-    "Rest", "Swap", "Avoid", "Fight", "Share", "Mate", "Birth",
-    "Kill", "Mutation", "Stuck", "1 Kill", "X Kill", "A Kill", "Death"};
 
 // One key being drawn: rectangles include their left and top edge and
 // exclude their right and bottom edge, as do the lines.
@@ -131,8 +128,9 @@ void SpeciesKey(KeyCanvas& k) {
 
 void EventsKey(KeyCanvas& k) {
     Frame(k);
-    for (int e = 0; e < 14; ++e) k.OnMenu(10, 5 + 19 * e, EventNames[size_t(e)]);
-    for (int e = 0; e < 14; ++e) k.OutlinedBar(e, 19 * e + 18, 19 * e + 25, k.Settings().Colours.EventColours[size_t(e)]);
+    for (int e = 0; e < EventCodeCount; ++e) k.OnMenu(10, 5 + 19 * e, EventNames[size_t(e)]);
+    for (int e = 0; e < EventCodeCount; ++e)
+        k.OutlinedBar(e, 19 * e + 18, 19 * e + 25, k.Settings().Colours.EventColours[size_t(e)]);
 }
 
 void MeanPercentKey(KeyCanvas& k) {

@@ -13,6 +13,7 @@
 #include "render/key_legend.h"
 #include "render/qt_colour.h"
 #include "render/surface_pixels.h"
+#include "sim/arith.h"
 #include "sim/regulation.h"
 #include "sim/world.h"
 
@@ -34,11 +35,6 @@ bool SurfaceAllocated(const World& w) {
 bool FitsSurface(const QImage& image, const World& w) {
     return image.format() == QImage::Format_RGB32 && image.width() == w.Columns * w.BiotSize &&
            image.height() == w.Rows * w.BiotSize;
-}
-
-int32_t Wrapped(int64_t value, int32_t modulus) {
-    const int64_t r = value % modulus;
-    return int32_t(r < 0 ? r + modulus : r);
 }
 
 void Count(DisplayHistogram& h, uint32_t value, uint64_t added) {
@@ -92,10 +88,10 @@ uint32_t DrawColumns(World& w, const DisplaySettings& s, const detail::SurfacePi
     const int32_t lastSlot = w.SlotCount - 1;
     int32_t* shownColours = w.ShownColour.data();
     const int32_t rows = w.Rows;
-    const int32_t panRows = Wrapped(w.PanRows, rows);
+    const int32_t panRows = NonNegativeRemainder(w.PanRows, rows);
     uint32_t painted = 0;
     for (int32_t column = first; column < last; ++column) {
-        const int32_t x = Wrapped(int64_t(column) + w.PanColumns, w.Columns);
+        const int32_t x = NonNegativeRemainder(int64_t(column) + w.PanColumns, w.Columns);
         const int32_t base = w.SlotAt(column, 0);
         int32_t y = panRows;
         for (int32_t row = 0; row < rows; ++row) {
@@ -233,8 +229,8 @@ bool DrawCell(World& w, DisplaySettings& s, QImage& surface, int32_t slot, int m
     int32_t& shown = w.ShownColour[size_t(slot)];
     if (shown == int32_t(colour)) return false;
     shown = int32_t(colour);
-    const int32_t x = Wrapped(int64_t(slot >> w.RowShift) + w.PanColumns, w.Columns);
-    const int32_t y = Wrapped(int64_t(slot & w.RowMask) + w.PanRows, w.Rows);
+    const int32_t x = NonNegativeRemainder(int64_t(slot >> w.RowShift) + w.PanColumns, w.Columns);
+    const int32_t y = NonNegativeRemainder(int64_t(slot & w.RowMask) + w.PanRows, w.Rows);
     detail::SurfacePixels(surface, w.BiotSize).Paint(x, y, ToQRgb(colour));
     return true;
 }

@@ -34,4 +34,12 @@ inline int32_t SafeDiv(int32_t a, int32_t b) {
     return a / b;
 }
 
+// value mod divisor in 0..divisor-1 for either sign of value, as a position
+// on a surface that wraps round; 0 for a divisor that is not positive.
+inline int32_t NonNegativeRemainder(int64_t value, int32_t divisor) {
+    if (divisor <= 0) return 0;
+    const int64_t r = value % divisor;
+    return int32_t(r < 0 ? r + divisor : r);
+}
+
 }  // namespace qv

@@ -27,6 +27,14 @@ inline int32_t GreyDistanceSq(uint32_t c) {
     return db * db + dg * dg + dr * dr;
 }
 
+// The 64 colour classes: the top two bits of each channel, B*16 + G*4 + R
+// (each channel div 64). The Species key and the population summaries
+// count cells by class.
+inline constexpr int ClassCount = 64;
+inline uint32_t ColourClass(uint32_t word1) {
+    return (BlueOf(word1) / 64) * 16 + (GreenOf(word1) / 64) * 4 + RedOf(word1) / 64;
+}
+
 // Squared colour distance between the biots in slots a and b.
 uint32_t ColourDistance(const World& w, int32_t a, int32_t b);
 

@@ -97,8 +97,8 @@ void HormoneStatistics(World& w) {
     w.D.HormoneSpread = TruncToUnsigned(1.3 * std::sqrt(variance));
 }
 
-std::array<uint32_t, 14> CountEventCodes(const World& w) {
-    std::array<uint32_t, 14> counts{};
+std::array<uint32_t, EventCodeCount> CountEventCodes(const World& w) {
+    std::array<uint32_t, EventCodeCount> counts{};
     ForEachCell(w, [&](int32_t s) {
         const uint32_t code = w.EventCode[size_t(s)];
         if (code < counts.size()) ++counts[code];
@@ -145,7 +145,7 @@ void RegulateViscosity(World& w, uint32_t moving, uint32_t cells) {
 }  // namespace
 
 void EventStatistics(World& w) {
-    const std::array<uint32_t, 14> counts = CountEventCodes(w);
+    const std::array<uint32_t, EventCodeCount> counts = CountEventCodes(w);
     const uint32_t cells = uint32_t(w.Columns) * uint32_t(w.Rows);
     const uint32_t x = counts[EvXKill], y = counts[EvAKill];
     const uint32_t v = counts[EvSwap] + counts[EvAvoid];

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace qv {
+#include "sim/world.h"
 
-struct World;
+namespace qv {
 
 void NurseryUpdate(World& w);
 void RebuildTaxTable(World& w);
@@ -17,6 +17,6 @@ void HormoneStatistics(World& w);
 void EventStatistics(World& w);
 
 // Counts of each event code over the real cells (for statistics output).
-std::array<uint32_t, 14> CountEventCodes(const World& w);
+std::array<uint32_t, EventCodeCount> CountEventCodes(const World& w);
 
 }  // namespace qv

@@ -1,10 +1,8 @@
 #pragma once
-// The scheduler loop and the worker thread that runs it.
+// The scheduler loop and the flags it looks at; sim/worker.h runs it on a
+// thread of its own.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 namespace qv {
 
@@ -41,41 +39,5 @@ using StepHook = void (*)(World& w, void* context);
 // reached. The cycle counters start afresh at every call.
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits = {},
                    StepHook hook = nullptr, void* hookContext = nullptr);
-
-// The worker: created paused, at a lowered priority. Start sets the seed
-// flags and Running, then Resume; Stop clears Running, then Pause.
-class TEThread : public RunControl {
-public:
-    explicit TEThread(World& w);
-    ~TEThread() override;
-    TEThread(const TEThread&) = delete;
-    TEThread& operator=(const TEThread&) = delete;
-
-    std::atomic<bool> ReseedRequest{false};
-    std::atomic<bool> ReseedFromTime{true};
-
-    // Returns only once the worker rests between two action steps; it then
-    // performs no step and no periodic task until Resume.
-    void Pause();
-    void Resume();
-    bool IsResting() const;
-
-    // Ends the thread for good; the worker never touches the world afterwards.
-    void Terminate();
-
-    void RestWhilePaused() override;
-
-private:
-    void Execute();
-
-    World& w_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable rested_;
-    bool pauseRequested_ = true;
-    bool resting_ = false;
-    bool terminate_ = false;
-    std::thread thread_;
-};
 
 }  // namespace qv

@@ -1,14 +1,20 @@
-// The worker thread: waits while paused or stopped, reseeds when asked,
-// and runs the scheduler. The user interface reads the surface only while
-// the worker rests between two action steps.
+// The worker thread: waits while stopped or paused, reseeds when a start
+// asks for it, and runs the scheduler. The user interface reads the
+// surface only while the worker rests between two action steps.
+//
+// Every flag the worker waits on changes under mutex_; Running and
+// Attention are atomics as well because the scheduler's hot loop reads
+// them without the lock, once per batch of picks.
+#include "sim/worker.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <ctime>
+#include <utility>
 
 #include "sim/random.h"
-#include "sim/scheduler.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -26,53 +32,70 @@ constexpr uint32_t FixedWorkerSeed = 5761;
 
 }  // namespace
 
-TEThread::TEThread(World& w) : w_(w) {
-    Attention.store(true);  // created paused
-    thread_ = std::thread([this] { Execute(); });
-}
+TEThread::TEThread(World& w) : w_(w) { thread_ = std::thread([this] { Execute(); }); }
 
 TEThread::~TEThread() { Terminate(); }
 
 void TEThread::Execute() {
     LowerThreadPriority();
     for (;;) {
+        Reseed reseed;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            resting_ = true;
+            resting_ = idle_ = true;
             rested_.notify_all();
-            wake_.wait(lock, [this] { return terminate_ || (!pauseRequested_ && Running.load()); });
+            wake_.wait(lock, [this] { return terminate_ || MayRun(); });
             if (terminate_) return;
-            resting_ = false;
+            resting_ = idle_ = false;
+            reseed = std::exchange(pendingReseed_, Reseed::KeepSeed);
         }
-        if (ReseedRequest.load()) {
-            const uint32_t seed = ReseedFromTime.load() ? uint32_t(std::time(nullptr)) : FixedWorkerSeed;
-            Seed(w_.WorkerRandom, seed);
-            ReseedRequest.store(false);
-        }
+        ApplyReseed(reseed);
         RunSteps(w_, *this);
     }
+}
+
+void TEThread::ApplyReseed(Reseed reseed) {
+    if (reseed == Reseed::FromTime) Seed(w_.WorkerRandom, uint32_t(std::time(nullptr)));
+    if (reseed == Reseed::FixedSeed) Seed(w_.WorkerRandom, FixedWorkerSeed);
 }
 
 void TEThread::RestWhilePaused() {
     std::unique_lock<std::mutex> lock(mutex_);
     resting_ = true;
     rested_.notify_all();
-    // A Stop while paused is seen after Resume, when the loop tests Running.
-    wake_.wait(lock, [this] { return terminate_ || !pauseRequested_; });
-    if (terminate_) Running.store(false);
+    // A stop ends the rest too: the scheduler then sees Running cleared
+    // and leaves the run without another pick.
+    wake_.wait(lock, [this] { return terminate_ || pauses_ == 0 || !Running.load(); });
     resting_ = false;
 }
 
+void TEThread::Start(Reseed reseed) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Running.load() || terminate_) return;
+    if (reseed != Reseed::KeepSeed) pendingReseed_ = reseed;
+    Running.store(true);
+    wake_.notify_all();
+}
+
+void TEThread::Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Running.store(false);
+    wake_.notify_all();
+    rested_.wait(lock, [this] { return idle_ || terminate_; });
+}
+
+bool TEThread::IsRunning() const { return Running.load(); }
+
 void TEThread::Pause() {
     std::unique_lock<std::mutex> lock(mutex_);
-    pauseRequested_ = true;
+    ++pauses_;
     Attention.store(true);
     rested_.wait(lock, [this] { return resting_ || terminate_; });
 }
 
 void TEThread::Resume() {
     std::lock_guard<std::mutex> lock(mutex_);
-    pauseRequested_ = false;
+    if (pauses_ == 0 || --pauses_ > 0) return;
     Attention.store(false);
     wake_.notify_all();
 }
@@ -85,12 +108,20 @@ bool TEThread::IsResting() const {
 void TEThread::Terminate() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (terminate_ && !thread_.joinable()) return;
         terminate_ = true;
         Running.store(false);
+        Attention.store(true);
         wake_.notify_all();
     }
     if (thread_.joinable()) thread_.join();
+}
+
+WorkerHold::WorkerHold(TEThread* worker) : worker_(worker) {
+    if (worker_) worker_->Pause();
+}
+
+WorkerHold::~WorkerHold() {
+    if (worker_) worker_->Resume();
 }
 
 }  // namespace qv

@@ -25,7 +25,7 @@ enum EventCodes : uint32_t {
     EvBirth = 6, EvKill = 7, EvMutation = 8, EvStuck = 9, EvOneKill = 10,
     EvXKill = 11, EvAKill = 12, EvDeath = 13
 };
-inline constexpr int EventCodeCount = 14;
+inline constexpr int EventCodeCount = EvDeath + 1;
 
 // Settings of the main window that travel inside the parameter block.
 struct StoredSettings {

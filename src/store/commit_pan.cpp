@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "sim/arith.h"
 #include "store/allocation.h"
 #include "store/surface_file.h"
 
@@ -37,16 +38,14 @@ void ShiftGenomeArray(World& w, std::vector<uint32_t>& genomes, std::vector<uint
     }
 }
 
-// Pan offsets are kept within the surface by the view; a value outside is
-// taken modulo the size rather than read out of bounds.
-int32_t Wrap(int32_t v, int32_t n) { return ((v % n) + n) % n; }
-
 }  // namespace
 
 bool CommitPan(World& w) {
     if (!SurfaceArraysAllocated(w)) return false;
-    const int32_t dx = Wrap(w.PanColumns, w.Columns);
-    const int32_t dy = Wrap(w.PanRows, w.Rows);
+    // Pan offsets are kept within the surface by the view; a value outside
+    // is taken modulo the size rather than read out of bounds.
+    const int32_t dx = NonNegativeRemainder(w.PanColumns, w.Columns);
+    const int32_t dy = NonNegativeRemainder(w.PanRows, w.Rows);
     if (dx == 0 && dy == 0) {
         // Nothing moves: no scratch copy, which on the largest surface
         // would need another 200 MB for every save.

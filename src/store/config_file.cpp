@@ -13,13 +13,7 @@ namespace qv {
 std::vector<uint8_t> EncodeConfigFile(const World& w, int32_t windowHeight, int32_t windowWidth) {
     std::vector<uint8_t> bytes;
     ByteWriter out(bytes);
-    for (char ch : {'Q', 'V', 'D', 'H'}) out.PutU8(uint8_t(ch));
-    out.PutU32(uint32_t(w.Rows));
-    out.PutU32(uint32_t(w.Columns));
-    out.PutU32(uint32_t(w.BiotSize));
-    out.PutI32(windowHeight);
-    out.PutI32(windowWidth);
-    out.PutI32(w.Clock);
+    WriteSurfaceHeader(out, {ConfigTag, w.Rows, w.Columns, w.BiotSize, windowHeight, windowWidth, w.Clock});
     WriteParameterBlock(w, out);
     return bytes;
 }
@@ -37,7 +31,7 @@ StoreResult WriteConfigFile(const World& w, const std::string& folder, int32_t w
 
 ConfigReadResult ReadConfigBytes(World& w, std::span<const uint8_t> bytes) {
     ConfigReadResult result;
-    if (bytes.size() < SurfaceHeaderBytes + ParameterBlockBytes || bytes[2] != uint8_t('D')) {
+    if (bytes.size() < SurfaceHeaderBytes + ParameterBlockBytes || bytes[2] != uint8_t(ConfigTag)) {
         result.Status = ConfigStatus::Invalid;
         result.Message = MsgInvalidFile;
         return result;

@@ -15,6 +15,7 @@ namespace qv {
 
 inline constexpr const char* ConfigFileName = "TEMP20.QVC";
 inline constexpr size_t ConfigFileBytes = 1024;
+inline constexpr char ConfigTag = 'D';  // byte 2 of the signature "QVDH"
 
 // The file image. The pan offsets go into the block as they stand, and
 // WindowMaximised and LastSurfacePath as the last save, load or read left
@@ -38,7 +39,7 @@ struct ConfigReadResult {
     std::string Message;  // "Invalid File" when Status is Invalid
 };
 
-// The start-up read of a file image: byte 2 must be 'D'; the six header words
+// The start-up read of a file image: byte 2 must be ConfigTag; the six header words
 // are skipped and the block is read in the version-2 layout whatever
 // Version1File holds; then the tax table and the boost map are rebuilt. An
 // image too short to hold the block is refused like a wrong signature.

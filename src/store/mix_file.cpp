@@ -36,18 +36,13 @@ void MixRecords(World& w, const SurfaceImage& im, bool quarter) {
     });
 }
 
-// After the arrays are in: output flags off, embryos from the own genome where pregnant, and
+// After the arrays are in: each mixed-in cell settled as a read one is, and
 // the birth stamps moved by the clock difference so every mixed-in biot keeps
 // the age it had in the file.
 void SettleMixedCells(World& w, const SurfaceImage& im, bool quarter) {
     const uint32_t delta = uint32_t(im.Clock) - uint32_t(w.Clock);  // wraps like the 32-bit clock
     ForEachMixedCell(w, im, quarter, [&](int32_t s, size_t) {
-        w.OutputFlag[size_t(s)] = 0;
-        uint32_t* embryo = w.EmbryoOf(s);
-        if (w.Pregnancy[size_t(s)] > 0)
-            CopyUsedWords(embryo, w.GenomeOf(s));
-        else
-            std::fill(embryo, embryo + UsedGenomeWords, 0u);
+        SettleReadCell(w, s);
         w.BirthStamp[size_t(s)] -= delta;
     });
 }

@@ -1,5 +1,8 @@
 #include "store/surface_image.h"
 
+#include <algorithm>
+
+#include "sim/world.h"
 #include "store/file_io.h"
 
 #include "store/byte_buffer.h"
@@ -21,12 +24,46 @@ bool DimensionsMakeSense(uint32_t rows, uint32_t columns, uint32_t biotSize) {
 
 }  // namespace
 
+SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes) {
+    SurfaceHeader h;
+    ByteReader in(bytes);
+    in.Skip(2);
+    h.Tag = char(in.GetU8());
+    in.Skip(1);
+    h.Rows = in.GetI32();
+    h.Columns = in.GetI32();
+    h.BiotSize = in.GetI32();
+    h.WindowHeight = in.GetI32();
+    h.WindowWidth = in.GetI32();
+    h.Clock = in.GetI32();
+    return h;
+}
+
+void WriteSurfaceHeader(ByteWriter& out, const SurfaceHeader& h) {
+    for (char ch : {'Q', 'V', h.Tag, 'H'}) out.PutU8(uint8_t(ch));
+    out.PutI32(h.Rows);
+    out.PutI32(h.Columns);
+    out.PutI32(h.BiotSize);
+    out.PutI32(h.WindowHeight);
+    out.PutI32(h.WindowWidth);
+    out.PutI32(h.Clock);
+}
+
 uint32_t SurfaceImage::RecordWord(size_t k, int i) const {
     return WordAt(Records, (k * size_t(RecordWords()) + size_t(i)) * 4);
 }
 
 uint32_t SurfaceImage::ArrayWord(int a, size_t k) const {
     return WordAt(Arrays, (size_t(a) * Cells() + k) * 4);
+}
+
+void SettleReadCell(World& w, int32_t slot) {
+    w.OutputFlag[size_t(slot)] = 0;
+    uint32_t* embryo = w.EmbryoOf(slot);
+    if (w.Pregnancy[size_t(slot)] > 0)
+        CopyUsedWords(embryo, w.GenomeOf(slot));
+    else
+        std::fill(embryo, embryo + UsedGenomeWords, 0u);
 }
 
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
@@ -37,25 +74,14 @@ uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
 
 std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
     if (bytes.size() < 3) return MsgInvalidQvf;
-    const char tag = char(bytes[2]);
-    if (tag != VersionTag2 && tag != VersionTag1) return MsgInvalidQvf;
+    const SurfaceHeader h = ReadSurfaceHeader(bytes);
+    if (h.Tag != VersionTag2 && h.Tag != VersionTag1) return MsgInvalidQvf;
     if (bytes.size() < SurfaceCellsOffset) return MsgInvalidQvf;
-
-    ByteReader in(bytes);
-    in.Skip(4);
-    const uint32_t rows = in.GetU32();
-    const uint32_t columns = in.GetU32();
-    const uint32_t biotSize = in.GetU32();
-    if (!DimensionsMakeSense(rows, columns, biotSize)) return MsgInvalidQvf;
+    if (!DimensionsMakeSense(uint32_t(h.Rows), uint32_t(h.Columns), uint32_t(h.BiotSize))) return MsgInvalidQvf;
 
     SurfaceImage im;
-    im.Version1 = tag == VersionTag1;
-    im.Rows = int32_t(rows);
-    im.Columns = int32_t(columns);
-    im.BiotSize = int32_t(biotSize);
-    im.WindowHeight = in.GetI32();
-    im.WindowWidth = in.GetI32();
-    im.Clock = in.GetI32();
+    static_cast<SurfaceHeader&>(im) = h;
+    im.Version1 = h.Tag == VersionTag1;
     // A file longer than its header promises is read as far as promised.
     if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return MsgInvalidQvf;
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;

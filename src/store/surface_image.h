@@ -10,6 +10,9 @@
 
 namespace qv {
 
+class ByteWriter;
+struct World;
+
 inline constexpr size_t SurfaceHeaderBytes = 28;     // signature and six words
 inline constexpr size_t SurfaceCellsOffset = 1024;   // header and parameter block
 inline constexpr int32_t MaxFileSide = 2048;         // rows or columns a file may hold
@@ -27,14 +30,24 @@ enum SurfaceArray : int {
     FileBirthStamp = 4,    // version 2 only
 };
 
-struct SurfaceImage {
-    bool Version1 = false;
-    int32_t Rows = 0;
-    int32_t Columns = 0;
-    int32_t BiotSize = 0;
-    int32_t WindowHeight = 0;
-    int32_t WindowWidth = 0;
+// The first 28 bytes of a surface file: the signature, whose byte 2 is the
+// version tag, and six words.
+struct SurfaceHeader {
+    char Tag = 0;
+    int32_t Rows = 0, Columns = 0, BiotSize = 0;  // the surface's size
+    int32_t WindowHeight = 0, WindowWidth = 0;    // the main window's, when saved
     int32_t Clock = 0;
+};
+
+// The header as stored, unchecked; bytes missing from a short file read
+// as zeros.
+SurfaceHeader ReadSurfaceHeader(std::span<const uint8_t> bytes);
+// Appends the header: the signature "QV", the tag, "H", then the six words.
+// The settings file starts with the same header under its own tag.
+void WriteSurfaceHeader(ByteWriter& out, const SurfaceHeader& h);
+
+struct SurfaceImage : SurfaceHeader {
+    bool Version1 = false;
     std::span<const uint8_t> Block;    // the 996-byte parameter block
     std::span<const uint8_t> Records;  // one genome record per cell
     std::span<const uint8_t> Arrays;   // the per-cell arrays, one after the other
@@ -49,6 +62,11 @@ struct SurfaceImage {
     int PregnancyArray() const { return Version1 ? 4 : 5; }
     int BoostMapArray() const { return Version1 ? 5 : 6; }
 };
+
+// After a cell is read from a file (whole or mixed in): no output flag; a
+// pregnant biot carries a copy of its own genome, an empty womb holds
+// zeros. Files store neither the flags nor the embryos.
+void SettleReadCell(World& w, int32_t slot);
 
 // Length in bytes of a file of the given size and version.
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);

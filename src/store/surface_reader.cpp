@@ -42,19 +42,9 @@ void ReadArray(World& w, const SurfaceImage& im, int fileArray, std::vector<T>& 
         }
 }
 
-// After the cells are in: no output flags; a pregnant biot carries a copy of
-// its own genome, an empty womb holds zeros.
 void ResetOutputsAndEmbryos(World& w) {
     for (int32_t c = 0; c < w.Columns; ++c)
-        for (int32_t r = 0; r < w.Rows; ++r) {
-            const int32_t s = w.SlotAt(c, r);
-            w.OutputFlag[size_t(s)] = 0;
-            uint32_t* embryo = w.EmbryoOf(s);
-            if (w.Pregnancy[size_t(s)] > 0)
-                CopyUsedWords(embryo, w.GenomeOf(s));
-            else
-                std::fill(embryo, embryo + UsedGenomeWords, 0u);
-        }
+        for (int32_t r = 0; r < w.Rows; ++r) SettleReadCell(w, w.SlotAt(c, r));
 }
 
 void ReadCellData(World& w, const SurfaceImage& im) {

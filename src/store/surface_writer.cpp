@@ -48,13 +48,7 @@ void EncodeSurfacePieces(const World& w, const WindowInfo& window,
                          const std::function<void(std::span<const uint8_t>)>& put) {
     PieceWriter pieces(put);
     ByteWriter& out = pieces.Out();
-    for (char ch : {'Q', 'V', VersionTag2, 'H'}) out.PutU8(uint8_t(ch));
-    out.PutU32(uint32_t(w.Rows));
-    out.PutU32(uint32_t(w.Columns));
-    out.PutU32(uint32_t(w.BiotSize));
-    out.PutI32(window.Height);
-    out.PutI32(window.Width);
-    out.PutI32(w.Clock);
+    WriteSurfaceHeader(out, {VersionTag2, w.Rows, w.Columns, w.BiotSize, window.Height, window.Width, w.Clock});
     WriteParameterBlock(w, out);
     for (int32_t c = 0; c < w.Columns; ++c) {
         for (int32_t r = 0; r < w.Rows; ++r) {

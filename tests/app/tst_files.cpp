@@ -13,7 +13,7 @@
 #include "app_fixture.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
-#include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/surface_file.h"

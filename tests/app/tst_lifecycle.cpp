@@ -6,13 +6,14 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
+#include <cstdlib>
 
 #include "app/config_form.h"
 #include "app/disp_form.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
 #include "sim/parameters.h"
-#include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/surface_file.h"
@@ -35,6 +36,41 @@ void WriteConfig(Desk& desk, const std::function<void(World&)>& adjust) {
 
 bool IsYellow(const ClickPanel* panel) { return panel->Colour() == QColor(0xFF, 0xFF, 0x00); }
 
+// The button strip as the user sees it: the seven buttons in one row at
+// firstLeft, all of one width and 7 pixels apart, the row centred (to a
+// pixel) between the two running panels, and the second running panel
+// 5 pixels from the window's right edge.
+void ExpectButtonStrip(TSurForm& form, int firstLeft, int buttonWidth) {
+    QToolButton* buttons[] = {form.StartSpeedButton, form.DisplaySpeedButton, form.ConfigSpeedButton,
+                              form.SBHelpSpeedButton, form.SnapShotSpeedButton, form.LoadSpeedButton,
+                              form.SaveSpeedButton};
+    int left = firstLeft;
+    for (QToolButton* button : buttons) {
+        QCOMPARE(button->x(), left);
+        QCOMPARE(button->width(), buttonWidth);
+        QCOMPARE(button->y(), 2);
+        left += buttonWidth + 7;
+    }
+    const QRect first = buttons[0]->geometry(), last = buttons[6]->geometry();
+    const int gapLeft = first.left() - form.RunningPanel->geometry().right();
+    const int gapRight = form.Running2Panel->geometry().left() - last.right();
+    QVERIFY2(gapLeft > 0 && gapRight > 0, "the buttons overlap a running panel");
+    QVERIFY(std::abs(gapLeft - gapRight) <= 1);
+    QCOMPARE(form.width() - form.Running2Panel->geometry().right() - 1, 5);
+}
+
+// The picture is centred in the image panel: equal margins (to a pixel)
+// left and right and above and below, none negative while it fits.
+void ExpectPictureCentred(TSurForm& form) {
+    const QRect picture = form.SurfaceImage->geometry();
+    const QSize panel = form.ImagePanel->size();
+    const int left = picture.left(), right = panel.width() - 1 - picture.right();
+    const int top = picture.top(), bottom = panel.height() - 1 - picture.bottom();
+    QVERIFY(left >= 0 && top >= 0);
+    QVERIFY(std::abs(left - right) <= 1);
+    QVERIFY(std::abs(top - bottom) <= 1);
+}
+
 }  // namespace
 
 class LifecycleTest : public QObject {
@@ -46,15 +82,9 @@ private slots:
         QVERIFY(form.SurfaceAllocated);
         QCOMPARE(form.windowTitle(), QString(" Quilvane Surface Wallpaper"));
         QCOMPARE(form.OuterWidth(), 861);
-        QCOMPARE(form.StatusBar1->PanelWidth(0), 861 - 260);
-        const int lefts[] = {39, 151, 263, 375, 487, 599, 711};
-        QToolButton* buttons[] = {form.StartSpeedButton, form.DisplaySpeedButton, form.ConfigSpeedButton,
-                                  form.SBHelpSpeedButton, form.SnapShotSpeedButton, form.LoadSpeedButton,
-                                  form.SaveSpeedButton};
-        for (int k = 0; k < 7; ++k) {
-            QCOMPARE(buttons[k]->x(), lefts[k]);
-            QCOMPARE(buttons[k]->width(), 105);
-        }
+        QCOMPARE(form.StatusBar1->PanelWidth(0), 601);
+        ExpectButtonStrip(form, 39, 105);  // Start at 39, ..., Save at 711
+        QCOMPARE(form.RunningPanel->x(), 7);
         QCOMPARE(form.Running2Panel->x(), 823);
         QCOMPARE(form.StartSpeedButton->text(), QString(" Start"));
         QCOMPARE(form.SaveDialogFileName, desk.Path("TEMP.qvf").toStdString());
@@ -62,17 +92,20 @@ private slots:
         QVERIFY(!form.Running());
     }
 
-    void resizingKeepsTheImageCentred() {
+    void resizingSpreadsTheButtonsAndKeepsTheImageCentred() {
         Desk desk;
         WriteConfig(desk, [](World&) {});
         TSurForm& form = desk.Form();
         form.show();
         form.resize(form.width() + 40, form.height());
-        QTRY_COMPARE(form.StatusBar1->PanelWidth(0), 901 - 278);
-        QCOMPARE(form.StartSpeedButton->x(), 39 + 40 / 7 * 0 + ((901 - 77) % 7) / 2);
-        QCOMPARE(form.Running2Panel->x(), 901 - 38);
-        const int left = (form.ImagePanel->width() - 708) / 2;
-        QCOMPARE(form.SurfaceImage->x(), left);
+        QCOMPARE(form.OuterWidth(), 901);
+        // The file name's status panel and the buttons take the new width.
+        QTRY_COMPARE(form.StatusBar1->PanelWidth(0), 623);
+        ExpectButtonStrip(form, 41, 110);  // Start at 41, ..., Save at 743
+        QCOMPARE(form.RunningPanel->x(), 7);
+        QCOMPARE(form.Running2Panel->x(), 863);
+        QCOMPARE(form.SurfaceImage->size(), QSize(708, 452));
+        ExpectPictureCentred(form);
         QVERIFY(!form.Running());  // a later start stays stopped
     }
 

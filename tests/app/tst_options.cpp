@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <chrono>
+#include <cstdlib>
 
 #include "app/config_form.h"
 #include "app/disp_form.h"
@@ -14,7 +16,7 @@
 #include "render/colour_commands.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
-#include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "store/config_file.h"
 
 using namespace qv;
@@ -118,8 +120,14 @@ private slots:
         QVERIFY(!form.Running());
         QCOMPARE(form.world().BiotSize, 2);
         QCOMPARE(form.SurfaceBitmap().size(), QSize(354, 226));
-        QCOMPARE(form.OuterWidth(), 354 + 12);
-        QCOMPARE(form.OuterHeight(), 226 + 82);
+        // The window closes round the smaller picture, which stays whole
+        // and centred.
+        QCOMPARE(QSize(form.OuterWidth(), form.OuterHeight()), QSize(366, 308));
+        QCOMPARE(form.SurfaceImage->size(), QSize(354, 226));
+        const QRect picture = form.SurfaceImage->geometry();
+        QVERIFY(form.ImagePanel->rect().contains(picture));
+        QVERIFY(std::abs(picture.left() - (form.ImagePanel->width() - 1 - picture.right())) <= 1);
+        QVERIFY(std::abs(picture.top() - (form.ImagePanel->height() - 1 - picture.bottom())) <= 1);
         QCOMPARE(form.Status(3), QString(" 177 x 113  P2"));
         QVERIFY(form.DispTimer->isActive());
     }
@@ -245,12 +253,12 @@ private slots:
         c.AutoSaveCheckBox->setChecked(true);
         QVERIFY(form.AutoSaveOn);
         c.AutoSaveUpDown->setValue(25);  // typed: no effect yet
-        QCOMPARE(form.SaveTimer->interval(), 600000);
+        QVERIFY(form.SaveTimer->intervalAsDuration() == std::chrono::minutes(10));
         c.AutoSaveUpDown->stepBy(1);
-        QCOMPARE(form.SaveTimer->interval(), 26 * 60000);
+        QVERIFY(form.SaveTimer->intervalAsDuration() == std::chrono::minutes(26));
         c.AutoSaveUpDown->setValue(29999);
         c.AutoSaveUpDown->stepBy(1);
-        QCOMPARE(form.SaveTimer->interval(), 30000 * 60000);
+        QVERIFY(form.SaveTimer->intervalAsDuration() == std::chrono::minutes(30000));
         QVERIFY(form.SaveTimer->isActive());
     }
 

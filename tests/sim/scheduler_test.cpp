@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include "sim/initialise.h"
 #include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "world_fixture.h"
 
 namespace qv {
@@ -95,55 +98,85 @@ TEST(Scheduler, SameSeedSameRun) {
     EXPECT_EQ(a->WorkerRandom.Low, b->WorkerRandom.Low);
 }
 
+namespace {
+
+// The clock as the worker leaves it at a pause: the surface is read only
+// while the worker rests.
+int32_t ClockAtRest(TEThread& worker, const World& w) {
+    worker.Pause();
+    const int32_t clock = w.Clock;
+    worker.Resume();
+    return clock;
+}
+
+// Whether the running worker gets the clock past `after` within a generous
+// deadline (the machine is shared; the worker runs at a lowered priority).
+bool ClockPasses(TEThread& worker, const World& w, int32_t after) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ClockAtRest(worker, w) > after) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Whether the worker, left running, gets past the clock it rests at now.
+bool GoesOn(TEThread& worker, const World& w) { return ClockPasses(worker, w, ClockAtRest(worker, w)); }
+
+// The caller holds the worker: nothing on the surface changes meanwhile.
+void ExpectFrozen(TEThread& worker, const World& w) {
+    EXPECT_TRUE(worker.IsResting());
+    const int32_t clock = w.Clock;
+    const auto energy = w.Energy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(w.Clock, clock);
+    EXPECT_EQ(w.Energy, energy);
+}
+
+}  // namespace
+
 TEST(Worker, StartPauseResumeStop) {
     auto w = Seeded(40, 30);
     TEThread worker(*w);
-    worker.Pause();  // created paused: this returns once it rests
+    worker.Pause();  // created stopped: this returns once it rests
     EXPECT_TRUE(worker.IsResting());
+    EXPECT_FALSE(worker.IsRunning());
     EXPECT_EQ(w->Clock, 0);
+    worker.Resume();  // resumed but not started: still at rest
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ClockAtRest(worker, *w), 0);
 
-    // Start: seed flags, run flag, resume
-    worker.ReseedFromTime.store(false);
-    worker.ReseedRequest.store(true);
-    worker.Running.store(true);
-    worker.Resume();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int32_t seen = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        worker.Pause();
-        seen = w->Clock;  // read only while the worker rests
-        worker.Resume();
-        if (seen >= 3) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_GE(seen, 3);
-    EXPECT_FALSE(worker.ReseedRequest.load());
+    worker.Start(Reseed::FixedSeed);
+    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_TRUE(ClockPasses(worker, *w, 2));
 
     // Paused: nothing changes
     worker.Pause();
-    const int32_t frozen = w->Clock;
-    const auto energy = w->Energy;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(w->Clock, frozen);
-    EXPECT_EQ(w->Energy, energy);
+    ExpectFrozen(worker, *w);
     worker.Resume();
+    EXPECT_TRUE(GoesOn(worker, *w));
 
-    // Stop: clear the run flag, then pause
-    worker.Running.store(false);
-    worker.Pause();
+    // Stopped: at rest, and a pause and resume do not set it going
+    worker.Stop();
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_TRUE(worker.IsResting());
     const int32_t stopped = w->Clock;
-    worker.Resume();  // resumed but not running: still at rest
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     worker.Pause();
-    EXPECT_EQ(w->Clock, stopped);
+    worker.Resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ClockAtRest(worker, *w), stopped);
+
+    // Started again, without a new seed
+    worker.Start(Reseed::KeepSeed);
+    EXPECT_TRUE(ClockPasses(worker, *w, stopped));
     worker.Terminate();
+    EXPECT_FALSE(worker.IsRunning());
 }
 
 TEST(Worker, TerminateWhilePausedInsideARun) {
     auto w = Seeded(16, 16);
     auto worker = std::make_unique<TEThread>(*w);
-    worker->Running.store(true);
-    worker->Resume();
+    worker->Start(Reseed::FromTime);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     worker->Pause();
     const int32_t clock = w->Clock;
@@ -154,4 +187,80 @@ TEST(Worker, TerminateWhilePausedInsideARun) {
     EXPECT_EQ(w->Energy, energy);
 }
 
+// A running worker rests inside the hold and goes on after it, whichever
+// way the scope is left.
+TEST(WorkerHold, RunningWorkerRestsInsideAndGoesOnAfter) {
+    auto w = Seeded(24, 16);
+    TEThread worker(*w);
+    worker.Start(Reseed::FixedSeed);
+    ASSERT_TRUE(ClockPasses(worker, *w, 0));
+
+    const auto leaveEarly = [&](bool early) {
+        WorkerHold hold(&worker);
+        if (early) return;
+        ExpectFrozen(worker, *w);
+    };
+    const auto leaveByThrowing = [&] {
+        WorkerHold hold(&worker);
+        ExpectFrozen(worker, *w);
+        throw std::runtime_error("save failed");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"end of scope", [&] { leaveEarly(false); }},
+        {"early return", [&] { leaveEarly(true); }},
+        {"exception", [&] { EXPECT_THROW(leaveByThrowing(), std::runtime_error); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        EXPECT_TRUE(worker.IsRunning());
+        EXPECT_TRUE(GoesOn(worker, *w));
+    }
+}
+
+TEST(WorkerHold, StoppedWorkerStaysStopped) {
+    auto w = Seeded(24, 16);
+    TEThread worker(*w);
+    { WorkerHold hold(&worker); }
+    EXPECT_FALSE(worker.IsRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ClockAtRest(worker, *w), 0);
+
+    // Stopped inside the hold: still stopped after it.
+    worker.Start(Reseed::FixedSeed);
+    ASSERT_TRUE(ClockPasses(worker, *w, 0));
+    {
+        WorkerHold hold(&worker);
+        worker.Stop();
+    }
+    EXPECT_FALSE(worker.IsRunning());
+    ExpectFrozen(worker, *w);
+
+    // The holds left no pause behind: a start runs at once.
+    worker.Start(Reseed::KeepSeed);
+    EXPECT_TRUE(GoesOn(worker, *w));
+}
+
+TEST(WorkerHold, NestedHoldsRestUntilTheOutermostEnds) {
+    auto w = Seeded(24, 16);
+    TEThread worker(*w);
+    worker.Start(Reseed::FixedSeed);
+    ASSERT_TRUE(ClockPasses(worker, *w, 0));
+    {
+        WorkerHold outer(&worker);
+        { WorkerHold inner(&worker); }
+        ExpectFrozen(worker, *w);
+        // Started inside a hold: the run waits for the hold to end.
+        worker.Stop();
+        worker.Start(Reseed::KeepSeed);
+        ExpectFrozen(worker, *w);
+    }
+    EXPECT_TRUE(GoesOn(worker, *w));
+
+    WorkerHold none(nullptr);  // no worker: the hold does nothing
+}
 }  // namespace qv

@@ -1,0 +1,87 @@
+#pragma once
+// The worker thread that runs the scheduler for the window, and the scoped
+// hold that keeps it at rest while the window reads or changes the surface.
+//
+// The worker owns the surface while it runs. Whoever controls it (one
+// thread, the window's) touches the surface only while the worker rests:
+// inside a WorkerHold, after Pause and before the matching Resume, or after
+// Stop.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "sim/scheduler.h"
+
+namespace qv {
+
+struct World;
+
+// What a start does to the worker's random source before the first pick.
+enum class Reseed {
+    KeepSeed,   // go on from the generator's state (a loaded or stopped run)
+    FromTime,   // seed from the clock: a new run each time
+    FixedSeed,  // the same fixed seed on every start: repeatable runs
+};
+
+// The worker: created stopped, at a lowered priority.
+class TEThread : private RunControl {
+public:
+    explicit TEThread(World& w);
+    ~TEThread() override;
+    TEThread(const TEThread&) = delete;
+    TEThread& operator=(const TEThread&) = delete;
+
+    // Sets the run going; it runs once no pause holds it. Starting a
+    // running worker changes nothing.
+    void Start(Reseed reseed);
+    // Ends the run; returns once the worker has left it and rests. The
+    // next Start begins a fresh run of the scheduler (its cycle counters
+    // start afresh, as they do for a surface just loaded).
+    void Stop();
+    bool IsRunning() const;
+
+    // Returns only once the worker rests between two action steps; it then
+    // performs no step and no periodic task until every Pause has had its
+    // Resume. Pauses nest.
+    void Pause();
+    void Resume();
+    bool IsResting() const;
+
+    // Ends the thread for good; the worker never touches the world afterwards.
+    void Terminate();
+
+private:
+    void Execute();
+    void RestWhilePaused() override;
+    void ApplyReseed(Reseed reseed);
+    bool MayRun() const { return pauses_ == 0 && Running.load(); }
+
+    World& w_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable rested_;
+    int pauses_ = 0;
+    bool resting_ = false;  // between two action steps, or out of any run
+    bool idle_ = false;     // out of any run, waiting for a start
+    bool terminate_ = false;
+    Reseed pendingReseed_ = Reseed::KeepSeed;
+    std::thread thread_;
+};
+
+// Pauses the worker for as long as it lives; on leaving its scope, however
+// that happens, a worker that was running goes on, and a stopped one stays
+// stopped. Holds nest: the worker goes on when the outermost one ends. A
+// null worker makes the hold do nothing.
+class WorkerHold {
+public:
+    explicit WorkerHold(TEThread* worker);
+    ~WorkerHold();
+    WorkerHold(const WorkerHold&) = delete;
+    WorkerHold& operator=(const WorkerHold&) = delete;
+
+private:
+    TEThread* worker_;
+};
+
+}  // namespace qv
