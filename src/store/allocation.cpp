@@ -14,7 +14,7 @@ bool SurfaceArraysAllocated(const World& w) {
     return w.Genome.size() == words && w.EmbryoGenome.size() == words && w.Energy.size() == slots &&
            w.Hormone.size() == slots && w.MutationRate.size() == slots && w.BirthStamp.size() == slots &&
            w.OutputFlag.size() == slots && w.EventCode.size() == slots && w.Pregnancy.size() == slots &&
-           w.Alive.size() == slots && w.BoostMap.size() == slots && w.ShownColour.size() == slots;
+           w.Alive.size() == slots && w.BoostMap.size() == slots;
 }
 
 bool AllocateSurfaceArrays(World& w) {

@@ -43,20 +43,21 @@ int32_t Wrap(int32_t v, int32_t n) { return ((v % n) + n) % n; }
 
 }  // namespace
 
-bool CommitPan(World& w) {
-    if (!SurfaceArraysAllocated(w)) return false;
-    const int32_t dx = Wrap(w.PanColumns, w.Columns);
-    const int32_t dy = Wrap(w.PanRows, w.Rows);
+StoreResult CommitPan(World& w, SurfaceView& v) {
+    StoreResult result;
+    if (!SurfaceArraysAllocated(w)) return result.Fail(MsgNoMemory);
+    const int32_t dx = Wrap(v.PanColumns, w.Columns);
+    const int32_t dy = Wrap(v.PanRows, w.Rows);
     if (dx == 0 && dy == 0) {
         // Nothing moves: no scratch copy, which on the largest surface
         // would need another 200 MB for every save.
-        w.PanColumns = 0;
-        w.PanRows = 0;
-        return true;
+        v.PanColumns = 0;
+        v.PanRows = 0;
+        return result;
     }
     std::vector<uint32_t> genomeScratch, wordScratch;
-    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * UsedGenomeWords)) return false;
-    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return false;
+    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * UsedGenomeWords)) return result.Fail(MsgNoMemory);
+    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return result.Fail(MsgNoMemory);
     ShiftGenomeArray(w, w.Genome, genomeScratch, dx, dy);
     ShiftGenomeArray(w, w.EmbryoGenome, genomeScratch, dx, dy);
     ShiftOneWordArray(w, w.Energy, wordScratch, dx, dy);
@@ -68,9 +69,9 @@ bool CommitPan(World& w) {
     ShiftOneWordArray(w, w.EventCode, wordScratch, dx, dy);
     ShiftOneWordArray(w, w.Pregnancy, wordScratch, dx, dy);
     ShiftOneWordArray(w, w.BoostMap, wordScratch, dx, dy);
-    w.PanColumns = 0;
-    w.PanRows = 0;
-    return true;
+    v.PanColumns = 0;
+    v.PanRows = 0;
+    return result;
 }
 
 void UnpackBirthStamps(World& w) {

@@ -35,18 +35,19 @@ uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
     return SurfaceCellsOffset + perCell * uint64_t(columns) * uint64_t(rows);
 }
 
-std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
-    if (bytes.size() < 3) return MsgInvalidQvf;
+StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
+    StoreResult result;
+    if (bytes.size() < 3) return result.Fail(MsgInvalidQvf);
     const char tag = char(bytes[2]);
-    if (tag != VersionTag2 && tag != VersionTag1) return MsgInvalidQvf;
-    if (bytes.size() < SurfaceCellsOffset) return MsgInvalidQvf;
+    if (tag != VersionTag2 && tag != VersionTag1) return result.Fail(MsgInvalidQvf);
+    if (bytes.size() < SurfaceCellsOffset) return result.Fail(MsgInvalidQvf);
 
     ByteReader in(bytes);
     in.Skip(4);
     const uint32_t rows = in.GetU32();
     const uint32_t columns = in.GetU32();
     const uint32_t biotSize = in.GetU32();
-    if (!DimensionsMakeSense(rows, columns, biotSize)) return MsgInvalidQvf;
+    if (!DimensionsMakeSense(rows, columns, biotSize)) return result.Fail(MsgInvalidQvf);
 
     SurfaceImage im;
     im.Version1 = tag == VersionTag1;
@@ -57,7 +58,7 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     im.WindowWidth = in.GetI32();
     im.Clock = in.GetI32();
     // A file longer than its header promises is read as far as promised.
-    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return MsgInvalidQvf;
+    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return result.Fail(MsgInvalidQvf);
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;
     im.Block = bytes.subspan(SurfaceHeaderBytes, ParameterBlockBytes);
     im.Records = bytes.subspan(SurfaceCellsOffset, recordBytes);
@@ -65,7 +66,7 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
                               size_t(SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) - SurfaceCellsOffset -
                                   recordBytes);
     image = im;
-    return {};
+    return result;
 }
 
 bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {

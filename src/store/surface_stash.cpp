@@ -21,7 +21,6 @@ void SwapArrays(World& w, StashedSurface& s) {
     w.Pregnancy.swap(s.Pregnancy);
     w.Alive.swap(s.Alive);
     w.BoostMap.swap(s.BoostMap);
-    w.ShownColour.swap(s.ShownColour);
 }
 
 }  // namespace
