@@ -4,8 +4,10 @@
 // (pan, mask threshold, selected genome, stored settings), the colour
 // tables, the cache of shown colours and the histogram of the last redraw.
 // One instance lives with the main window (or with a headless caller such
-// as quilvane-cli render); only the user-interface thread touches it, so a
-// change to it alone needs no pause of the worker.
+// as quilvane-cli render). Only the user-interface thread touches it (and,
+// within one redraw, the helper threads it starts, each on its own band of
+// cells), never the worker, so a change to it alone needs no pause of the
+// worker.
 #include <array>
 #include <cstdint>
 

@@ -393,6 +393,8 @@ TEST(SurfaceFile, FileThatCannotBeOpenedFailsSilently) {
     const SurfaceView beforeView = targetView;
     const StoreResult r = LoadSurfaceFile(target, targetView, "/nonexistent/folder/none.qvf", 0);
     EXPECT_TRUE(r.Failed);
+    EXPECT_TRUE(r.CannotOpen);
+    EXPECT_FALSE(r.HasMessage()) << "the dialog that chose it has said enough";
     EXPECT_EQ(r.Message, "");
     EXPECT_EQ(FirstDifference(target, targetView, before, beforeView), "");
 }
