@@ -375,11 +375,9 @@ void TConfigForm::DispTimerIntervalEditKeyPress(int key) {
 }
 
 void TConfigForm::ColorModeRadioGroupClick() {
-    {
-        TSurForm::WorkerHold hold(main_);
-        main_.display().ColourMode = ColourMode();
-        BuildPalette(main_.display());
-    }
+    // The palette is the display's own: the worker need not rest for it.
+    main_.display().ColourMode = ColourMode();
+    BuildPalette(main_.display());
     main_.RedrawSurface();
 }
 

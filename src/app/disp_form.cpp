@@ -111,10 +111,7 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
 
 void TDispForm::Display2RadioGroupClick() {
     const int mode = Display2RadioGroup->ItemIndex();
-    {
-        TSurForm::WorkerHold hold(main_);
-        SelectDisplayMode(main_.display(), mode);
-    }
+    SelectDisplayMode(main_.display(), mode);
     if (mode == ModeSpecies) {
         const QSignalBlocker quiet(Mask2CheckBox);
         Mask2CheckBox->setChecked(false);
@@ -130,18 +127,15 @@ void TDispForm::Mask2CheckBoxClick() {
         ShowMaskSwatch(s.MaskColour);
     else
         Mask2Panel->hide();
-    {
-        TSurForm::WorkerHold hold(main_);
-        InvalidateShownColours(main_.display());
-    }
+    InvalidateShownColours(main_.display());
     main_.RedrawSurface();
 }
 
 void TDispForm::Mask2PanelClick() { Mask2CheckBox->setChecked(!Mask2CheckBox->isChecked()); }
 
 void TDispForm::ScreenH2UpDownClick() {
+    // The pan is the view's; only the redraw needs the worker to rest.
     const World& w = main_.world();
-    TSurForm::WorkerHold hold(main_);
     main_.view().PanColumns = PanColumnsForPosition(ScreenH2UpDown->Position(), w.Columns);
     InvalidateShownColours(main_.display());
     main_.RedrawSurface();
@@ -149,7 +143,6 @@ void TDispForm::ScreenH2UpDownClick() {
 
 void TDispForm::ScreenV2UpDownClick() {
     const World& w = main_.world();
-    TSurForm::WorkerHold hold(main_);
     main_.view().PanRows = PanRowsForPosition(ScreenV2UpDown->Position(), w.Rows);
     InvalidateShownColours(main_.display());
     main_.RedrawSurface();

@@ -81,10 +81,7 @@ void TSurForm::InitialiseSurface(int mode) {
     DispForm->SetMaskChecked(false);
     DispForm->HideMaskSwatch();
     DispForm->SelectMode(ModeSpecies);
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(s_);
-    }
+    InvalidateShownColours(s_);
     RedrawSurface();
     ConfigForm->SetNotesText("");
 }
@@ -147,10 +144,7 @@ void TSurForm::ShowReadSurface() {
     DispForm->SelectMode(ModeSpecies);
     s_.View.PanColumns = 0;
     s_.View.PanRows = 0;
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(s_);
-    }
+    InvalidateShownColours(s_);
     RedrawSurface();
 }
 

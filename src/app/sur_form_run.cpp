@@ -160,10 +160,7 @@ void TSurForm::FitViewToSurface() {
     }
     if (pictureWidth > ScreenWidth + 20 || pictureHeight > ScreenHeight)
         ShowMessage(this, "Not all Surface will be Visible!");
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(s_);
-    }
+    InvalidateShownColours(s_);
     RedrawSurface();
     ConfigForm->show();
 }
