@@ -155,10 +155,10 @@ void TSurForm::FormCreate() {
     DispForm = new TDispForm(*this);
     LoadForm = new TLoadForm(*this);
 
-    if (!AllocateSurfaceArrays(w_)) {
+    if (const StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {
         SurfaceAllocated = false;
         FreeSurface(w_);
-        ShowMessage(this, MsgNoMemory);
+        ShowMessage(this, QString::fromStdString(allocated.Message));
         // Every command but Start and Help works on the surface: without
         // one they stay out of reach.
         for (QToolButton* button : {DisplaySpeedButton, ConfigSpeedButton, SnapShotSpeedButton,

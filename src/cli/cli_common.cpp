@@ -25,7 +25,7 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
 
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) throw Failure(path + ": cannot be opened");
+    if (ReadSurfaceFileBytes(path, bytes).Failed) throw Failure(path + ": cannot be opened");
     return bytes;
 }
 

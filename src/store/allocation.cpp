@@ -1,5 +1,7 @@
 #include "store/allocation.h"
 
+#include "store/messages.h"
+
 namespace qv {
 
 int testOnly_FailAllocationNumber = 0;
@@ -17,9 +19,10 @@ bool SurfaceArraysAllocated(const World& w) {
            w.Alive.size() == slots && w.BoostMap.size() == slots;
 }
 
-bool AllocateSurfaceArrays(World& w) {
-    if (!AllocationPermitted()) return false;
-    return AllocateSurface(w) == 0;
+StoreResult AllocateSurfaceArrays(World& w) {
+    StoreResult result;
+    if (!AllocationPermitted() || AllocateSurface(w) != 0) result.Fail(MsgNoMemory);
+    return result;
 }
 
 }  // namespace qv

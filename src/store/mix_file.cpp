@@ -100,7 +100,7 @@ StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
 
 StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
+    if (StoreResult read = ReadSurfaceFileBytes(path, bytes); read.Failed) return read;
     return MixSurfaceBytes(w, v, bytes, quarter);
 }
 

@@ -69,9 +69,10 @@ StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     return result;
 }
 
-bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+StoreResult ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     // No valid file is longer than the largest surface a header may promise.
-    return ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false));
+    if (!ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false))) return CannotOpenResult();
+    return {};
 }
 
 }  // namespace qv

@@ -55,8 +55,8 @@ struct SurfaceImage {
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
 
 // Reads a surface file whole, up to the length the largest header may
-// promise. False when it cannot be opened or read.
-bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+// promise. Fails with CannotOpen when it cannot be opened or read.
+StoreResult ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Checks the signature (byte 2 alone), the header's dimensions and the length
 // the header promises, and fills image. Fails with "Invalid QVF File" when

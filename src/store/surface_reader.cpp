@@ -124,7 +124,7 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
 
 StoreResult LoadSurfaceFile(World& w, SurfaceView& v, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
+    if (StoreResult read = ReadSurfaceFileBytes(path, bytes); read.Failed) return read;
     return LoadSurfaceBytes(w, v, bytes, screenWidth);
 }
 

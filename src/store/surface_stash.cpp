@@ -61,7 +61,7 @@ bool ReplaceSurfaceArrays(World& w, int32_t columns, int32_t rows, int32_t biotS
     w.Rows = rows;
     w.BiotSize = biotSize;
     ComputeGeometry(w);
-    if (AllocateSurfaceArrays(w)) return true;
+    if (!AllocateSurfaceArrays(w).Failed) return true;
     RestoreStashedSurface(w, stash);
     return false;
 }
