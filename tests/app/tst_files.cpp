@@ -72,6 +72,11 @@ private slots:
         QCOMPARE(w.Columns, 96);
         QCOMPARE(w.Clock, 5000);
         QCOMPARE(form.SurfaceBitmap().size(), QSize(96 * 4, 64 * 4));
+        // The shown colours follow the new size and the whole picture is the
+        // loaded surface's, one colour throughout.
+        QCOMPARE(form.display().Shown.Colour.size(), size_t(w.SlotCount));
+        QCOMPARE(form.SurfaceBitmap().pixel(95 * 4 + 3, 63 * 4 + 3), form.SurfaceBitmap().pixel(0, 0));
+        QVERIFY(form.SurfaceBitmap().pixel(0, 0) != qRgb(0, 0, 0));
         QCOMPARE(form.ConfigForm->ResizeComboBox->currentIndex(), 1);
         QCOMPARE(form.Status(0), path);
         QCOMPARE(form.Status(1), QString("T 5000"));
