@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     qv::ComputeGeometry(w);
     if (qv::AllocateSurface(w) != 0) return 1;
     qv::SetDefaultParameters(w);
-    const qv::StoreResult loaded = qv::LoadSurfaceFile(w, argv[1], 0);
+    qv::SurfaceView view;
+    const qv::StoreResult loaded = qv::LoadSurfaceFile(w, view, argv[1], 0);
     if (loaded.Failed) {
         std::fprintf(stderr, "%s: %s\n", argv[1], loaded.Message.c_str());
         return 1;

@@ -39,7 +39,8 @@ inline std::unique_ptr<World> SteadyDefaultSurface() {
 // same kind of state.
 inline std::unique_ptr<World> SteadyLargestSurface() {
     auto w = SteadyDefaultSurface();
-    ResizeSurface(*w, LargestPreset, 0);
+    SurfaceView view;
+    ResizeSurface(*w, view, LargestPreset, 0);
     return w;
 }
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the three readers of the store against a small
 // present surface: the whole-file surface reader, the mixing reader and the
-// configuration reader. A refused input must leave the World exactly as it
-// was; an accepted one must leave energies and hormones in range, and a
+// configuration reader. A refused input must leave the World and its view
+// exactly as they were; an accepted one must leave energies and hormones in range, and a
 // loaded surface must read back the same after being written again.
 #include <cstdint>
 #include <cstdio>
@@ -16,14 +16,25 @@
 
 namespace {
 
+using qv::SurfaceView;
 using qv::World;
 
 const World& PresentWorld() {
     static const World base = [] {
         World w = qv::testing::MakeMarkedWorld(8, 8);
         w.Clock = 1234;
-        w.Settings.SurfaceNotes = "present";
         return w;
+    }();
+    return base;
+}
+
+const SurfaceView& PresentView() {
+    static const SurfaceView base = [] {
+        SurfaceView v;
+        qv::ApplyDefaultView(v, PresentWorld().P);
+        v.PanColumns = 3;
+        v.Settings.SurfaceNotes = "present";
+        return v;
     }();
     return base;
 }
@@ -33,8 +44,8 @@ const World& PresentWorld() {
     std::abort();
 }
 
-void ExpectUnchanged(const char* reader, const World& w) {
-    const std::string difference = qv::testing::FirstDifference(w, PresentWorld());
+void ExpectUnchanged(const char* reader, const World& w, const SurfaceView& v) {
+    const std::string difference = qv::testing::FirstDifference(w, v, PresentWorld(), PresentView());
     if (!difference.empty()) Fail(reader, "refused input changed " + difference);
 }
 
@@ -52,37 +63,42 @@ void ExpectLevelsInRange(const char* reader, const World& w) {
 // from what the version-2 writer cannot carry (the version flag and the part
 // of a version-1 path beyond the version-2 field) and the Fight Limit, which
 // every load moves once more by its regulation step.
-void ExpectReloadsTheSame(const World& loaded) {
+void ExpectReloadsTheSame(const World& loaded, const SurfaceView& loadedView) {
     World written = loaded;
-    const std::vector<uint8_t> image = qv::EncodeSurfaceImage(written, {});
+    SurfaceView writtenView = loadedView;
+    const std::vector<uint8_t> image = qv::EncodeSurfaceImage(written, writtenView, {});
     World again = PresentWorld();
-    const qv::StoreResult r = qv::LoadSurfaceBytes(again, image, 0);
+    SurfaceView againView = PresentView();
+    const qv::StoreResult r = qv::LoadSurfaceBytes(again, againView, image, 0);
     if (r.Failed) Fail("reload", "written surface refused: " + r.Message);
-    written.Settings.Version1File = 0;
-    written.Settings.LastSurfacePath.resize(std::min<size_t>(written.Settings.LastSurfacePath.size(), 292));
+    writtenView.Settings.Version1File = 0;
+    writtenView.Settings.LastSurfacePath.resize(
+        std::min<size_t>(writtenView.Settings.LastSurfacePath.size(), 292));
     written.P.FightLimitSq = again.P.FightLimitSq;
-    const std::string difference = qv::testing::FirstDifference(again, written);
+    const std::string difference = qv::testing::FirstDifference(again, againView, written, writtenView);
     if (!difference.empty()) Fail("reload", "differs in " + difference);
 }
 
 void FuzzSurfaceReader(std::span<const uint8_t> bytes) {
     World w = PresentWorld();
+    SurfaceView v = PresentView();
     const int32_t screenWidth = bytes.size() % 2 == 0 ? 64 : 0;
-    const qv::StoreResult r = qv::LoadSurfaceBytes(w, bytes, screenWidth);
+    const qv::StoreResult r = qv::LoadSurfaceBytes(w, v, bytes, screenWidth);
     if (r.Failed) {
         if (r.Message.empty()) Fail("load", "refused without a message");
-        ExpectUnchanged("load", w);
+        ExpectUnchanged("load", w, v);
         return;
     }
     ExpectLevelsInRange("load", w);
-    ExpectReloadsTheSame(w);
+    ExpectReloadsTheSame(w, v);
 }
 
 void FuzzMixReader(std::span<const uint8_t> bytes) {
     World w = PresentWorld();
-    const qv::StoreResult r = qv::MixSurfaceBytes(w, bytes, bytes.size() % 3 == 0);
+    SurfaceView v = PresentView();
+    const qv::StoreResult r = qv::MixSurfaceBytes(w, v, bytes, bytes.size() % 3 == 0);
     if (r.Failed) {
-        ExpectUnchanged("mix", w);
+        ExpectUnchanged("mix", w, v);
         return;
     }
     if (w.Columns != 8 || w.Rows != 8 || w.Clock != 1234) Fail("mix", "size or clock changed");
@@ -91,8 +107,9 @@ void FuzzMixReader(std::span<const uint8_t> bytes) {
 
 void FuzzConfigReader(std::span<const uint8_t> bytes) {
     World w = PresentWorld();
-    const qv::ConfigReadResult r = qv::ReadConfigBytes(w, bytes);
-    if (r.Status != qv::ConfigStatus::Read) ExpectUnchanged("config", w);
+    SurfaceView v = PresentView();
+    const qv::StoreResult r = qv::ReadConfigBytes(w, v, bytes);
+    if (r.Failed) ExpectUnchanged("config", w, v);
 }
 
 }  // namespace

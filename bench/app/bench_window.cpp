@@ -96,7 +96,7 @@ void BM_RunningWindow(benchmark::State& state) {
             qv::World config;
             qv::ComputeGeometry(config);
             qv::SetDefaultParameters(config);
-            qv::WriteConfigFile(config, folder.path().toStdString(), 534, 720);
+            qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
         }
         qv::app::testOnly_MessageBox = [](const QString&) {};
         qv::app::TSurForm form;

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         qv::World config;
         qv::ComputeGeometry(config);
         qv::SetDefaultParameters(config);
-        qv::WriteConfigFile(config, folder.path().toStdString(), 534, 720);
+        qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
     }
     qv::app::testOnly_MessageBox = [](const QString& text) {
         std::printf("message: %s\n", qPrintable(text));
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         qv::World back;
         qv::ComputeGeometry(back);
         qv::AllocateSurface(back);
-        const qv::StoreResult loaded = qv::LoadSurfaceFile(back, path.toStdString(), 0);
+        qv::SurfaceView view;
+        const qv::StoreResult loaded = qv::LoadSurfaceFile(back, view, path.toStdString(), 0);
         std::printf("%s: %s (clock %d)\n", qPrintable(QFileInfo(path).fileName()),
                     loaded.Failed ? "FAILED" : "loads", back.Clock);
         failures += loaded.Failed ? 1 : 0;

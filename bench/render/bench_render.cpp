@@ -45,7 +45,7 @@ std::unique_ptr<Target> TargetFor(qv::World& w, int mode) {
     auto t = std::make_unique<Target>();
     t->Settings.DisplayMode = mode;
     t->Surface = qv::CreateSurfaceImage(w);
-    qv::InvalidateShownColours(w);
+    qv::InvalidateShownColours(t->Settings);
     qv::RedrawSurface(w, t->Settings, t->Surface, t->Key);
     return t;
 }
@@ -55,7 +55,7 @@ void FullRepaint(benchmark::State& state, qv::World& w) {
     auto t = TargetFor(w, mode);
     uint32_t painted = 0;
     for (auto _ : state) {
-        qv::InvalidateShownColours(w);
+        qv::InvalidateShownColours(t->Settings);
         painted = qv::RedrawSurface(w, t->Settings, t->Surface, t->Key).CellsPainted;
     }
     state.SetLabel(qv::DisplayModeName(mode));
@@ -94,7 +94,7 @@ void BM_Key(benchmark::State& state) {
     qv::World& w = DefaultSurface();
     const int mode = int(state.range(0));
     auto t = TargetFor(w, mode);
-    for (auto _ : state) benchmark::DoNotOptimize(qv::DrawKey(t->Key, w, t->Settings, mode));
+    for (auto _ : state) benchmark::DoNotOptimize(qv::DrawKey(t->Key, t->Settings, mode));
     state.SetLabel(qv::DisplayModeName(mode));
 }
 

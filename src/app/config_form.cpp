@@ -364,10 +364,10 @@ void TConfigForm::AppendNotes(const QString& text) { SetNotesText(NotesText() + 
 // --- handlers
 
 void TConfigForm::ApplyDisplayInterval() {
-    World& w = main_.world();
-    w.Settings.DisplayInterval = DispTimerIntervalUpDown->value();
+    StoredSettings& settings = main_.view().Settings;
+    settings.DisplayInterval = DispTimerIntervalUpDown->value();
     const bool animate = main_.DispForm && main_.DispForm->DFastCheckBox->isChecked();
-    main_.DispTimer->setInterval(w.Settings.DisplayInterval * (animate ? 100 : 1000));
+    main_.DispTimer->setInterval(settings.DisplayInterval * (animate ? 100 : 1000));
 }
 
 void TConfigForm::DispTimerIntervalEditKeyPress(int key) {
@@ -375,17 +375,15 @@ void TConfigForm::DispTimerIntervalEditKeyPress(int key) {
 }
 
 void TConfigForm::ColorModeRadioGroupClick() {
-    {
-        TSurForm::WorkerHold hold(main_);
-        main_.display().ColourMode = ColourMode();
-        BuildPalette(main_.world(), main_.display());
-    }
+    // The palette is the display's own: the worker need not rest for it.
+    main_.display().ColourMode = ColourMode();
+    BuildPalette(main_.display());
     main_.RedrawSurface();
 }
 
 void TConfigForm::MMCheckBoxClick() {
     TSurForm::WorkerHold hold(main_);
-    SetMaskAliensInly(main_.world(), MMCheckBox->isChecked());
+    SetMaskAliensInly(main_.world(), main_.display(), MMCheckBox->isChecked());
 }
 
 bool TConfigForm::ResizeUpDownChangingEx(int proposed) const {
@@ -396,7 +394,7 @@ bool TConfigForm::ResizeUpDownChangingEx(int proposed) const {
 void TConfigForm::DeadVisibleCheckBoxClick() { main_.display().DeadVisible = DeadVisibleCheckBox->isChecked(); }
 
 void TConfigForm::LifespanComboBoxChange(int index) {
-    if (index >= 0 && index < int(LifespanTable.size())) main_.world().DisplayLifespan = LifespanTable[size_t(index)];
+    if (index >= 0 && index < int(LifespanTable.size())) main_.view().DisplayLifespan = LifespanTable[size_t(index)];
 }
 
 void TConfigForm::DispFlagRadioGroupClick() {
@@ -425,11 +423,11 @@ void TConfigForm::DarkButtonClick() {
 void TConfigForm::RSCButtonClick() {
     {
         TSurForm::WorkerHold hold(main_);
-        main_.world().Settings.SurfaceNotes = NotesText().toStdString();
-        ResetSpeciesColours(main_.world());
-        InvalidateShownColours(main_.world());
+        main_.view().Settings.SurfaceNotes = NotesText().toStdString();
+        ResetSpeciesColours(main_.world(), main_.view());
+        InvalidateShownColours(main_.display());
     }
-    SetNotesText(QString::fromStdString(main_.world().Settings.SurfaceNotes));
+    SetNotesText(QString::fromStdString(main_.view().Settings.SurfaceNotes));
     main_.RedrawSurface();
 }
 
@@ -451,7 +449,7 @@ void TConfigForm::GoButtonClick() {
 }
 
 void TConfigForm::ISaveButtonClick() { main_.SaveSpeedButtonClick(); }
-void TConfigForm::RerunLastCheckBoxClick() { main_.world().Settings.ContinueLast = RerunLastCheckBox->isChecked(); }
+void TConfigForm::RerunLastCheckBoxClick() { main_.view().Settings.ContinueLast = RerunLastCheckBox->isChecked(); }
 void TConfigForm::AutoSaveCheckBoxClick() { main_.AutoSaveOn = AutoSaveCheckBox->isChecked(); }
 void TConfigForm::AutoSaveUpDownClick() { main_.SaveTimer->setInterval(AutoSaveUpDown->value() * 60000); }
 

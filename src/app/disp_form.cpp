@@ -110,10 +110,7 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
 
 void TDispForm::Display2RadioGroupClick() {
     const int mode = Display2RadioGroup->ItemIndex();
-    {
-        TSurForm::WorkerHold hold(main_);
-        SelectDisplayMode(main_.world(), main_.display(), mode);
-    }
+    SelectDisplayMode(main_.display(), mode);
     if (mode == ModeSpecies) {
         const QSignalBlocker quiet(Mask2CheckBox);
         Mask2CheckBox->setChecked(false);
@@ -129,38 +126,34 @@ void TDispForm::Mask2CheckBoxClick() {
         ShowMaskSwatch(s.MaskColour);
     else
         Mask2Panel->hide();
-    {
-        TSurForm::WorkerHold hold(main_);
-        InvalidateShownColours(main_.world());
-    }
+    InvalidateShownColours(main_.display());
     main_.RedrawSurface();
 }
 
 void TDispForm::Mask2PanelClick() { Mask2CheckBox->setChecked(!Mask2CheckBox->isChecked()); }
 
 void TDispForm::ScreenH2UpDownClick() {
-    World& w = main_.world();
-    TSurForm::WorkerHold hold(main_);
-    w.PanColumns = PanColumnsForPosition(ScreenH2UpDown->Position(), w.Columns);
-    InvalidateShownColours(w);
+    // The pan is the view's; only the redraw needs the worker to rest.
+    const World& w = main_.world();
+    main_.view().PanColumns = PanColumnsForPosition(ScreenH2UpDown->Position(), w.Columns);
+    InvalidateShownColours(main_.display());
     main_.RedrawSurface();
 }
 
 void TDispForm::ScreenV2UpDownClick() {
-    World& w = main_.world();
-    TSurForm::WorkerHold hold(main_);
-    w.PanRows = PanRowsForPosition(ScreenV2UpDown->Position(), w.Rows);
-    InvalidateShownColours(w);
+    const World& w = main_.world();
+    main_.view().PanRows = PanRowsForPosition(ScreenV2UpDown->Position(), w.Rows);
+    InvalidateShownColours(main_.display());
     main_.RedrawSurface();
 }
 
 void TDispForm::DFastCheckBoxClick() {
-    World& w = main_.world();
+    StoredSettings& settings = main_.view().Settings;
     if (!main_.ConfigForm) return;
-    w.Settings.DisplayInterval = main_.ConfigForm->DispTimerIntervalUpDown->value();
+    settings.DisplayInterval = main_.ConfigForm->DispTimerIntervalUpDown->value();
     const int unit = DFastCheckBox->isChecked() ? 100 : 1000;
-    main_.DispTimer->setInterval(w.Settings.DisplayInterval * unit);
-    w.Settings.Animate = DFastCheckBox->isChecked() ? 1 : 0;
+    main_.DispTimer->setInterval(settings.DisplayInterval * unit);
+    settings.Animate = DFastCheckBox->isChecked() ? 1 : 0;
 }
 
 void TDispForm::FormClose() {

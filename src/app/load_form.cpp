@@ -45,7 +45,8 @@ void TLoadForm::LoadButtonClick() {
         if (mix) {
             {
                 TSurForm::WorkerHold hold(main_);
-                if (!CommitPan(main_.world())) ShowMessage(this, MsgNoMemory);
+                const StoreResult pan = CommitPan(main_.world(), main_.view());
+                if (pan.HasMessage()) ShowMessage(this, QString::fromStdString(pan.Message));
             }
             main_.MixFileName = path;
             main_.MixFile(path, quarter);

@@ -72,7 +72,7 @@ TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
     ScreenWidth = screen.width();
     ScreenHeight = screen.height();
     ComputeGeometry(w_);
-    w_.Settings.ContinueLast = 0;
+    s_.View.Settings.ContinueLast = 0;
 
     SetOuterSize(DesignWidth, DesignHeight);
     move((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2);
@@ -155,10 +155,10 @@ void TSurForm::FormCreate() {
     DispForm = new TDispForm(*this);
     LoadForm = new TLoadForm(*this);
 
-    if (!AllocateSurfaceArrays(w_)) {
+    if (const StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {
         SurfaceAllocated = false;
         FreeSurface(w_);
-        ShowMessage(this, MsgNoMemory);
+        ShowMessage(this, QString::fromStdString(allocated.Message));
         // Every command but Start and Help works on the surface: without
         // one they stay out of reach.
         for (QToolButton* button : {DisplaySpeedButton, ConfigSpeedButton, SnapShotSpeedButton,
@@ -181,7 +181,7 @@ void TSurForm::FormCreate() {
     InitColourTables(s_.Colours);
     s_.ColourMode = ConfigForm->ColourMode();
     s_.ExtraOption = ConfigForm->ExtraOption();
-    BuildPalette(w_, s_);
+    BuildPalette(s_);
     Seed(w_.MainRandom, uint32_t(std::time(nullptr)));
     InitialiseSurface(ConfigForm->InitMode());
     BuildFixedTables();
@@ -190,12 +190,12 @@ void TSurForm::FormCreate() {
     AutoSaveOn = true;
     s_.KeyShown = false;
     s_.DeadVisible = false;
-    w_.Settings.WindowMaximised = 0;
+    s_.View.Settings.WindowMaximised = 0;
     SummaryMode = 0;
     w_.D.Congestion = 10000;
     w_.D.HDiff = 0;
     s_.KeyEveryRedraw = true;
-    w_.Settings.Animate = 0;
+    s_.View.Settings.Animate = 0;
 
     ApplyDefaults();
     s_.MaskOn = DispForm->Mask2CheckBox->isChecked();
@@ -231,16 +231,16 @@ void TSurForm::FormActivate() {
 }
 
 void TSurForm::StartUpDecision() {
-    const ConfigReadResult config = ReadConfigFile(w_, ConfigFileName);
-    if (config.Status == ConfigStatus::Missing) {
+    const StoreResult config = ReadConfigFile(w_, s_.View, ConfigFileName);
+    if (config.CannotOpen) {
         FirstRun();
-    } else if (config.Status == ConfigStatus::Invalid) {
-        ShowMessage(this, MsgInvalidFile);
+    } else if (config.Failed) {
+        ShowMessage(this, QString::fromStdString(config.Message));
         return;
     } else {
-        ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
-        const std::string& last = w_.Settings.LastSurfacePath;
-        if (!w_.Settings.ContinueLast) {
+        ConfigForm->SetNotesText(QString::fromStdString(s_.View.Settings.SurfaceNotes));
+        const std::string& last = s_.View.Settings.LastSurfacePath;
+        if (!s_.View.Settings.ContinueLast) {
             // An empty stored path would put the temporary surface file at
             // the root of the file system; the folder then stays as it is.
             if (!last.empty()) SurfaceFolder = last;
@@ -256,7 +256,7 @@ void TSurForm::StartUpDecision() {
 }
 
 void TSurForm::FirstRun() {
-    w_.Settings.DisplayInterval = ConfigForm->DispTimerIntervalUpDown->value();
+    s_.View.Settings.DisplayInterval = ConfigForm->DispTimerIntervalUpDown->value();
     StartHelpViewer("QUILVANEDEMOV2.HLP");
     FitViewToSurface();
     ConfigForm->hide();
@@ -300,8 +300,8 @@ void TSurForm::FormDestroy() {
     SaveTimer->stop();
     if (worker_) worker_->Pause();
     QDir::setCurrent(QString::fromStdString(WorkingFolder));
-    w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
-    const StoreResult written = WriteConfigFile(w_, WorkingFolder, OuterHeight(), OuterWidth());
+    s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+    const StoreResult written = WriteConfigFile(w_, s_.View, WorkingFolder, OuterHeight(), OuterWidth());
     if (written.Failed)
         ShowMessage(this, QString("%1/%2 not written: %3")
                               .arg(QString::fromStdString(WorkingFolder), ConfigFileName,

@@ -42,8 +42,11 @@ public:
     ~TSurForm() override;
 
     // --- the state every window works on
+    // The World is the worker's while it runs; the display settings and
+    // the view in them are the user-interface thread's alone.
     World& world() { return w_; }
     DisplaySettings& display() { return s_; }
+    SurfaceView& view() { return s_.View; }
     TEThread* worker() { return worker_.get(); }
     bool Running() const;
     bool SurfaceAllocated = false;

@@ -23,7 +23,7 @@ namespace qv::app {
 
 void TSurForm::ShowStoreResult(const StoreResult& result) {
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
-    if (result.Failed && !result.Message.empty()) ShowMessage(this, QString::fromStdString(result.Message));
+    if (result.HasMessage()) ShowMessage(this, QString::fromStdString(result.Message));
 }
 
 WindowInfo TSurForm::PlacementForSave() const {
@@ -33,8 +33,9 @@ WindowInfo TSurForm::PlacementForSave() const {
 void TSurForm::ApplyDefaults() {
     {
         WorkerHold hold(*this);
-        w_.MaskAliensInly = ConfigForm->MMCheckBox->isChecked();
+        s_.View.MaskAliensInly = ConfigForm->MMCheckBox->isChecked();
         SetDefaultParameters(w_);
+        ApplyDefaultView(s_.View, w_.P);
     }
     ConfigForm->SetInitMode(InitGroupsOf64);
     SyncControlsWithSettings();
@@ -42,9 +43,9 @@ void TSurForm::ApplyDefaults() {
 
 void TSurForm::SyncControlsWithSettings() {
     ConfigForm->ResizeUpDown->setValue(w_.BiotSize);
-    ConfigForm->DispTimerIntervalUpDown->setValue(w_.Settings.DisplayInterval);
-    ConfigForm->RerunLastCheckBox->setChecked(w_.Settings.ContinueLast != 0);
-    DispForm->SetAnimateChecked(w_.Settings.Animate != 0);
+    ConfigForm->DispTimerIntervalUpDown->setValue(s_.View.Settings.DisplayInterval);
+    ConfigForm->RerunLastCheckBox->setChecked(s_.View.Settings.ContinueLast != 0);
+    DispForm->SetAnimateChecked(s_.View.Settings.Animate != 0);
     if (w_.P.LifespanOn && w_.P.LifespanIndex >= 0 && w_.P.LifespanIndex < int(LifespanTable.size()))
         ConfigForm->LifespanComboBox->setCurrentIndex(w_.P.LifespanIndex);
 }
@@ -52,7 +53,8 @@ void TSurForm::SyncControlsWithSettings() {
 void TSurForm::InitialiseSurface(int mode) {
     {
         WorkerHold hold(*this);
-        qv::InitialiseSurface(w_, mode);
+        qv::InitialiseSurface(w_, mode, s_.View.SelectedGenome);
+        ResetViewForNewPopulation(s_.View);
     }
     SetStatus(0, "");
     SetStatus(1, " T 0");
@@ -68,10 +70,7 @@ void TSurForm::InitialiseSurface(int mode) {
     DispForm->SetMaskChecked(false);
     DispForm->HideMaskSwatch();
     DispForm->SelectMode(ModeSpecies);
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(w_);
-    }
+    InvalidateShownColours(s_);
     RedrawSurface();
     ConfigForm->SetNotesText("");
 }
@@ -92,7 +91,7 @@ void TSurForm::ShowFittedSurface(bool geometryChanged) {
         ConfigForm->ResizeComboBox->setCurrentIndex(ResizePresetForColumns(w_.Columns));
         show();
     }
-    if (w_.Settings.WindowMaximised) showMaximized();
+    if (s_.View.Settings.WindowMaximised) showMaximized();
 }
 
 bool TSurForm::LoadEntire(const std::string& path) {
@@ -100,7 +99,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     StoreResult result;
     {
         WorkerHold hold(*this);
-        result = LoadSurfaceFile(w_, path, ScreenWidth);
+        result = LoadSurfaceFile(w_, s_.View, path, ScreenWidth);
     }
     ShowStoreResult(result);
     if (result.Failed) {
@@ -115,10 +114,10 @@ bool TSurForm::LoadEntire(const std::string& path) {
     SetStatus(0, QString::fromStdString(LoadDialogFileName));
     SetStatus(1, QString::asprintf("T %d", w_.Clock));
     SyncControlsWithSettings();
-    ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
+    ConfigForm->SetNotesText(QString::fromStdString(s_.View.Settings.SurfaceNotes));
     SaveDialogFileName = LoadDialogFileName;
     DispForm->ResetPanPositions();
-    s_.MaskColour = w_.SelectedGenome[1];
+    s_.MaskColour = s_.View.SelectedGenome[1];
     DispForm->SetMaskSwatchColour(s_.MaskColour);
     s_.RelatedRangeStale = true;
     UpdateRelatedRange(w_, s_);
@@ -132,12 +131,9 @@ void TSurForm::ShowReadSurface() {
     ShowEnergyStatus();
     ConfigForm->ApplyDisplayInterval();
     DispForm->SelectMode(ModeSpecies);
-    w_.PanColumns = 0;
-    w_.PanRows = 0;
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(w_);
-    }
+    s_.View.PanColumns = 0;
+    s_.View.PanRows = 0;
+    InvalidateShownColours(s_);
     RedrawSurface();
 }
 
@@ -146,19 +142,19 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
     StoreResult result;
     {
         WorkerHold hold(*this);
-        w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
-        result = MixSurfaceFile(w_, path, quarter);
+        s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+        result = MixSurfaceFile(w_, s_.View, path, quarter);
     }
     ShowStoreResult(result);
     if (result.Failed) {
         EnableDisplayControls(true);
         return false;
     }
-    if (w_.Settings.WindowMaximised) showMaximized();
+    if (s_.View.Settings.WindowMaximised) showMaximized();
     ShowReadSurface();
     SetStatus(1, QString::asprintf("T %d", w_.Clock));
     DispForm->ResetPanPositions();
-    ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));
+    ConfigForm->SetNotesText(QString::fromStdString(s_.View.Settings.SurfaceNotes));
     return true;
 }
 
@@ -168,12 +164,12 @@ void TSurForm::SaveSpeedButtonClick() {
                               true};
     const std::string path = ChooseFile(this, request).toStdString();
     if (path.empty()) return;
-    w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+    s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
     StoreResult result;
     {
         WorkerHold hold(*this);
-        result = SaveSurfaceFile(w_, path, PlacementForSave());
-        InvalidateShownColours(w_);  // the pan is folded into the cells now
+        result = SaveSurfaceFile(w_, s_.View, path, PlacementForSave());
+        InvalidateShownColours(s_);  // the pan is folded into the cells now
     }
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
     if (result.Failed) {
@@ -187,7 +183,7 @@ void TSurForm::SaveSpeedButtonClick() {
     LoadDialogFileName = path;
     SaveDialogFileName = path;
     SurfaceFileName = path;
-    w_.Settings.LastSurfacePath = SurfaceFileName;
+    s_.View.Settings.LastSurfacePath = SurfaceFileName;
 }
 
 void TSurForm::SaveTimerTimer() {
@@ -196,16 +192,16 @@ void TSurForm::SaveTimerTimer() {
     // A stop rather than a hold: the run after the save starts its
     // scheduler cycles afresh, as one continued from the saved file does.
     worker_->Stop();
-    w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
-    const StoreResult result = SaveSurfaceFile(w_, SaveDialogFileName, PlacementForSave());
-    InvalidateShownColours(w_);
+    s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
+    const StoreResult result = SaveSurfaceFile(w_, s_.View, SaveDialogFileName, PlacementForSave());
+    InvalidateShownColours(s_);
     worker_->Start(Reseed::KeepSeed);
     DispTimer->start();
     if (result.Failed) SetStatus(0, QString::fromStdString(result.Message));
 }
 
 void TSurForm::RerunTimerTimer() {
-    if (!w_.Settings.ContinueLast) return;
+    if (!s_.View.Settings.ContinueLast) return;
     RerunTimer->stop();
     if (LoadEntire(SurfaceFileName) && worker_) {
         ConfigForm->hide();
@@ -213,7 +209,7 @@ void TSurForm::RerunTimerTimer() {
         SetRunningLook(true);
         SetStatus(0, QString::fromStdString(SurfaceFolder));
         DispTimer->start();
-        if (w_.Settings.WindowMaximised) showMaximized();
+        if (s_.View.Settings.WindowMaximised) showMaximized();
     }
 }
 
@@ -224,7 +220,7 @@ void TSurForm::ResizeButtonClick() {
     StoreResult result;
     {
         WorkerHold hold(*this);
-        result = ResizeSurface(w_, ConfigForm->ResizeComboBox->currentIndex(), ScreenWidth);
+        result = ResizeSurface(w_, s_.View, ConfigForm->ResizeComboBox->currentIndex(), ScreenWidth);
     }
     if (result.Failed) {
         // The size and the arrays are as they were: show them again.

@@ -103,7 +103,7 @@ void TSurForm::DispTimerTimer() {
     WorkerHold hold(*this);
     s_.SimulationRunning = true;
     s_.Minimised = isMinimized();
-    AfterRedraw(TimerRedraw(w_, s_, surfaceImage_, keyImage_, w_.Settings.Animate != 0));
+    AfterRedraw(TimerRedraw(w_, s_, surfaceImage_, keyImage_, s_.View.Settings.Animate != 0));
 }
 
 void TSurForm::AfterRedraw(const RedrawResult& result) {
@@ -142,10 +142,7 @@ void TSurForm::FitViewToSurface() {
     }
     if (pictureWidth > ScreenWidth + 20 || pictureHeight > ScreenHeight)
         ShowMessage(this, "Not all Surface will be Visible!");
-    {
-        WorkerHold hold(*this);
-        InvalidateShownColours(w_);
-    }
+    InvalidateShownColours(s_);
     RedrawSurface();
     ConfigForm->show();
 }

@@ -6,39 +6,44 @@
 
 #include "sim/colour.h"
 #include "sim/parameters.h"
+#include "store/messages.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
 
 namespace qv::cli {
 
-std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize) {
+std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize, SurfaceView& view) {
     auto w = std::make_unique<World>();
     w->Columns = columns;
     w->Rows = rows;
     w->BiotSize = biotSize;
     ComputeGeometry(*w);
-    if (AllocateSurface(*w) != 0) throw Failure("Not Enough Memory !!");
+    if (AllocateSurface(*w) != 0) throw Failure(MsgNoMemory);
     SetDefaultParameters(*w);
+    ApplyDefaultView(view, w->P);
     return w;
 }
 
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) throw Failure(path + ": cannot be opened");
+    if (ReadSurfaceFileBytes(path, bytes).Failed) throw Failure(path + ": cannot be opened");
     return bytes;
 }
 
-std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label) {
-    auto w = FreshWorld(177, 113, 4);
-    const StoreResult result = LoadSurfaceBytes(*w, bytes, 0);
+std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label,
+                                          SurfaceView& view) {
+    auto w = FreshWorld(177, 113, 4, view);
+    const StoreResult result = LoadSurfaceBytes(*w, view, bytes, 0);
     if (result.Failed) throw Failure(label + ": " + result.Message);
     return w;
 }
 
-std::unique_ptr<World> LoadWorld(const std::string& path) { return LoadWorldFromBytes(ReadSurfaceBytes(path), path); }
+std::unique_ptr<World> LoadWorld(const std::string& path, SurfaceView& view) {
+    return LoadWorldFromBytes(ReadSurfaceBytes(path), path, view);
+}
 
-void SaveWorld(World& w, const std::string& path) {
-    const StoreResult result = SaveSurfaceFile(w, path, WindowInfo{});
+void SaveWorld(World& w, SurfaceView& view, const std::string& path) {
+    const StoreResult result = SaveSurfaceFile(w, view, path, WindowInfo{});
     if (result.Failed) throw Failure(path + ": " + result.Message);
 }
 

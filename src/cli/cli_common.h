@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "sim/world.h"
+#include "store/surface_view.h"
 
 namespace qv::cli {
 
@@ -17,21 +18,23 @@ inline CLI::RuntimeError Failure(const std::string& message) {
 }
 
 // A fresh program state of the given size: geometry, arrays and the
-// parameter defaults, as the program has them before its first surface.
-std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize);
+// parameter defaults in the World, the view's defaults in view, as the
+// program has them before its first surface.
+std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize, SurfaceView& view);
 
 // Loads a surface as the Load Entire command does (no screen limit) into a
-// fresh program state; throws Failure with the refusal message.
-std::unique_ptr<World> LoadWorld(const std::string& path);
+// fresh program state and view; throws Failure with the refusal message.
+std::unique_ptr<World> LoadWorld(const std::string& path, SurfaceView& view);
 
 // The same from the file's bytes, already read; label names it in messages.
-std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label);
+std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label,
+                                          SurfaceView& view);
 
 // A surface file's bytes; throws Failure when it cannot be read.
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path);
 
 // Saves as the Save command does; throws Failure when it cannot.
-void SaveWorld(World& w, const std::string& path);
+void SaveWorld(World& w, SurfaceView& view, const std::string& path);
 
 // The seed given on the command line, or the calendar time in seconds when
 // none was (printed, so the run can be repeated).

@@ -28,17 +28,20 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
     const ParameterBlock block = DecodeParameterBlock(
         std::span<const uint8_t, ParameterBlockBytes>(bytes.data() + SurfaceHeaderBytes, ParameterBlockBytes),
         version1);
-    World view;  // the block in force as a load puts it, before the regulation updates
-    ApplyParameterBlock(view, block);
+    // The block in force as a load puts it, before the regulation updates.
+    World inForce;
+    SurfaceView view;
+    ApplyParameterBlock(inForce, view, block);
     std::printf("parameters\n");
-    ListParameters(view, [](const char* name, const std::string& value) {
+    ListParameters(inForce, view, [](const char* name, const std::string& value) {
         std::printf("  %-24s %s\n", name, value.c_str());
     });
 }
 
 void RunInfo(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadSurfaceBytes(path);
-    auto w = LoadWorldFromBytes(bytes, path);  // refuses anything that is not a whole surface file
+    SurfaceView view;
+    auto w = LoadWorldFromBytes(bytes, path, view);  // refuses anything that is not a whole surface file
     PrintStoredHeaderAndBlock(bytes);
     const SurfaceSummary s = Summarise(*w);
     std::printf("surface\n");

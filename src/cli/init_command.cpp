@@ -45,10 +45,12 @@ void RunInit(const InitOptions& o) {
         rows = item.Rows;
         biotSize = item.BiotSize;
     }
-    auto w = FreshWorld(columns, rows, biotSize);
+    SurfaceView view;
+    auto w = FreshWorld(columns, rows, biotSize, view);
     Seed(w->MainRandom, SeedOrTime(o.Seed));
-    InitialiseSurface(*w, o.Mode);
-    SaveWorld(*w, o.Out);
+    InitialiseSurface(*w, o.Mode, view.SelectedGenome);
+    ResetViewForNewPopulation(view);
+    SaveWorld(*w, view, o.Out);
 }
 
 }  // namespace

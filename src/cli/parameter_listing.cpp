@@ -41,9 +41,10 @@ const NamedParameter AllParameters[] = {
 
 }  // namespace
 
-void ListParameters(const World& w, const std::function<void(const char*, const std::string&)>& out) {
+void ListParameters(const World& w, const SurfaceView& v,
+                    const std::function<void(const char*, const std::string&)>& out) {
     for (const NamedParameter& p : AllParameters) out(p.Name, p.Value(w.P));
-    const StoredSettings& s = w.Settings;
+    const StoredSettings& s = v.Settings;
     out("DisplayInterval", std::to_string(s.DisplayInterval));
     out("ContinueLast", std::to_string(+s.ContinueLast));
     out("Animate", std::to_string(+s.Animate));

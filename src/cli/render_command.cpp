@@ -89,8 +89,8 @@ void ParseCell(const std::string& text, const World& w, int32_t& column, int32_t
 }
 
 // A click on the cell where it is drawn under the present pan.
-void ClickCell(World& w, DisplaySettings& s, int32_t column, int32_t row) {
-    const int32_t x = (column + w.PanColumns) % w.Columns, y = (row + w.PanRows) % w.Rows;
+void ClickCell(const World& w, DisplaySettings& s, int32_t column, int32_t row) {
+    const int32_t x = (column + s.View.PanColumns) % w.Columns, y = (row + s.View.PanRows) % w.Rows;
     SelectBiot(w, s, x * w.BiotSize, y * w.BiotSize);
 }
 
@@ -122,18 +122,18 @@ void RunRender(const RenderOptions& o) {
     PictureFormat(o.Out);
     if (!o.Key.empty()) PictureFormat(o.Key);
     EnsureGuiApplication();
-    std::unique_ptr<World> w = LoadWorld(o.File);
+    DisplaySettings s;
+    std::unique_ptr<World> w = LoadWorld(o.File, s.View);
     RunBeforeDrawing(*w, o);
     if (o.BiotSize != 0) w->BiotSize = o.BiotSize;
 
-    DisplaySettings s;
     s.ColourMode = ParseName(o.ColourMode, ColourModeCount, ColourModeName, "colour mode");
-    BuildPalette(*w, s);
+    BuildPalette(s);
     s.ExtraOption = ParseName(o.Extra, ExtraOptionCount, ExtraOptionName, "extra option");
     s.DeadVisible = o.DeadVisible;
     // A load makes the cell in slot 0 the selected biot.
-    s.MaskColour = w->SelectedGenome[1];
-    SelectDisplayMode(*w, s, ParseName(o.Mode, DisplayModeCount, DisplayModeName, "display mode"));
+    s.MaskColour = s.View.SelectedGenome[1];
+    SelectDisplayMode(s, ParseName(o.Mode, DisplayModeCount, DisplayModeName, "display mode"));
     if (!o.Select.empty()) {
         int32_t column = 0, row = 0;
         ParseCell(o.Select, *w, column, row);
@@ -141,7 +141,7 @@ void RunRender(const RenderOptions& o) {
     }
     if (o.Mask) s.MaskOn = true;
     s.KeyShown = !o.Key.empty();
-    InvalidateShownColours(*w);
+    InvalidateShownColours(s);
 
     QImage surface = CreateSurfaceImage(*w);
     QImage key = CreateKeyImage();

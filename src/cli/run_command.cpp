@@ -42,7 +42,8 @@ void OnStepEnd(World& w, void* context) {
 }
 
 void RunRun(const RunOptions& o) {
-    auto w = LoadWorld(o.File);
+    SurfaceView view;
+    auto w = LoadWorld(o.File, view);
     Seed(w->WorkerRandom, SeedOrTime(o.Seed));
 
     std::unique_ptr<StatsWriter> stats;
@@ -64,7 +65,7 @@ void RunRun(const RunOptions& o) {
     if (progress) progress->Finish();
     if (stats) stats->Close();
 
-    SaveWorld(*w, o.Out.empty() ? o.File : o.Out);
+    SaveWorld(*w, view, o.Out.empty() ? o.File : o.Out);
     const SurfaceSummary summary = Summarise(*w);
     std::printf("clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
                 seconds > 0 ? double(result.Picks) / seconds : 0.0);

@@ -109,10 +109,10 @@ inline uint32_t RelatedValue(uint32_t distance, int32_t range) {
     return 256 - uint32_t(clamped * 256 / uint64_t(range));
 }
 
-inline uint32_t RelatedDistanceOf(const World& w, int32_t slot) {
+inline uint32_t RelatedDistanceOf(const World& w, const uint32_t* selected, int32_t slot) {
     const uint32_t* g = w.GenomeOf(slot);
     uint32_t bits = 0;
-    for (int i = 0; i < UsedGenomeWords; ++i) bits += PopCount(g[i] ^ w.SelectedGenome[size_t(i)]);
+    for (int i = 0; i < UsedGenomeWords; ++i) bits += PopCount(g[i] ^ selected[i]);
     return bits;
 }
 
@@ -134,11 +134,11 @@ inline CellLook Look(const LookContext& c, int32_t slot) {
     } else if constexpr (Mode == ModePregnant) {
         return c.TwoState(w.Pregnancy[i] != 0 ? 1u : 0u);
     } else if constexpr (Mode == ModeAge) {
-        return c.Palette(AgeValue(AgeOf(w, slot), w.DisplayLifespan));
+        return c.Palette(AgeValue(AgeOf(w, slot), c.s.View.DisplayLifespan));
     } else if constexpr (Mode == ModeBoost) {
         return c.Palette(Limit(int64_t(w.BoostMap[i]) + 128, 0, 256));
     } else if constexpr (Mode == ModeRelated) {
-        return c.Palette(RelatedValue(RelatedDistanceOf(w, slot), c.s.RelatedRange));
+        return c.Palette(RelatedValue(RelatedDistanceOf(w, c.s.View.SelectedGenome.data(), slot), c.s.RelatedRange));
     } else if constexpr (Mode == ModeAlive) {
         return c.TwoState(w.Alive[i] != 0 ? 1u : 0u);
     } else if constexpr (Mode == ModeHormone) {
@@ -153,7 +153,7 @@ inline CellLook Look(const LookContext& c, int32_t slot) {
 // The mask test comes first; dead cells hide in every mode but "Alive".
 template <int Mode>
 inline bool Hidden(const LookContext& c, int32_t slot) {
-    if (c.s.MaskOn && ColourWordDistance(c.Word(slot, 1), c.s.MaskColour) > c.w.MaskThreshold) return true;
+    if (c.s.MaskOn && ColourWordDistance(c.Word(slot, 1), c.s.MaskColour) > c.s.View.MaskThreshold) return true;
     if constexpr (Mode == ModeAlive) {
         return false;
     } else {

@@ -38,7 +38,7 @@ uint32_t FlipColourWord(uint32_t word, int kind) {
     return (b2 << 16) | (g2 << 8) | r2;
 }
 
-std::string ResetSpeciesColours(World& w) {
+std::string ResetSpeciesColours(World& w, SurfaceView& v) {
     // Every slot, spare ones included, in increasing order: a block's leader
     // always has the smaller index, so it is coloured before its followers.
     const int32_t slotCount = w.Columns * w.Stride;
@@ -54,7 +54,7 @@ std::string ResetSpeciesColours(World& w) {
     }
     char line[80];
     std::snprintf(line, sizeof line, "%c%cSpecies Colours Reset at T %d", 13, 10, w.Clock);
-    w.Settings.SurfaceNotes += line;
+    v.Settings.SurfaceNotes += line;
     return line;
 }
 
@@ -67,10 +67,10 @@ void FlipSpeciesColours(World& w, DisplaySettings& s, int kind) {
             embryo[1] = FlipColourWord(embryo[1], kind);
         }
     });
-    w.SelectedGenome[1] = FlipColourWord(w.SelectedGenome[1], kind);
+    s.View.SelectedGenome[1] = FlipColourWord(s.View.SelectedGenome[1], kind);
     // The mask follows the selected biot's colour, which has just turned too.
     s.MaskColour = FlipColourWord(s.MaskColour, kind);
-    if (s.DisplayMode != ModeSpecies) SelectDisplayMode(w, s, ModeSpecies);
+    if (s.DisplayMode != ModeSpecies) SelectDisplayMode(s, ModeSpecies);
 }
 
 int DarkFlip(World& w, DisplaySettings& s) {

@@ -17,11 +17,11 @@ uint32_t FlipColourWord(uint32_t word, int kind);
 
 // "Reset Species Colours Only": one random colour (from MainRandom) per 8 x 8
 // block aligned to multiples of 8. Appends "\r\nSpecies Colours Reset at T %d"
-// to the surface notes and returns that line.
-std::string ResetSpeciesColours(World& w);
+// to the view's surface notes and returns that line.
+std::string ResetSpeciesColours(World& w, SurfaceView& v);
 
-// Flips word 1 of every cell's genome, of every carried embryo and of
-// SelectedGenome, then selects the Species display (mask off, every cell
+// Flips word 1 of every cell's genome, of every carried embryo and of the
+// view's SelectedGenome, then selects the Species display (mask off, every cell
 // marked). The caller redraws and switches the display window's radio group.
 void FlipSpeciesColours(World& w, DisplaySettings& s, int kind);
 

@@ -10,30 +10,24 @@ DisplaySettings::DisplaySettings() {
     BuildPaletteFor(Colours, ColourMode);
 }
 
-void InvalidateShownColours(World& w) {
-    if (w.ShownColour.size() < size_t(w.SlotCount)) return;  // no surface allocated
-    for (int32_t c = 0; c < w.Columns; ++c) {
-        int32_t* column = &w.ShownColour[size_t(w.SlotAt(c, 0))];
-        for (int32_t r = 0; r < w.Rows; ++r) column[r] = UnpaintedColour;
-    }
-}
+void InvalidateShownColours(DisplaySettings& s) { MarkAllUnpainted(s.Shown); }
 
-void BuildPalette(World& w, DisplaySettings& s) {
+void BuildPalette(DisplaySettings& s) {
     BuildPaletteFor(s.Colours, s.ColourMode);
-    InvalidateShownColours(w);
+    InvalidateShownColours(s);
 }
 
-void SetMaskAliensInly(World& w, bool checked) {
-    w.MaskAliensInly = checked;
-    w.MaskThreshold = checked ? w.P.FightLimitSq : w.P.SpeciesRadiusSq;
-    InvalidateShownColours(w);
+void SetMaskAliensInly(const World& w, DisplaySettings& s, bool checked) {
+    s.View.MaskAliensInly = checked;
+    RefreshMaskThreshold(s.View, w.P);
+    InvalidateShownColours(s);
 }
 
-void SelectDisplayMode(World& w, DisplaySettings& s, int mode) {
+void SelectDisplayMode(DisplaySettings& s, int mode) {
     s.DisplayMode = mode;
     if (mode == ModeSpecies) {
         s.MaskOn = false;
-        InvalidateShownColours(w);
+        InvalidateShownColours(s);
     }
 }
 

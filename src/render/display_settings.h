@@ -1,12 +1,19 @@
 #pragma once
 // Everything the renderer reads besides the World: the display choices of
-// the display options window and the options dialog, the colour tables and
-// the histogram of the last redraw. One instance lives with the main window
-// (or with a headless caller such as quilvane-cli render).
+// the display options window and the options dialog, the surface's view
+// (pan, mask threshold, selected genome, stored settings), the colour
+// tables, the cache of shown colours and the histogram of the last redraw.
+// One instance lives with the main window (or with a headless caller such
+// as quilvane-cli render). Only the user-interface thread touches it (and,
+// within one redraw, the helper threads it starts, each on its own band of
+// cells), never the worker, so a change to it alone needs no pause of the
+// worker.
 #include <array>
 #include <cstdint>
 
 #include "render/colour_tables.h"
+#include "render/shown_colours.h"
+#include "store/surface_view.h"
 
 namespace qv {
 
@@ -25,9 +32,6 @@ enum ExtraOptions : int {
     ExtraEMate = 10, ExtraEBud = 11
 };
 inline constexpr int ExtraOptionCount = 12;
-
-// Marks a cell that the next redraw must paint.
-inline constexpr int32_t UnpaintedColour = 0x12345;
 
 // Cells per display value in the last redraw, and their mean.
 struct DisplayHistogram {
@@ -63,27 +67,28 @@ struct DisplaySettings {
     // The system's menu background, 0x00BBGGRR; the key's background.
     uint32_t MenuColour = 0xF0F0F0;
 
+    SurfaceView View;
     ColourTables Colours;
+    ShownColours Shown;
     DisplayHistogram Histogram;
 
     // Fixed tables filled and the palette built for ColourMode.
     DisplaySettings();
 };
 
-// Marks every real cell (not the spare slots) for repainting.
-void InvalidateShownColours(World& w);
+// Marks every cell for repainting.
+void InvalidateShownColours(DisplaySettings& s);
 
 // Rebuilds the palette for s.ColourMode and marks every cell for repainting.
-void BuildPalette(World& w, DisplaySettings& s);
+void BuildPalette(DisplaySettings& s);
 
-// The "Mask Aliens Inly" check box: the mask threshold becomes FightLimitSq
-// while it is checked (only aliens hidden), else SpeciesRadiusSq (only the
-// selected biot's own species shown); every cell is marked for repainting.
-void SetMaskAliensInly(World& w, bool checked);
+// The "Mask Aliens Inly" check box: records the choice, sets the mask
+// threshold for it (MaskThresholdFor) and marks every cell for repainting.
+void SetMaskAliensInly(const World& w, DisplaySettings& s, bool checked);
 
 // The display options window's mode choice: choosing Species switches the
 // mask off and marks every cell. The caller redraws.
-void SelectDisplayMode(World& w, DisplaySettings& s, int mode);
+void SelectDisplayMode(DisplaySettings& s, int mode);
 
 // Pan offsets from the "- Pan -" up-down positions (-1000..1000): one step
 // moves the picture 4 cells; both are non-negative remainders.

@@ -109,22 +109,22 @@ void DrawGenomePanel(QImage& surface, const uint32_t* genome, bool clearWholeIma
     painter.end();
 }
 
-int32_t SlotAtPixel(const World& w, int32_t x, int32_t y) {
+int32_t SlotAtPixel(const World& w, const SurfaceView& v, int32_t x, int32_t y) {
     const int32_t size = w.BiotSize > 0 ? w.BiotSize : 1;
-    const int32_t column = NonNegativeRemainder(int64_t(x / size) + w.Columns - w.PanColumns, w.Columns);
-    const int32_t row = NonNegativeRemainder(int64_t(y / size) + w.Rows - w.PanRows, w.Rows);
+    const int32_t column = NonNegativeRemainder(int64_t(x / size) + w.Columns - v.PanColumns, w.Columns);
+    const int32_t row = NonNegativeRemainder(int64_t(y / size) + w.Rows - v.PanRows, w.Rows);
     return w.SlotAt(column, row);
 }
 
-SelectionResult SelectBiot(World& w, DisplaySettings& s, int32_t x, int32_t y) {
+SelectionResult SelectBiot(const World& w, DisplaySettings& s, int32_t x, int32_t y) {
     SelectionResult result;
-    result.Slot = SlotAtPixel(w, x, y);
+    result.Slot = SlotAtPixel(w, s.View, x, y);
     const uint32_t* genome = w.GenomeOf(result.Slot);
-    CopyUsedWords(w.SelectedGenome.data(), genome);
+    CopyUsedWords(s.View.SelectedGenome.data(), genome);
     s.SelectedCell = result.Slot;
     s.MaskColour = genome[1];
     s.RelatedRangeStale = true;
-    InvalidateShownColours(w);
+    InvalidateShownColours(s);
     if (s.DisplayMode != ModeBiots && s.DisplayMode != ModeRelated) {
         result.MaskSwitchedOn = !s.MaskOn;
         s.MaskOn = true;

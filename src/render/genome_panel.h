@@ -33,8 +33,8 @@ std::string OnesText(const uint32_t* genome);   // "Ones %5.1f%"
 // black when `clearWholeImage`, otherwise only (30,0)-(650,460).
 void DrawGenomePanel(QImage& surface, const uint32_t* genome, bool clearWholeImage);
 
-// Slot of the cell drawn at image pixel (x, y) under the pan offsets.
-int32_t SlotAtPixel(const World& w, int32_t x, int32_t y);
+// Slot of the cell drawn at image pixel (x, y) under the view's pan offsets.
+int32_t SlotAtPixel(const World& w, const SurfaceView& v, int32_t x, int32_t y);
 
 struct SelectionResult {
     int32_t Slot = 0;
@@ -42,9 +42,9 @@ struct SelectionResult {
 };
 
 // A mouse button down over the surface image: copies words 0..34 of the
-// cell's genome into SelectedGenome, makes its colour the mask colour, marks
-// the related range stale and every cell for repainting, and switches the
-// mask on outside the Biots and Related displays.
-SelectionResult SelectBiot(World& w, DisplaySettings& s, int32_t x, int32_t y);
+// cell's genome into the view's SelectedGenome, makes its colour the mask
+// colour, marks the related range stale and every cell for repainting, and
+// switches the mask on outside the Biots and Related displays.
+SelectionResult SelectBiot(const World& w, DisplaySettings& s, int32_t x, int32_t y);
 
 }  // namespace qv

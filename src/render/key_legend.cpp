@@ -147,9 +147,9 @@ void MutRateKey(KeyCanvas& k) {
     k.Summary(KeySummaryText(k.Settings(), ModeMutRate));
 }
 
-void AgeKey(KeyCanvas& k, const World& w) {
+void AgeKey(KeyCanvas& k) {
     Spectrum(k);
-    k.OnMenu(35, 10, FormatInt("%lld", w.DisplayLifespan));
+    k.OnMenu(35, 10, FormatInt("%lld", k.Settings().View.DisplayLifespan));
     k.Summary(KeySummaryText(k.Settings(), ModeAge));
 }
 
@@ -214,7 +214,7 @@ void ExtraKey(KeyCanvas& k) {
     }
 }
 
-void ModeKey(KeyCanvas& k, const World& w, int mode) {
+void ModeKey(KeyCanvas& k, int mode) {
     switch (mode) {
         case ModeSpecies: SpeciesKey(k); break;
         case ModeEvents: EventsKey(k); break;
@@ -222,7 +222,7 @@ void ModeKey(KeyCanvas& k, const World& w, int mode) {
         case ModeHormone: MeanPercentKey(k); break;
         case ModeMutRate: MutRateKey(k); break;
         case ModePregnant: TwoState(k, "Not", "Pregnant"); break;
-        case ModeAge: AgeKey(k, w); break;
+        case ModeAge: AgeKey(k); break;
         case ModeBoost: BoostKey(k); break;
         case ModeRelated: RelatedKey(k); break;
         case ModeAlive: TwoState(k, "Dead", "Alive"); break;
@@ -299,11 +299,11 @@ void DrawKeyTwoState(QImage& key, const DisplaySettings& s, const char* label0, 
     TwoState(k, label0, label1);
 }
 
-std::string DrawKey(QImage& key, const World& w, const DisplaySettings& s, int mode) {
+std::string DrawKey(QImage& key, const DisplaySettings& s, int mode) {
     {
         KeyCanvas k(key, s);
         k.Fill(0, 0, KeyWidth, KeyHeight, s.MenuColour);
-        ModeKey(k, w, mode);
+        ModeKey(k, mode);
     }
     return mode == ModeExtra ? ExtraOptionName(s.ExtraOption) : DisplayModeName(mode);
 }

@@ -9,7 +9,6 @@
 
 namespace qv {
 
-struct World;
 
 inline constexpr int KeyWidth = 81;
 inline constexpr int KeyHeight = 293;
@@ -38,6 +37,6 @@ void DrawKeyTwoState(QImage& key, const DisplaySettings& s, const char* label0,
                      const char* label1);
 
 // Draws the whole key for the display mode; returns the name of the display.
-std::string DrawKey(QImage& key, const World& w, const DisplaySettings& s, int mode);
+std::string DrawKey(QImage& key, const DisplaySettings& s, int mode);
 
 }  // namespace qv

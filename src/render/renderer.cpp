@@ -25,7 +25,7 @@ using detail::LookContext;
 
 bool SurfaceAllocated(const World& w) {
     const size_t cells = size_t(w.SlotCount);
-    return w.Columns > 0 && w.Rows > 0 && w.BiotSize > 0 && w.ShownColour.size() >= cells &&
+    return w.Columns > 0 && w.Rows > 0 && w.BiotSize > 0 &&
            w.Alive.size() >= cells && w.Genome.size() >= cells * GenomeWords &&
            w.Energy.size() >= cells && w.Hormone.size() >= cells && w.MutationRate.size() >= cells &&
            w.BirthStamp.size() >= cells && w.OutputFlag.size() >= cells &&
@@ -80,18 +80,17 @@ struct LocalHistogram {
 // Counts and paints the real cells of columns first..last-1 in one display
 // mode. Screen rows are stepped with the slot, so no division is made per cell.
 template <int Mode>
-uint32_t DrawColumns(World& w, const DisplaySettings& s, const detail::SurfacePixels& pixels, int32_t first,
-                     int32_t last, LocalHistogram& histogram) {
+uint32_t DrawColumns(const World& w, const DisplaySettings& s, int32_t* shownColours,
+                     const detail::SurfacePixels& pixels, int32_t first, int32_t last, LocalHistogram& histogram) {
     const LookContext c(w, s);
     const bool prefetchGenomes = ReadsGenome<Mode>() || s.MaskOn;
     const uint32_t* genomes = w.Genome.data();
     const int32_t lastSlot = w.SlotCount - 1;
-    int32_t* shownColours = w.ShownColour.data();
     const int32_t rows = w.Rows;
-    const int32_t panRows = NonNegativeRemainder(w.PanRows, rows);
+    const int32_t panRows = NonNegativeRemainder(s.View.PanRows, rows);
     uint32_t painted = 0;
     for (int32_t column = first; column < last; ++column) {
-        const int32_t x = NonNegativeRemainder(int64_t(column) + w.PanColumns, w.Columns);
+        const int32_t x = NonNegativeRemainder(int64_t(column) + s.View.PanColumns, w.Columns);
         const int32_t base = w.SlotAt(column, 0);
         int32_t y = panRows;
         for (int32_t row = 0; row < rows; ++row) {
@@ -132,7 +131,7 @@ unsigned BandCount(const World& w) {
 }
 
 template <int Mode>
-uint32_t DrawAllCells(World& w, DisplaySettings& s, QImage& surface) {
+uint32_t DrawAllCells(const World& w, DisplaySettings& s, QImage& surface) {
     const detail::SurfacePixels pixels(surface, w.BiotSize);
     const unsigned bands = BandCount(w);
     std::vector<LocalHistogram> histograms(bands);
@@ -140,7 +139,7 @@ uint32_t DrawAllCells(World& w, DisplaySettings& s, QImage& surface) {
     auto drawBand = [&](unsigned band) {
         const int32_t first = int32_t(int64_t(w.Columns) * band / bands);
         const int32_t last = int32_t(int64_t(w.Columns) * (band + 1) / bands);
-        painted[band] = DrawColumns<Mode>(w, s, pixels, first, last, histograms[band]);
+        painted[band] = DrawColumns<Mode>(w, s, s.Shown.Colour.data(), pixels, first, last, histograms[band]);
     };
     {
         std::vector<std::jthread> helpers;
@@ -157,7 +156,7 @@ uint32_t DrawAllCells(World& w, DisplaySettings& s, QImage& surface) {
 }
 
 template <int... Modes>
-uint32_t DrawAllCellsIn(int mode, World& w, DisplaySettings& s, QImage& surface,
+uint32_t DrawAllCellsIn(int mode, const World& w, DisplaySettings& s, QImage& surface,
                         std::integer_sequence<int, Modes...>) {
     uint32_t painted = 0;
     (void)((mode == Modes ? (painted = DrawAllCells<Modes>(w, s, surface), true) : false) || ...);
@@ -218,60 +217,63 @@ bool CellHidden(const World& w, const DisplaySettings& s, int32_t slot, int mode
     return HiddenIn(mode, LookContext(w, s), slot, CellModes{});
 }
 
-bool DrawCell(World& w, DisplaySettings& s, QImage& surface, int32_t slot, int mode) {
+bool DrawCell(const World& w, DisplaySettings& s, QImage& surface, int32_t slot, int mode) {
     if (!CellMode(mode) || !FitsSurface(surface, w)) return false;
+    FitShownColours(s.Shown, w);
     uint32_t colour = 0;
     if (!CellHidden(w, s, slot, mode)) {
         const CellLook look = CellLookFor(w, s, slot, mode);
         Count(s.Histogram, look.Value, mode == ModeAge ? detail::AgeOf(w, slot) : look.Value);
         colour = look.Colour;
     }
-    int32_t& shown = w.ShownColour[size_t(slot)];
+    int32_t& shown = s.Shown.Colour[size_t(slot)];
     if (shown == int32_t(colour)) return false;
     shown = int32_t(colour);
-    const int32_t x = NonNegativeRemainder(int64_t(slot >> w.RowShift) + w.PanColumns, w.Columns);
-    const int32_t y = NonNegativeRemainder(int64_t(slot & w.RowMask) + w.PanRows, w.Rows);
+    const int32_t x = NonNegativeRemainder(int64_t(slot >> w.RowShift) + s.View.PanColumns, w.Columns);
+    const int32_t y = NonNegativeRemainder(int64_t(slot & w.RowMask) + s.View.PanRows, w.Rows);
     detail::SurfacePixels(surface, w.BiotSize).Paint(x, y, ToQRgb(colour));
     return true;
 }
 
-uint32_t RelatedDistance(const World& w, int32_t slot) { return detail::RelatedDistanceOf(w, slot); }
+uint32_t RelatedDistance(const World& w, const DisplaySettings& s, int32_t slot) {
+    return detail::RelatedDistanceOf(w, s.View.SelectedGenome.data(), slot);
+}
 
 void UpdateRelatedRange(const World& w, DisplaySettings& s) {
     if (!s.RelatedRangeStale) return;
     uint32_t largest = 0;
     for (int32_t column = 0; column < w.Columns; ++column)
         for (int32_t row = 0; row < w.Rows; ++row)
-            largest = std::max(largest, RelatedDistance(w, w.SlotAt(column, row)));
+            largest = std::max(largest, RelatedDistance(w, s, w.SlotAt(column, row)));
     s.RelatedRange = int32_t(std::min<uint32_t>(largest, 560));
     s.RelatedRangeStale = false;
 }
 
 std::string ClockStatusText(const World& w) { return " T " + std::to_string(w.Clock); }
 
-std::string EnergyStatusText(World& w) {
-    ComputeTotals(w);
+std::string EnergyStatusText(const World& w) {
     const double cells = double(w.Columns) * 4096.0 * double(w.Rows);
-    const double percent = cells > 0 ? double(w.D.TotalEnergy) * 100.0 / cells : 0.0;
+    const double percent = cells > 0 ? double(SumCellTotals(w).Energy) * 100.0 / cells : 0.0;
     char text[64];
     std::snprintf(text, sizeof text, " E %.1f%%", percent);
     return text;
 }
 
-RedrawResult RedrawSurface(World& w, DisplaySettings& s, QImage& surface, QImage& key) {
+RedrawResult RedrawSurface(const World& w, DisplaySettings& s, QImage& surface, QImage& key) {
     RedrawResult result;
     if (s.Minimised || !SurfaceAllocated(w)) return result;
     result.Drawn = true;
     if (!FitsSurface(surface, w)) {
         surface = CreateSurfaceImage(w);
-        InvalidateShownColours(w);
+        InvalidateShownColours(s);
     }
+    FitShownColours(s.Shown, w);
     DisplayHistogram& h = s.Histogram;
     h.Counts.fill(0);
     const int mode = s.DisplayMode;
     if (mode == ModeBiots) {
-        DrawGenomePanel(surface, w.SelectedGenome.data(), s.SimulationRunning);
-        InvalidateShownColours(w);
+        DrawGenomePanel(surface, s.View.SelectedGenome.data(), s.SimulationRunning);
+        InvalidateShownColours(s);
     } else if (CellMode(mode)) {
         if (mode == ModeRelated) UpdateRelatedRange(w, s);
         h.Count = 0;
@@ -282,7 +284,7 @@ RedrawResult RedrawSurface(World& w, DisplaySettings& s, QImage& surface, QImage
     if (KeyDue(s)) {
         if (key.width() != KeyWidth || key.height() != KeyHeight || key.format() != QImage::Format_RGB32)
             key = CreateKeyImage();
-        result.KeyTitle = DrawKey(key, w, s, mode);
+        result.KeyTitle = DrawKey(key, s, mode);
         result.KeyDrawn = true;
     }
     result.ClockText = ClockStatusText(w);
@@ -290,7 +292,7 @@ RedrawResult RedrawSurface(World& w, DisplaySettings& s, QImage& surface, QImage
     return result;
 }
 
-RedrawResult TimerRedraw(World& w, DisplaySettings& s, QImage& surface, QImage& key, bool animate) {
+RedrawResult TimerRedraw(const World& w, DisplaySettings& s, QImage& surface, QImage& key, bool animate) {
     s.KeyEveryRedraw = !animate;
     RedrawResult result = RedrawSurface(w, s, surface, key);
     s.KeyEveryRedraw = true;

@@ -1,6 +1,7 @@
 #include "sim/initialise.h"
 
 #include <algorithm>
+#include <array>
 
 #include "sim/genome_ops.h"
 #include "sim/parameters.h"
@@ -52,7 +53,7 @@ void SamePatternColouredBlocks(World& w, RandomState& rnd, uint32_t* pattern) {
     }
 }
 
-void SeedGenomes(World& w, int mode) {
+void SeedGenomes(World& w, int mode, std::span<uint32_t, GenomeWords> selected) {
     RandomState& rnd = w.MainRandom;
     switch (mode) {
         case InitGroupsOf64: GroupsOf64(w, rnd); break;
@@ -64,7 +65,7 @@ void SeedGenomes(World& w, int mode) {
             SamePatternColouredBlocks(w, rnd, pattern.data());
             break;
         }
-        default: SamePatternColouredBlocks(w, rnd, w.SelectedGenome.data()); break;
+        default: SamePatternColouredBlocks(w, rnd, selected.data()); break;
     }
 }
 
@@ -89,20 +90,20 @@ void ResetCellState(World& w) {
 
 }  // namespace
 
-void InitialiseSurface(World& w, int mode) {
-    SeedGenomes(w, mode);
+void InitialiseSurface(World& w, int mode, std::span<uint32_t, GenomeWords> selected) {
+    SeedGenomes(w, mode, selected);
     ResetCellState(w);
     w.Clock = 0;
-    w.Settings.Animate = 0;
     BuildBoostMap(w);
     NurseryUpdate(w);
     HormoneStatistics(w);
-    w.PanColumns = 0;
-    w.PanRows = 0;
-    w.Settings.SurfaceNotes.clear();
-    w.Settings.SurfaceReady = 1;
     w.P.FightLimitSq = uint32_t(w.P.InitialFightLimit) * uint32_t(w.P.InitialFightLimit);
     w.D.ViscosityMoveCost = 0;  // moves are free until the first event statistics
+}
+
+void InitialiseSurface(World& w, int mode) {
+    std::array<uint32_t, GenomeWords> noSelection{};
+    InitialiseSurface(w, mode, noSelection);
 }
 
 }  // namespace qv

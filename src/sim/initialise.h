@@ -1,10 +1,11 @@
 #pragma once
 // Seeding a new population onto the allocated surface.
 #include <cstdint>
+#include <span>
+
+#include "sim/world.h"
 
 namespace qv {
-
-struct World;
 
 enum InitMode : int {
     InitGroupsOf64 = 0,
@@ -15,8 +16,14 @@ enum InitMode : int {
 };
 
 // Fills every slot by mode, resets the per-cell state, the clock and the
-// regulation values. Draws from MainRandom. The window-side resets (status
+// regulation values. Draws from MainRandom. "All Same as Selected" seeds
+// from `selected` and leaves the last block's colour in its word 1. The
+// view's resets (ResetViewForNewPopulation) and the window's (status
 // panels, file names, display mode) are the caller's.
+void InitialiseSurface(World& w, int mode, std::span<uint32_t, GenomeWords> selected);
+
+// The same for callers without an inspector: "All Same as Selected" seeds
+// from an all-zero genome.
 void InitialiseSurface(World& w, int mode);
 
 }  // namespace qv

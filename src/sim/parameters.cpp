@@ -92,7 +92,6 @@ void SetDefaultParameters(World& w) {
     w.P.SpeciesRadiusSq = 3249;   // 57 squared
     w.P.FightLimitSq = 27225;     // 165 squared
     w.P.FarAlienSq = 160000;      // 400 squared
-    w.MaskThreshold = w.MaskAliensInly ? w.P.FightLimitSq : w.P.SpeciesRadiusSq;
     SetRemainingDefaults(w.P);
     ApplySettings(w);
 }
@@ -101,7 +100,6 @@ void ApplySettings(World& w) {
     // Out-of-range indices from a file are clamped for the lookup only.
     const int32_t index = std::clamp<int32_t>(w.P.LifespanIndex, 0, int32_t(LifespanTable.size()) - 1);
     w.P.Lifespan = LifespanTable[size_t(index)];
-    if (w.P.LifespanOn) w.DisplayLifespan = w.P.Lifespan;
     w.D.ViscosityMoveCost = w.P.MoveCost;
     w.D.EnergyTaxNow = w.P.EnergyTax;
     w.D.NurseryBoostNow = 0;

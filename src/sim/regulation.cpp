@@ -71,14 +71,19 @@ void RebuildTaxTableAdaptive(World& w) {
         w.TaxTable[size_t(e)] = TruncToInt(strength * e * e * f + 0.5);
 }
 
-void ComputeTotals(World& w) {
-    int64_t energy = 0, hormone = 0;
+CellTotals SumCellTotals(const World& w) {
+    CellTotals totals;
     ForEachCell(w, [&](int32_t s) {
-        energy += w.Energy[size_t(s)];
-        hormone += w.Hormone[size_t(s)];
+        totals.Energy += w.Energy[size_t(s)];
+        totals.Hormone += w.Hormone[size_t(s)];
     });
-    w.D.TotalEnergy = energy;
-    w.D.TotalHormone = hormone;
+    return totals;
+}
+
+void ComputeTotals(World& w) {
+    const CellTotals totals = SumCellTotals(w);
+    w.D.TotalEnergy = totals.Energy;
+    w.D.TotalHormone = totals.Hormone;
 }
 
 void HormoneStatistics(World& w) {

@@ -12,6 +12,14 @@ namespace qv {
 void NurseryUpdate(World& w);
 void RebuildTaxTable(World& w);
 void RebuildTaxTableAdaptive(World& w);
+// Energy and hormone summed over the real cells.
+struct CellTotals {
+    int64_t Energy = 0;
+    int64_t Hormone = 0;
+};
+CellTotals SumCellTotals(const World& w);
+
+// Stores SumCellTotals in D.TotalEnergy and D.TotalHormone.
 void ComputeTotals(World& w);
 void HormoneStatistics(World& w);
 void EventStatistics(World& w);

@@ -62,7 +62,6 @@ int AllocateSurface(World& w) {
     if (!AllocateZeroed(w.Pregnancy, slots)) return 1;
     if (!AllocateZeroed(w.Alive, slots)) return 1;
     if (!AllocateZeroed(w.BoostMap, slots)) return 1;
-    if (!AllocateZeroed(w.ShownColour, slots)) return 1;
     return 0;
 }
 
@@ -79,7 +78,6 @@ void FreeSurface(World& w) {
     std::vector<uint32_t>().swap(w.Pregnancy);
     std::vector<uint32_t>().swap(w.Alive);
     std::vector<int32_t>().swap(w.BoostMap);
-    std::vector<int32_t>().swap(w.ShownColour);
 }
 
 void BuildFixedTables() {

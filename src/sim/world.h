@@ -3,8 +3,8 @@
 // clock, the parameters, the derived values and the fixed tables.
 // There is no object per biot; every array is indexed by slot.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "sim/parameters.h"
@@ -16,9 +16,10 @@ inline constexpr int GenomeWords = 64;     // words per genome slot
 inline constexpr int UsedGenomeWords = 35; // words 0..34 are read and inherited
 inline constexpr uint32_t BirthOffset = 100000;  // BirthStamp = Clock + 100000 at birth
 
-// Bytes one slot costs across all twelve arrays: two 64-word genomes plus ten
-// one-word arrays, 4 bytes each.
-inline constexpr uint64_t BytesPerSlot = (2 * 64 + 10) * 4;  // 552
+// Bytes one slot costs across the engine's eleven arrays: two 64-word genomes
+// plus nine one-word arrays, 4 bytes each. (The renderer's cache of shown
+// colours adds 4 more, outside the World.)
+inline constexpr uint64_t BytesPerSlot = (2 * 64 + 9) * 4;  // 548
 
 enum EventCodes : uint32_t {
     EvRest = 0, EvSwap = 1, EvAvoid = 2, EvFight = 3, EvShare = 4, EvMate = 5,
@@ -27,18 +28,10 @@ enum EventCodes : uint32_t {
 };
 inline constexpr int EventCodeCount = EvDeath + 1;
 
-// Settings of the main window that travel inside the parameter block.
-struct StoredSettings {
-    int32_t DisplayInterval = 2;
-    uint8_t ContinueLast = 0;
-    uint8_t Animate = 0;
-    uint8_t WindowMaximised = 0;
-    uint8_t SurfaceReady = 0;
-    uint8_t Version1File = 0;      // the last surface file opened was version 1
-    std::string LastSurfacePath;   // a file keeps at most 292 characters of it
-    std::string SurfaceNotes;      // at most 512 characters
-};
-
+// Everything the worker reads and writes. While the worker runs it owns the
+// whole World; the user-interface thread reads or changes it only while the
+// worker rests (paused or stopped). What only the display needs lives in
+// SurfaceView (store/surface_view.h) and the renderer's own state.
 struct World {
     // Geometry.
     int32_t Columns = 177;
@@ -66,25 +59,12 @@ struct World {
     std::vector<uint32_t> Pregnancy;     // 0, or embryo mutation rate + 1
     std::vector<uint32_t> Alive;         // 0 or 1
     std::vector<int32_t> BoostMap;
-    std::vector<int32_t> ShownColour;    // belongs to the renderer
 
     Parameters P;
     Derived D;
     std::array<int32_t, 4096> TaxTable{};
 
-    // One genome outside the surface: the inspector's selected biot.
-    std::array<uint32_t, GenomeWords> SelectedGenome{};
-
-    // Display values that engine and file operations set.
-    int32_t PanColumns = 0;
-    int32_t PanRows = 0;
-    int32_t DisplayLifespan = 2000;
-    uint32_t MaskThreshold = 0;
-    bool MaskAliensInly = false;  // the options dialog's "Mask Aliens Inly"
-
-    StoredSettings Settings;
-
-    RandomState MainRandom;    // user-interface thread
+    RandomState MainRandom;    // user-interface thread, while the worker rests
     RandomState WorkerRandom;  // worker thread
 
     uint32_t* GenomeOf(int32_t slot) { return &Genome[size_t(slot) * GenomeWords]; }
@@ -100,7 +80,7 @@ struct World {
 // SlotCount from Columns and Rows.
 void ComputeGeometry(World& w);
 
-// Allocates the twelve arrays zero-filled. Returns 0 on success, 1 when the
+// Allocates the eleven arrays zero-filled. Returns 0 on success, 1 when the
 // memory is not there (arrays already obtained stay for FreeSurface).
 int AllocateSurface(World& w);
 

@@ -1,5 +1,7 @@
 #include "store/allocation.h"
 
+#include "store/messages.h"
+
 namespace qv {
 
 int testOnly_FailAllocationNumber = 0;
@@ -14,12 +16,13 @@ bool SurfaceArraysAllocated(const World& w) {
     return w.Genome.size() == words && w.EmbryoGenome.size() == words && w.Energy.size() == slots &&
            w.Hormone.size() == slots && w.MutationRate.size() == slots && w.BirthStamp.size() == slots &&
            w.OutputFlag.size() == slots && w.EventCode.size() == slots && w.Pregnancy.size() == slots &&
-           w.Alive.size() == slots && w.BoostMap.size() == slots && w.ShownColour.size() == slots;
+           w.Alive.size() == slots && w.BoostMap.size() == slots;
 }
 
-bool AllocateSurfaceArrays(World& w) {
-    if (!AllocationPermitted()) return false;
-    return AllocateSurface(w) == 0;
+StoreResult AllocateSurfaceArrays(World& w) {
+    StoreResult result;
+    if (!AllocationPermitted() || AllocateSurface(w) != 0) result.Fail(MsgNoMemory);
+    return result;
 }
 
 }  // namespace qv

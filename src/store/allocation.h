@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/world.h"
+#include "store/store_result.h"
 
 namespace qv {
 
@@ -31,12 +32,12 @@ bool AllocateZeroFilled(std::vector<T>& v, size_t n) {
     }
 }
 
-// True when all twelve arrays hold SlotCount slots. They do not after a
+// True when all eleven arrays hold SlotCount slots. They do not after a
 // start-up whose allocation failed; every whole-surface operation checks.
 bool SurfaceArraysAllocated(const World& w);
 
-// AllocateSurface of the engine behind the seam. False on failure; arrays
-// already obtained stay for FreeSurface.
-bool AllocateSurfaceArrays(World& w);
+// AllocateSurface of the engine behind the seam. Fails with "Not Enough
+// Memory !!"; arrays already obtained stay for FreeSurface.
+StoreResult AllocateSurfaceArrays(World& w);
 
 }  // namespace qv

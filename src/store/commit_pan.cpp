@@ -40,22 +40,23 @@ void ShiftGenomeArray(World& w, std::vector<uint32_t>& genomes, std::vector<uint
 
 }  // namespace
 
-bool CommitPan(World& w) {
-    if (!SurfaceArraysAllocated(w)) return false;
+StoreResult CommitPan(World& w, SurfaceView& v) {
+    StoreResult result;
+    if (!SurfaceArraysAllocated(w)) return result.Fail(MsgNoMemory);
     // Pan offsets are kept within the surface by the view; a value outside
     // is taken modulo the size rather than read out of bounds.
-    const int32_t dx = NonNegativeRemainder(w.PanColumns, w.Columns);
-    const int32_t dy = NonNegativeRemainder(w.PanRows, w.Rows);
+    const int32_t dx = NonNegativeRemainder(v.PanColumns, w.Columns);
+    const int32_t dy = NonNegativeRemainder(v.PanRows, w.Rows);
     if (dx == 0 && dy == 0) {
         // Nothing moves: no scratch copy, which on the largest surface
         // would need another 200 MB for every save.
-        w.PanColumns = 0;
-        w.PanRows = 0;
-        return true;
+        v.PanColumns = 0;
+        v.PanRows = 0;
+        return result;
     }
     std::vector<uint32_t> genomeScratch, wordScratch;
-    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * UsedGenomeWords)) return false;
-    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return false;
+    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * UsedGenomeWords)) return result.Fail(MsgNoMemory);
+    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return result.Fail(MsgNoMemory);
     ShiftGenomeArray(w, w.Genome, genomeScratch, dx, dy);
     ShiftGenomeArray(w, w.EmbryoGenome, genomeScratch, dx, dy);
     ShiftOneWordArray(w, w.Energy, wordScratch, dx, dy);
@@ -67,9 +68,9 @@ bool CommitPan(World& w) {
     ShiftOneWordArray(w, w.EventCode, wordScratch, dx, dy);
     ShiftOneWordArray(w, w.Pregnancy, wordScratch, dx, dy);
     ShiftOneWordArray(w, w.BoostMap, wordScratch, dx, dy);
-    w.PanColumns = 0;
-    w.PanRows = 0;
-    return true;
+    v.PanColumns = 0;
+    v.PanRows = 0;
+    return result;
 }
 
 void UnpackBirthStamps(World& w) {

@@ -66,16 +66,14 @@ void MixCellArray(World& w, std::vector<T>& array, const SurfaceImage& image, in
 template void MixCellArray<uint32_t>(World&, std::vector<uint32_t>&, const SurfaceImage&, int, bool, uint32_t);
 template void MixCellArray<int32_t>(World&, std::vector<int32_t>&, const SurfaceImage&, int, bool, uint32_t);
 
-StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quarter) {
-    StoreResult result;
+StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> bytes, bool quarter) {
     SurfaceImage im;
-    const std::string refusal = ParseSurfaceImage(bytes, im);
-    if (!refusal.empty())
-        return result.Fail(refusal);
+    StoreResult result = ParseSurfaceImage(bytes, im);
+    if (result.Failed) return result;
     if (!SurfaceArraysAllocated(w))
         return result.Fail(MsgNoMemory);
     // The file's parameter block is skipped: none of its values is taken.
-    w.Settings.Version1File = im.Version1 ? 1 : 0;
+    v.Settings.Version1File = im.Version1 ? 1 : 0;
     MixRecords(w, im, quarter);
     MixCellArray(w, w.Energy, im, FileEnergy, quarter, MaxLevel);
     MixCellArray(w, w.Hormone, im, FileHormone, quarter, MaxLevel);
@@ -88,17 +86,17 @@ StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quart
     MixCellArray(w, w.Pregnancy, im, im.PregnancyArray(), quarter);
     MixCellArray(w, w.BoostMap, im, im.BoostMapArray(), quarter);
     SettleMixedCells(w, im, quarter);
-    w.PanColumns = 0;
-    w.PanRows = 0;
+    v.PanColumns = 0;
+    v.PanRows = 0;
     RebuildTaxTable(w);
-    w.Settings.SurfaceNotes += MixNotesLine(quarter, w.Clock);
+    v.Settings.SurfaceNotes += MixNotesLine(quarter, w.Clock);
     return result;
 }
 
-StoreResult MixSurfaceFile(World& w, const std::string& path, bool quarter) {
+StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
-    return MixSurfaceBytes(w, bytes, quarter);
+    if (StoreResult read = ReadSurfaceFileBytes(path, bytes); read.Failed) return read;
+    return MixSurfaceBytes(w, v, bytes, quarter);
 }
 
 }  // namespace qv

@@ -12,14 +12,14 @@
 
 namespace qv {
 
-// Mixes a file image. The caller commits the pan first, as the load window
-// does. A refused image (bad signature, nonsense header, shorter than its
+// Mixes a file image; the view's pan is set to zero and a line is added to
+// its notes. The caller commits the pan first, as the load window does. A refused image (bad signature, nonsense header, shorter than its
 // header promises, no memory) changes nothing.
-StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quarter);
+StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> bytes, bool quarter);
 
 // Reads path and mixes it; a file that cannot be opened fails without a
 // message.
-StoreResult MixSurfaceFile(World& w, const std::string& path, bool quarter);
+StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bool quarter);
 
 // Copies one array of the file image into the mixed region of array. Values
 // above maxValue are clamped (energies and hormones stay within 0 to 4095).

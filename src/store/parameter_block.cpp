@@ -1,6 +1,7 @@
 #include "store/parameter_block.h"
 
 #include "sim/regulation.h"
+#include "store/messages.h"
 
 namespace qv {
 
@@ -9,21 +10,21 @@ namespace {
 // Offsets 0 to 161: the same in both versions. The writer and the reader
 // walk the fields in one order; the three skipped words (offsets 12, 20, 24)
 // are handled by the callers of these two functions.
-void WriteCommonHead(const World& w, ByteWriter& o) {
+void WriteCommonHead(const World& w, const SurfaceView& v, ByteWriter& o) {
     const Parameters& p = w.P;
     o.PutI32(p.RestGain);
     o.PutI32(p.MoveCost);
     o.PutI32(p.FightAmount);
     o.PutI32(0);  // offset 12: always 0
     o.PutI32(p.MutationMode);
-    o.PutI32(w.PanColumns);
-    o.PutI32(w.PanRows);
+    o.PutI32(v.PanColumns);
+    o.PutI32(v.PanRows);
     o.PutI32(p.BoostPattern);
     o.PutI32(p.BoostAmplitude);
     o.PutI32(p.BoostBase);
     o.PutI32(p.EnergyTax);
     o.PutI32(p.Reserved3);
-    o.PutI32(w.Settings.DisplayInterval);
+    o.PutI32(v.Settings.DisplayInterval);
     o.PutU8(p.SsfDefault);
     o.PutU8(p.BuddingOn);
     o.PutU8(p.MatingOn);
@@ -34,7 +35,7 @@ void WriteCommonHead(const World& w, ByteWriter& o) {
     o.PutU8(p.BcomDefault);
     o.PutU8(p.ContextGenetic);
     o.PutU8(p.ContextDefault);
-    o.PutU8(w.Settings.ContinueLast);
+    o.PutU8(v.Settings.ContinueLast);
     o.PutU8(p.Reserved2);
     o.PutU8(p.AdaptiveTax);
     o.PutU8(p.SpvrMode);
@@ -45,7 +46,7 @@ void WriteCommonHead(const World& w, ByteWriter& o) {
     o.PutU8(p.FightYieldWhenWeak);
     o.PutI32(p.EnergyThreshold);
     o.PutI32(p.SpvrFixed);
-    o.PutU8(w.Settings.Animate);
+    o.PutU8(v.Settings.Animate);
     o.PutI32(p.NurseryStartPercent);
     o.PutI32(p.NurseryLength);
     o.PutU8(p.NurseryOn);
@@ -64,8 +65,8 @@ void WriteCommonHead(const World& w, ByteWriter& o) {
     o.PutU32(p.FightLimitMax);
     o.PutU32(p.FightLimitMin);
     o.PutI32(p.InitialFightLimit);
-    o.PutU8(w.Settings.WindowMaximised);
-    o.PutU8(w.Settings.SurfaceReady);
+    o.PutU8(v.Settings.WindowMaximised);
+    o.PutU8(v.Settings.SurfaceReady);
     o.PutU32(p.AlienSwapRule);
     o.PutU32(p.ExtraMutations);
     o.PutU8(p.LifespanOn);
@@ -206,12 +207,12 @@ void SetVersion1Tail(Parameters& p) {
 
 }  // namespace
 
-void WriteParameterBlock(const World& w, ByteWriter& out) {
-    WriteCommonHead(w, out);
+void WriteParameterBlock(const World& w, const SurfaceView& v, ByteWriter& out) {
+    WriteCommonHead(w, v, out);
     WriteVersion2Tail(w.P, out);
     // The path field keeps one byte for its ending zero.
-    out.PutText(w.Settings.LastSurfacePath.substr(0, PathBytesVersion2 - 1), PathBytesVersion2);
-    out.PutText(w.Settings.SurfaceNotes, NotesBytes);
+    out.PutText(v.Settings.LastSurfacePath.substr(0, PathBytesVersion2 - 1), PathBytesVersion2);
+    out.PutText(v.Settings.SurfaceNotes, NotesBytes);
 }
 
 ParameterBlock DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes> bytes, bool version1) {
@@ -230,29 +231,30 @@ ParameterBlock DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes
     return b;
 }
 
-void ApplyParameterBlock(World& w, const ParameterBlock& b) {
+void ApplyParameterBlock(World& w, SurfaceView& v, const ParameterBlock& b) {
     w.P = b.P;
-    w.Settings.DisplayInterval = b.DisplayInterval;
-    w.Settings.ContinueLast = b.ContinueLast;
-    w.Settings.Animate = b.Animate;
-    w.Settings.WindowMaximised = b.WindowMaximised;
-    w.Settings.SurfaceReady = b.SurfaceReady;
-    w.Settings.LastSurfacePath = b.LastSurfacePath;
+    v.Settings.DisplayInterval = b.DisplayInterval;
+    v.Settings.ContinueLast = b.ContinueLast;
+    v.Settings.Animate = b.Animate;
+    v.Settings.WindowMaximised = b.WindowMaximised;
+    v.Settings.SurfaceReady = b.SurfaceReady;
+    v.Settings.LastSurfacePath = b.LastSurfacePath;
     // The notes memo shows the stored text up to its first zero byte.
-    w.Settings.SurfaceNotes = b.SurfaceNotes;
+    v.Settings.SurfaceNotes = b.SurfaceNotes;
     // Blocks written before these two settings existed hold zeros there.
     if (w.P.NurseryMoveLength == 0) w.P.NurseryMoveLength = 100000;
     if (w.P.ViscosityScale == 0) w.P.ViscosityScale = 1000;
-    w.MaskThreshold = w.MaskAliensInly ? w.P.FightLimitSq : w.P.SpeciesRadiusSq;
+    RefreshMaskThreshold(v, w.P);
     NurseryUpdate(w);
 }
 
-bool ReadParameterBlock(World& w, ByteReader& in) {
-    if (in.Remaining() < ParameterBlockBytes) return false;
+StoreResult ReadParameterBlock(World& w, SurfaceView& v, ByteReader& in) {
+    StoreResult result;
+    if (in.Remaining() < ParameterBlockBytes) return result.Fail(MsgInvalidFile);
     const std::span<const uint8_t, ParameterBlockBytes> bytes(in.Rest().data(), ParameterBlockBytes);
-    ApplyParameterBlock(w, DecodeParameterBlock(bytes, w.Settings.Version1File != 0));
+    ApplyParameterBlock(w, v, DecodeParameterBlock(bytes, v.Settings.Version1File != 0));
     in.Skip(ParameterBlockBytes);
-    return true;
+    return result;
 }
 
 }  // namespace qv

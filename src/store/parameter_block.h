@@ -9,6 +9,8 @@
 
 #include "sim/world.h"
 #include "store/byte_buffer.h"
+#include "store/store_result.h"
+#include "store/surface_view.h"
 
 namespace qv {
 
@@ -29,21 +31,24 @@ struct ParameterBlock {
     std::string SurfaceNotes;
 };
 
-// Appends the version-2 block. The pan offsets are written as they stand;
-// the notes are cut to 512 characters.
-void WriteParameterBlock(const World& w, ByteWriter& out);
+// Appends the version-2 block: the parameters of w and the pan and
+// settings of v. The pan offsets are written as they stand; the notes are
+// cut to 512 characters.
+void WriteParameterBlock(const World& w, const SurfaceView& v, ByteWriter& out);
 
 // Decodes 996 bytes (the caller checks the length) in the version-1 or
 // version-2 layout. The offsets that are skipped on reading keep nothing.
 ParameterBlock DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes> bytes, bool version1);
 
-// Puts a decoded block in force, then the steps after every block read: the
-// notes text, the two zero fixes, the mask threshold and one nursery update
-// (which follows the present Clock).
-void ApplyParameterBlock(World& w, const ParameterBlock& block);
+// Puts a decoded block in force (the parameters in w, the settings in v),
+// then the steps after every block read: the notes text, the two zero
+// fixes, the mask threshold and one nursery update (which follows the
+// present Clock).
+void ApplyParameterBlock(World& w, SurfaceView& v, const ParameterBlock& block);
 
-// Reads one block in the layout World.Settings.Version1File selects and puts
-// it in force. False, with nothing changed, when fewer than 996 bytes remain.
-bool ReadParameterBlock(World& w, ByteReader& in);
+// Reads one block in the layout v.Settings.Version1File selects and puts it
+// in force. Fails with "Invalid File", with nothing changed, when fewer than
+// 996 bytes remain.
+StoreResult ReadParameterBlock(World& w, SurfaceView& v, ByteReader& in);
 
 }  // namespace qv

@@ -44,13 +44,12 @@ void TileOldSurface(World& w, const StashedSurface& old) {
     TileArray(w, w.Alive, old.Alive, old);
     TileArray(w, w.OutputFlag, old.OutputFlag, old);
     TileArray(w, w.BoostMap, old.BoostMap, old);
-    TileArray(w, w.ShownColour, old.ShownColour, old);
 }
 
-StoreResult ResizeSurface(World& w, int item, int32_t screenWidth) {
+StoreResult ResizeSurface(World& w, SurfaceView& v, int item, int32_t screenWidth) {
     StoreResult result;
     if (!SurfaceArraysAllocated(w)) return result.Fail(MsgNoMemory);  // nothing to keep
-    if (!CommitPan(w)) result.Notices.push_back(MsgNoMemory);
+    if (const StoreResult pan = CommitPan(w, v); pan.Failed) result.Notices.push_back(pan.Message);
     int32_t columns = w.Columns, rows = w.Rows, biotSize = w.BiotSize;
     if (item >= 0 && item < ResizePresetCount && ResizePreset[size_t(item)].Columns != 0) {
         columns = ResizePreset[size_t(item)].Columns;

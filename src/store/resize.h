@@ -51,7 +51,7 @@ inline constexpr const char* ResizeComboText = "             177 x 113  4 Px";
 int ResizePresetForColumns(int32_t columns);
 
 // Fills every new cell (c, r) from the stashed cell (c mod OldColumns,
-// r mod OldRows): genome and embryo words 0 to 34 and the ten one-word
+// r mod OldRows): genome and embryo words 0 to 34 and the nine one-word
 // arrays. Words 35 to 63 of the new slots stay zero.
 void TileOldSurface(World& w, const StashedSurface& old);
 
@@ -59,7 +59,8 @@ void TileOldSurface(World& w, const StashedSurface& old);
 // item (any item outside 0..17 keeps the present size), fits the biot size
 // to screenWidth (<= 0: no limit), allocates the new arrays, tiles and frees
 // the old ones. "Too Big to fit Screen" and "Not Enough Memory !!" leave the
-// size and the arrays as they were (the pan stays committed).
-StoreResult ResizeSurface(World& w, int item, int32_t screenWidth);
+// size and the arrays as they were (the pan stays committed). The renderer
+// re-sizes its shown colours to the new geometry and repaints whole.
+StoreResult ResizeSurface(World& w, SurfaceView& v, int item, int32_t screenWidth);
 
 }  // namespace qv

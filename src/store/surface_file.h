@@ -10,33 +10,14 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sim/world.h"
 #include "store/messages.h"
+#include "store/store_result.h"
+#include "store/surface_view.h"
 
 namespace qv {
-
-// What the caller must show after a file operation.
-struct StoreResult {
-    bool Failed = false;       // true: nothing was loaded/saved/mixed
-    std::string Message;       // the message box text for a failure ("Invalid QVF File", ...) or empty
-    std::vector<std::string> Notices;  // non-fatal messages shown during the operation, in order
-    bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
-
-    // Marks the operation failed with the message to show; the notices
-    // gathered so far stay.
-    StoreResult& Fail(std::string message) {
-        Failed = true;
-        Message = std::move(message);
-        return *this;
-    }
-};
-
-// The result of a file that cannot be opened: a failure passed over
-// without a message.
-inline StoreResult CannotOpenResult() { return StoreResult().Fail(""); }
 
 // The main window's placement recorded by the writer (0 when headless).
 struct WindowInfo {
@@ -47,10 +28,10 @@ struct WindowInfo {
 
 // The version-2 file image of the present surface, as it stands (no pan
 // commit, no change to the World).
-std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window);
+std::vector<uint8_t> EncodeSurfaceImage(const World& w, const SurfaceView& v, const WindowInfo& window);
 
 // The same bytes handed on in pieces of about 1 MiB, in file order.
-void EncodeSurfacePieces(const World& w, const WindowInfo& window,
+void EncodeSurfacePieces(const World& w, const SurfaceView& v, const WindowInfo& window,
                          const std::function<void(std::span<const uint8_t>)>& put);
 
 // Commits the pan (a save goes on with the pan unmoved when that fails, with
@@ -58,21 +39,22 @@ void EncodeSurfacePieces(const World& w, const WindowInfo& window,
 // records path as LastSurfacePath and writes the file through a temporary
 // file renamed over the target, so a failed save leaves the old file intact
 // (LastSurfacePath then keeps its old value).
-StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window);
+StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window);
 
 // Replaces the whole present surface by a file image. screenWidth <= 0 means
 // no screen limit (headless use).
-StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t screenWidth);
+StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> bytes, int32_t screenWidth);
 
 // Reads path and loads it with LoadSurfaceBytes. A file that cannot be opened
 // fails without a message.
 // screenWidth <= 0 means no screen limit (headless use)
-StoreResult LoadSurfaceFile(World& w, const std::string& path, int32_t screenWidth);
+StoreResult LoadSurfaceFile(World& w, SurfaceView& v, const std::string& path, int32_t screenWidth);
 
 // Folds the display pan into the per-cell data and sets the pan to zero, so
-// the cell shown at the top left becomes cell (0, 0). False when its scratch
-// memory is missing ("Not Enough Memory !!"); then nothing has changed.
-bool CommitPan(World& w);
+// the cell shown at the top left becomes cell (0, 0). Fails with "Not Enough
+// Memory !!" when its scratch memory is missing; then nothing has changed.
+// The renderer's shown colours do not move: the caller repaints whole.
+StoreResult CommitPan(World& w, SurfaceView& v);
 
 // Splits version-1 combined words (BirthStamp * 16 + MutationRate) held in
 // MutationRate; words of 15 or less are left as they are.

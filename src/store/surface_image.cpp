@@ -72,18 +72,20 @@ uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
     return SurfaceCellsOffset + perCell * uint64_t(columns) * uint64_t(rows);
 }
 
-std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
-    if (bytes.size() < 3) return MsgInvalidQvf;
+StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
+    StoreResult result;
+    if (bytes.size() < 3) return result.Fail(MsgInvalidQvf);
     const SurfaceHeader h = ReadSurfaceHeader(bytes);
-    if (h.Tag != VersionTag2 && h.Tag != VersionTag1) return MsgInvalidQvf;
-    if (bytes.size() < SurfaceCellsOffset) return MsgInvalidQvf;
-    if (!DimensionsMakeSense(uint32_t(h.Rows), uint32_t(h.Columns), uint32_t(h.BiotSize))) return MsgInvalidQvf;
+    if (h.Tag != VersionTag2 && h.Tag != VersionTag1) return result.Fail(MsgInvalidQvf);
+    if (bytes.size() < SurfaceCellsOffset) return result.Fail(MsgInvalidQvf);
+    if (!DimensionsMakeSense(uint32_t(h.Rows), uint32_t(h.Columns), uint32_t(h.BiotSize)))
+        return result.Fail(MsgInvalidQvf);
 
     SurfaceImage im;
     static_cast<SurfaceHeader&>(im) = h;
     im.Version1 = h.Tag == VersionTag1;
     // A file longer than its header promises is read as far as promised.
-    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return MsgInvalidQvf;
+    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return result.Fail(MsgInvalidQvf);
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;
     im.Block = bytes.subspan(SurfaceHeaderBytes, ParameterBlockBytes);
     im.Records = bytes.subspan(SurfaceCellsOffset, recordBytes);
@@ -91,12 +93,13 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
                               size_t(SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) - SurfaceCellsOffset -
                                   recordBytes);
     image = im;
-    return {};
+    return result;
 }
 
-bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+StoreResult ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     // No valid file is longer than the largest surface a header may promise.
-    return ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false));
+    if (!ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false))) return CannotOpenResult();
+    return {};
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/parameter_block.h"
+#include "store/store_result.h"
 
 namespace qv {
 
@@ -72,12 +73,12 @@ void SettleReadCell(World& w, int32_t slot);
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
 
 // Reads a surface file whole, up to the length the largest header may
-// promise. False when it cannot be opened or read.
-bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+// promise. Fails with CannotOpen when it cannot be opened or read.
+StoreResult ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Checks the signature (byte 2 alone), the header's dimensions and the length
-// the header promises, and fills image. Returns the refusal message, or an
-// empty string when the file can be read.
-std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image);
+// the header promises, and fills image. Fails with "Invalid QVF File" when
+// the file cannot be read.
+StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image);
 
 }  // namespace qv

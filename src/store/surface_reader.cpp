@@ -64,12 +64,13 @@ void ReadCellData(World& w, const SurfaceImage& im) {
 
 // Brings the rest of the World up to date after the cells are in, in this order
 // (BuildBoostMap replaces the boost values just read).
-void BringUpToDate(World& w) {
-    w.PanColumns = 0;
-    w.PanRows = 0;
+void BringUpToDate(World& w, SurfaceView& v) {
+    v.PanColumns = 0;
+    v.PanRows = 0;
     ApplySettings(w);
+    FollowLifespan(v, w.P);
     const uint32_t* first = w.GenomeOf(w.SlotAt(0, 0));
-    std::copy(first, first + UsedGenomeWords, w.SelectedGenome.begin());
+    std::copy(first, first + UsedGenomeWords, v.SelectedGenome.begin());
     BuildBoostMap(w);
     NurseryUpdate(w);
     HormoneStatistics(w);
@@ -78,12 +79,10 @@ void BringUpToDate(World& w) {
 
 }  // namespace
 
-StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t screenWidth) {
-    StoreResult result;
+StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> bytes, int32_t screenWidth) {
     SurfaceImage im;
-    const std::string refusal = ParseSurfaceImage(bytes, im);
-    if (!refusal.empty())
-        return result.Fail(refusal);
+    StoreResult result = ParseSurfaceImage(bytes, im);
+    if (result.Failed) return result;
     const int32_t biotSize = FitBiotSize(im.Columns, im.BiotSize, screenWidth);
     if (biotSize == 0)
         return result.Fail(MsgTooBig);
@@ -102,21 +101,21 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
     result.GeometryChanged = !sameGeometry;
 
     // Everything is checked: from here on the file replaces the surface.
-    w.Settings.Version1File = im.Version1 ? 1 : 0;
+    v.Settings.Version1File = im.Version1 ? 1 : 0;
     w.Clock = im.Clock;
-    ApplyParameterBlock(w, DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes>(
+    ApplyParameterBlock(w, v, DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes>(
                                                     im.Block.data(), ParameterBlockBytes),
                                                 im.Version1));
     ReadCellData(w, im);
     ResetOutputsAndEmbryos(w);
-    BringUpToDate(w);
+    BringUpToDate(w, v);
     return result;
 }
 
-StoreResult LoadSurfaceFile(World& w, const std::string& path, int32_t screenWidth) {
+StoreResult LoadSurfaceFile(World& w, SurfaceView& v, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
-    return LoadSurfaceBytes(w, bytes, screenWidth);
+    if (StoreResult read = ReadSurfaceFileBytes(path, bytes); read.Failed) return read;
+    return LoadSurfaceBytes(w, v, bytes, screenWidth);
 }
 
 }  // namespace qv

@@ -21,7 +21,6 @@ void SwapArrays(World& w, StashedSurface& s) {
     w.Pregnancy.swap(s.Pregnancy);
     w.Alive.swap(s.Alive);
     w.BoostMap.swap(s.BoostMap);
-    w.ShownColour.swap(s.ShownColour);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ bool ReplaceSurfaceArrays(World& w, int32_t columns, int32_t rows, int32_t biotS
     w.Rows = rows;
     w.BiotSize = biotSize;
     ComputeGeometry(w);
-    if (AllocateSurfaceArrays(w)) return true;
+    if (!AllocateSurfaceArrays(w).Failed) return true;
     RestoreStashedSurface(w, stash);
     return false;
 }

@@ -44,12 +44,12 @@ void PutArray(PieceWriter& pieces, const World& w, const std::vector<T>& array) 
 
 }  // namespace
 
-void EncodeSurfacePieces(const World& w, const WindowInfo& window,
+void EncodeSurfacePieces(const World& w, const SurfaceView& v, const WindowInfo& window,
                          const std::function<void(std::span<const uint8_t>)>& put) {
     PieceWriter pieces(put);
     ByteWriter& out = pieces.Out();
     WriteSurfaceHeader(out, {VersionTag2, w.Rows, w.Columns, w.BiotSize, window.Height, window.Width, w.Clock});
-    WriteParameterBlock(w, out);
+    WriteParameterBlock(w, v, out);
     for (int32_t c = 0; c < w.Columns; ++c) {
         for (int32_t r = 0; r < w.Rows; ++r) {
             const uint32_t* g = w.GenomeOf(w.SlotAt(c, r));
@@ -67,28 +67,28 @@ void EncodeSurfacePieces(const World& w, const WindowInfo& window,
     pieces.HandOn();
 }
 
-std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window) {
+std::vector<uint8_t> EncodeSurfaceImage(const World& w, const SurfaceView& v, const WindowInfo& window) {
     std::vector<uint8_t> bytes;
     bytes.reserve(size_t(SurfaceFileBytes(w.Columns, w.Rows, false)));
-    EncodeSurfacePieces(w, window, [&](std::span<const uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
+    EncodeSurfacePieces(w, v, window, [&](std::span<const uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
     return bytes;
 }
 
-StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window) {
+StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window) {
     StoreResult result;
     if (!SurfaceArraysAllocated(w))
         return result.Fail("Surface not saved: no surface in memory");
-    if (!CommitPan(w)) result.Notices.push_back(MsgNoMemory);
-    w.Settings.WindowMaximised = window.Maximised ? 1 : 0;
+    if (const StoreResult pan = CommitPan(w, v); pan.Failed) result.Notices.push_back(pan.Message);
+    v.Settings.WindowMaximised = window.Maximised ? 1 : 0;
     // Every surface file records its own path; a save that fails leaves the
     // recorded path as it was, as no file was written.
-    const std::string previousPath = w.Settings.LastSurfacePath;
-    w.Settings.LastSurfacePath = path;
+    const std::string previousPath = v.Settings.LastSurfacePath;
+    v.Settings.LastSurfacePath = path;
     ReplacingFile file(path);
-    EncodeSurfacePieces(w, window, [&](std::span<const uint8_t> piece) { file.Write(piece); });
+    EncodeSurfacePieces(w, v, window, [&](std::span<const uint8_t> piece) { file.Write(piece); });
     const std::string reason = file.Commit();
     if (!reason.empty()) {
-        w.Settings.LastSurfacePath = previousPath;
+        v.Settings.LastSurfacePath = previousPath;
         result.Fail("Surface not saved: " + reason);
     }
     return result;

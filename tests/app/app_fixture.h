@@ -74,7 +74,7 @@ public:
         World w;
         ComputeGeometry(w);
         SetDefaultParameters(w);
-        WriteConfigFile(w, Folder().toStdString(), 534, 720);
+        WriteConfigFile(w, SurfaceView{}, Folder().toStdString(), 534, 720);
         return Activated();
     }
     void Close() { form_.reset(); }

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         qv::World config;
         qv::ComputeGeometry(config);
         qv::SetDefaultParameters(config);
-        qv::WriteConfigFile(config, folder.path().toStdString(), 534, 720);
+        qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
     }
     testOnly_MessageBox = [](const QString& text) { qInfo("message: %s", qPrintable(text)); };
     TSurForm form;

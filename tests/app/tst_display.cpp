@@ -91,14 +91,14 @@ private slots:
         TDispForm& d = *form.DispForm;
         const QImage before = form.SurfaceBitmap().copy();
         d.ScreenH2UpDown->findChild<QToolButton*>("higher")->click();
-        QCOMPARE(form.world().PanColumns, 173);
+        QCOMPARE(form.view().PanColumns, 173);
         // The picture moved 4 cells (16 pixels) to the left.
         QCOMPARE(form.SurfaceBitmap().copy(0, 0, 692, 452), before.copy(16, 0, 692, 452));
         d.ScreenV2UpDown->Step(-1);
-        QCOMPARE(form.world().PanRows, 109);
+        QCOMPARE(form.view().PanRows, 109);
         d.ScreenV2UpDown->Step(1);
         d.ScreenV2UpDown->Step(1);
-        QCOMPARE(form.world().PanRows, 4);
+        QCOMPARE(form.view().PanRows, 4);
         QCOMPARE(form.SurfaceBitmap().copy(0, 16, 692, 436), before.copy(16, 0, 692, 436));
     }
 
@@ -108,27 +108,28 @@ private slots:
         form.ConfigForm->DispTimerIntervalUpDown->setValue(2);
         form.DispForm->DFastCheckBox->setChecked(true);
         QCOMPARE(form.DispTimer->interval(), 200);
-        QCOMPARE(int(form.world().Settings.Animate), 1);
+        QCOMPARE(int(form.view().Settings.Animate), 1);
         form.DispForm->DFastCheckBox->setChecked(false);
         QCOMPARE(form.DispTimer->interval(), 2000);
-        QCOMPARE(int(form.world().Settings.Animate), 0);
+        QCOMPARE(int(form.view().Settings.Animate), 0);
     }
 
     void selectingABiotUnderPan() {
         Desk desk;
         TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
+        SurfaceView& v = form.view();
         form.DispForm->Display2RadioGroup->Button(2)->click();
-        w.PanColumns = 3;
-        w.PanRows = 0;
+        v.PanColumns = 3;
+        v.PanRows = 0;
         const int32_t slot = w.SlotAt(w.Columns - 3, 0);
         w.GenomeOf(slot)[1] = 0x123456;
         w.GenomeOf(slot)[7] = 0xCAFE;
-        w.SelectedGenome[40] = 99;
+        v.SelectedGenome[40] = 99;
         QTest::mouseClick(form.SurfaceImage, Qt::LeftButton, {}, QPoint(1, 1));
-        QCOMPARE(w.SelectedGenome[1], 0x123456u);
-        QCOMPARE(w.SelectedGenome[7], 0xCAFEu);
-        QCOMPARE(w.SelectedGenome[40], 99u);
+        QCOMPARE(v.SelectedGenome[1], 0x123456u);
+        QCOMPARE(v.SelectedGenome[7], 0xCAFEu);
+        QCOMPARE(v.SelectedGenome[40], 99u);
         QCOMPARE(form.display().MaskColour, 0x123456u);
         QVERIFY(form.DispForm->Mask2CheckBox->isChecked());
         QVERIFY(form.display().MaskOn);

@@ -38,8 +38,9 @@ void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t c
     for (int32_t c = 0; c < columns; ++c)
         for (int32_t r = 0; r < rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = colour;
     w.Clock = clock;
-    w.Settings.SurfaceNotes = "from the file";
-    QVERIFY(!SaveSurfaceFile(w, path.toStdString(), WindowInfo{}).Failed);
+    SurfaceView v;
+    v.Settings.SurfaceNotes = "from the file";
+    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
 }
 
 void ChooseLoadMode(TSurForm& form, int mode) {
@@ -71,6 +72,11 @@ private slots:
         QCOMPARE(w.Columns, 96);
         QCOMPARE(w.Clock, 5000);
         QCOMPARE(form.SurfaceBitmap().size(), QSize(96 * 4, 64 * 4));
+        // The shown colours follow the new size and the whole picture is the
+        // loaded surface's, one colour throughout.
+        QCOMPARE(form.display().Shown.Colour.size(), size_t(w.SlotCount));
+        QCOMPARE(form.SurfaceBitmap().pixel(95 * 4 + 3, 63 * 4 + 3), form.SurfaceBitmap().pixel(0, 0));
+        QVERIFY(form.SurfaceBitmap().pixel(0, 0) != qRgb(0, 0, 0));
         QCOMPARE(form.ConfigForm->ResizeComboBox->currentIndex(), 1);
         QCOMPARE(form.Status(0), path);
         QCOMPARE(form.Status(1), QString("T 5000"));
@@ -184,11 +190,12 @@ private slots:
         QCOMPARE(form.Status(0), path);
         QCOMPARE(form.SurfaceFileName, path.toStdString());
         QCOMPARE(form.LoadDialogFileName, path.toStdString());
-        QCOMPARE(form.world().Settings.LastSurfacePath, path.toStdString());
+        QCOMPARE(form.view().Settings.LastSurfacePath, path.toStdString());
         World back;
         ComputeGeometry(back);
         QCOMPARE(AllocateSurface(back), 0);
-        QVERIFY(!LoadSurfaceFile(back, path.toStdString(), 0).Failed);
+        SurfaceView backView;
+        QVERIFY(!LoadSurfaceFile(back, backView, path.toStdString(), 0).Failed);
         QCOMPARE(back.Clock, form.world().Clock);
         // A cancelled dialog writes nothing.
         const int before = desk.Requests.size();
@@ -209,7 +216,7 @@ private slots:
         QCOMPARE(form.Status(0), status);
         QCOMPARE(form.SurfaceFileName, form.TempFileName);
         QCOMPARE(form.SaveDialogFileName, form.TempFileName);
-        QVERIFY(form.world().Settings.LastSurfacePath != path.toStdString());
+        QVERIFY(form.view().Settings.LastSurfacePath != path.toStdString());
     }
 
     void autoSaveWritesWhileRunning() {
@@ -227,7 +234,8 @@ private slots:
         World back;
         ComputeGeometry(back);
         QCOMPARE(AllocateSurface(back), 0);
-        QVERIFY(!LoadSurfaceFile(back, desk.Path("TEMP.qvf").toStdString(), 0).Failed);
+        SurfaceView backView;
+        QVERIFY(!LoadSurfaceFile(back, backView, desk.Path("TEMP.qvf").toStdString(), 0).Failed);
         QCOMPARE(back.Columns, 177);
         // A failed auto-save reports in the status bar and the run goes on.
         form.SaveDialogFileName = desk.Path("no-such-folder/a.qvf").toStdString();

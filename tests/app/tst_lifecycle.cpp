@@ -24,13 +24,15 @@ using namespace qv::app::test;
 
 namespace {
 
-// Writes TEMP20.QVC into the desk's folder from a world set up by `adjust`.
-void WriteConfig(Desk& desk, const std::function<void(World&)>& adjust) {
+// Writes TEMP20.QVC into the desk's folder from a world and view set up by
+// `adjust`.
+void WriteConfig(Desk& desk, const std::function<void(World&, SurfaceView&)>& adjust) {
     World w;
+    SurfaceView v;
     ComputeGeometry(w);
     SetDefaultParameters(w);
-    adjust(w);
-    const StoreResult written = WriteConfigFile(w, desk.Folder().toStdString(), 534, 720);
+    adjust(w, v);
+    const StoreResult written = WriteConfigFile(w, v, desk.Folder().toStdString(), 534, 720);
     QVERIFY(!written.Failed);
 }
 
@@ -94,7 +96,7 @@ private slots:
 
     void resizingSpreadsTheButtonsAndKeepsTheImageCentred() {
         Desk desk;
-        WriteConfig(desk, [](World&) {});
+        WriteConfig(desk, [](World&, SurfaceView&) {});
         TSurForm& form = desk.Form();
         form.show();
         form.resize(form.width() + 40, form.height());
@@ -149,7 +151,7 @@ private slots:
         QVERIFY(!form.RerunTimer->isActive());
         QVERIFY(form.DispTimer->isActive());
         QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
-        QVERIFY(!form.world().Settings.ContinueLast);
+        QVERIFY(!form.view().Settings.ContinueLast);
         QVERIFY(!form.ConfigForm->RerunLastCheckBox->isChecked());
         QVERIFY(desk.Messages.isEmpty());
         // A second activation does not run the start-up again.
@@ -169,17 +171,17 @@ private slots:
 
     void configurationStartIsStoppedWithDefaults() {
         Desk desk;
-        WriteConfig(desk, [](World& w) {
+        WriteConfig(desk, [](World& w, SurfaceView& v) {
             w.P.RestGain = 999;
-            w.Settings.DisplayInterval = 7;
-            w.Settings.ContinueLast = 0;
-            w.Settings.SurfaceNotes = "kept notes";
+            v.Settings.DisplayInterval = 7;
+            v.Settings.ContinueLast = 0;
+            v.Settings.SurfaceNotes = "kept notes";
         });
         TSurForm& form = desk.Activated();
         World defaults;
         SetDefaultParameters(defaults);
         QCOMPARE(form.world().P.RestGain, defaults.P.RestGain);
-        QCOMPARE(form.world().Settings.DisplayInterval, 7);  // not a parameter default
+        QCOMPARE(form.view().Settings.DisplayInterval, 7);  // not a parameter default
         QCOMPARE(form.ConfigForm->DispTimerIntervalUpDown->value(), 7);
         QCOMPARE(form.DispTimer->interval(), 7000);
         QVERIFY(!form.Running());
@@ -210,11 +212,12 @@ private slots:
             QCOMPARE(AllocateSurface(w), 0);
             SetDefaultParameters(w);
             w.Clock = 4321;
-            QVERIFY(!SaveSurfaceFile(w, surface.toStdString(), WindowInfo{}).Failed);
+            SurfaceView v;
+            QVERIFY(!SaveSurfaceFile(w, v, surface.toStdString(), WindowInfo{}).Failed);
         }
-        WriteConfig(desk, [&](World& w) {
-            w.Settings.ContinueLast = 1;
-            w.Settings.LastSurfacePath = surface.toStdString();
+        WriteConfig(desk, [&](World&, SurfaceView& v) {
+            v.Settings.ContinueLast = 1;
+            v.Settings.LastSurfacePath = surface.toStdString();
         });
         TSurForm& form = desk.Activated();
         QVERIFY(!form.Running());
@@ -234,9 +237,9 @@ private slots:
 
     void emptyStoredPathKeepsTheSurfaceFolder() {
         Desk desk;
-        WriteConfig(desk, [](World& w) {
-            w.Settings.ContinueLast = 0;
-            w.Settings.LastSurfacePath.clear();
+        WriteConfig(desk, [](World&, SurfaceView& v) {
+            v.Settings.ContinueLast = 0;
+            v.Settings.LastSurfacePath.clear();
         });
         TSurForm& form = desk.Activated();
         form.ConfigForm->RandButtonClick();  // a new surface derives its file from the folder
@@ -252,11 +255,12 @@ private slots:
             QCOMPARE(AllocateSurface(w), 0);
             SetDefaultParameters(w);
             w.Clock = 99;
-            QVERIFY(!SaveSurfaceFile(w, desk.Path("TEMP.qvf").toStdString(), WindowInfo{}).Failed);
+            SurfaceView v;
+            QVERIFY(!SaveSurfaceFile(w, v, desk.Path("TEMP.qvf").toStdString(), WindowInfo{}).Failed);
         }
-        WriteConfig(desk, [](World& w) {
-            w.Settings.ContinueLast = 1;
-            w.Settings.LastSurfacePath.clear();
+        WriteConfig(desk, [](World&, SurfaceView& v) {
+            v.Settings.ContinueLast = 1;
+            v.Settings.LastSurfacePath.clear();
         });
         TSurForm& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
@@ -267,9 +271,9 @@ private slots:
 
     void continuingAMissingFileStaysStopped() {
         Desk desk;
-        WriteConfig(desk, [&](World& w) {
-            w.Settings.ContinueLast = 1;
-            w.Settings.LastSurfacePath = desk.Path("gone.qvf").toStdString();
+        WriteConfig(desk, [&](World&, SurfaceView& v) {
+            v.Settings.ContinueLast = 1;
+            v.Settings.LastSurfacePath = desk.Path("gone.qvf").toStdString();
         });
         TSurForm& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
@@ -279,7 +283,7 @@ private slots:
 
     void startStopToggle() {
         Desk desk;
-        WriteConfig(desk, [](World&) {});
+        WriteConfig(desk, [](World&, SurfaceView&) {});
         TSurForm& form = desk.Activated();
         QVERIFY(!form.Running());
         form.StartSpeedButton->click();
@@ -308,7 +312,7 @@ private slots:
 
     void commandsStopFirst() {
         Desk desk;
-        WriteConfig(desk, [](World&) {});
+        WriteConfig(desk, [](World&, SurfaceView&) {});
         TSurForm& form = desk.Activated();
         using Command = std::function<void(TSurForm&)>;
         const QList<QPair<const char*, Command>> commands = {
@@ -335,7 +339,7 @@ private slots:
 
     void statusBarCyclesSummaryLines() {
         Desk desk;
-        WriteConfig(desk, [](World&) {});
+        WriteConfig(desk, [](World&, SurfaceView&) {});
         TSurForm& form = desk.Activated();
         World& w = form.world();
         w.P.HormoneOn = 1;
@@ -362,7 +366,7 @@ private slots:
 
     void displayTimerRedrawsOnlyWhileRunning() {
         Desk desk;
-        WriteConfig(desk, [](World&) {});
+        WriteConfig(desk, [](World&, SurfaceView&) {});
         TSurForm& form = desk.Activated();
         form.ConfigForm->DispTimerIntervalUpDown->setValue(1);
         form.DispForm->SetAnimateChecked(true);
@@ -399,7 +403,7 @@ private slots:
 
     void shutdownWritesTheConfiguration() {
         Desk desk;
-        WriteConfig(desk, [](World&) {});
+        WriteConfig(desk, [](World&, SurfaceView&) {});
         TSurForm& form = desk.Activated();
         form.ConfigForm->RerunLastCheckBox->setChecked(true);
         form.ConfigForm->SetNotesText("line one\nline two");
@@ -410,11 +414,12 @@ private slots:
         World w;
         ComputeGeometry(w);
         QCOMPARE(AllocateSurface(w), 0);
-        const ConfigReadResult read = ReadConfigFile(w, desk.Path("TEMP20.QVC").toStdString());
-        QCOMPARE(int(read.Status), int(ConfigStatus::Read));
-        QCOMPARE(int(w.Settings.ContinueLast), 1);
-        QCOMPARE(w.Settings.DisplayInterval, 5);
-        QCOMPARE(w.Settings.SurfaceNotes, std::string("line one\r\nline two"));
+        SurfaceView v;
+        const StoreResult read = ReadConfigFile(w, v, desk.Path("TEMP20.QVC").toStdString());
+        QVERIFY(!read.Failed);
+        QCOMPARE(int(v.Settings.ContinueLast), 1);
+        QCOMPARE(v.Settings.DisplayInterval, 5);
+        QCOMPARE(v.Settings.SurfaceNotes, std::string("line one\r\nline two"));
     }
 };
 

@@ -67,7 +67,7 @@ private slots:
         form.DispForm->SetAnimateChecked(false);
         QCOMPARE(form.DispTimer->interval(), 5000);
         c.DispTimerIntervalUpDown->stepBy(1);
-        QCOMPARE(form.world().Settings.DisplayInterval, 6);
+        QCOMPARE(form.view().Settings.DisplayInterval, 6);
         QCOMPARE(form.DispTimer->interval(), 6000);
         QCOMPARE(c.DTUnitLabel->text(), QString("Secs"));
     }
@@ -88,9 +88,9 @@ private slots:
         TSurForm& form = desk.StartedWithConfig();
         World& w = form.world();
         form.ConfigForm->MMCheckBox->setChecked(true);
-        QCOMPARE(w.MaskThreshold, w.P.FightLimitSq);
+        QCOMPARE(form.view().MaskThreshold, w.P.FightLimitSq);
         form.ConfigForm->MMCheckBox->setChecked(false);
-        QCOMPARE(w.MaskThreshold, w.P.SpeciesRadiusSq);
+        QCOMPARE(form.view().MaskThreshold, w.P.SpeciesRadiusSq);
     }
 
     void biotSizeLimitFollowsTheScreen_data() {
@@ -142,10 +142,10 @@ private slots:
         QComboBox* list = form.ConfigForm->LifespanComboBox;
         list->setCurrentIndex(12);
         emit list->activated(12);
-        QCOMPARE(form.world().DisplayLifespan, 100000);
+        QCOMPARE(form.view().DisplayLifespan, 100000);
         list->setEditText("300");
         form.ConfigForm->LifespanComboBoxChange(-1);
-        QCOMPARE(form.world().DisplayLifespan, 100000);
+        QCOMPARE(form.view().DisplayLifespan, 100000);
     }
 
     void extraOptionRedrawsOnlyInExtra() {
@@ -216,7 +216,7 @@ private slots:
         form.ConfigForm->InitRadioGroup->SetItemIndex(InitAllSameSelected);
         form.ConfigForm->RandButton->click();
         QCOMPARE(w.P.RestGain, restGain + 5);
-        QCOMPARE(form.world().GenomeOf(0)[2], w.SelectedGenome[2]);
+        QCOMPARE(form.world().GenomeOf(0)[2], form.view().SelectedGenome[2]);
     }
 
     void goStartsAndCloses() {
@@ -245,9 +245,9 @@ private slots:
         TSurForm& form = desk.StartedWithConfig();
         TConfigForm& c = *form.ConfigForm;
         c.RerunLastCheckBox->setChecked(true);
-        QCOMPARE(int(form.world().Settings.ContinueLast), 1);
+        QCOMPARE(int(form.view().Settings.ContinueLast), 1);
         c.RerunLastCheckBox->setChecked(false);
-        QCOMPARE(int(form.world().Settings.ContinueLast), 0);
+        QCOMPARE(int(form.view().Settings.ContinueLast), 0);
         c.AutoSaveCheckBox->setChecked(false);
         QVERIFY(!form.AutoSaveOn);
         c.AutoSaveCheckBox->setChecked(true);

@@ -22,8 +22,6 @@ std::unique_ptr<World> LargeVariedWorld() {
             w->BirthStamp[slot] = BirthOffset - Next(rnd) % 3000;
         }
     w->Clock = 0;
-    w->PanColumns = 123;
-    w->PanRows = 45;
     return w;
 }
 
@@ -34,9 +32,13 @@ TEST_P(BandedRedraw, MatchesDrawingCellByCell) {
     auto banded = LargeVariedWorld(), single = LargeVariedWorld();
     DisplaySettings bandedSettings, singleSettings;
     bandedSettings.DisplayMode = singleSettings.DisplayMode = mode;
+    for (DisplaySettings* s : {&bandedSettings, &singleSettings}) {
+        s->View.PanColumns = 123;
+        s->View.PanRows = 45;
+    }
     QImage bandedImage = CreateSurfaceImage(*banded), singleImage = CreateSurfaceImage(*single);
-    InvalidateShownColours(*banded);
-    InvalidateShownColours(*single);
+    InvalidateShownColours(bandedSettings);
+    InvalidateShownColours(singleSettings);
 
     test::Redraw(*banded, bandedSettings, bandedImage);
     for (int32_t c = 0; c < single->Columns; ++c)
@@ -46,7 +48,7 @@ TEST_P(BandedRedraw, MatchesDrawingCellByCell) {
     EXPECT_EQ(bandedSettings.Histogram.Counts, singleSettings.Histogram.Counts);
     EXPECT_EQ(bandedSettings.Histogram.Count, singleSettings.Histogram.Count);
     EXPECT_EQ(bandedSettings.Histogram.Total, singleSettings.Histogram.Total);
-    EXPECT_EQ(banded->ShownColour, single->ShownColour);
+    EXPECT_EQ(bandedSettings.Shown.Colour, singleSettings.Shown.Colour);
     EXPECT_TRUE(bandedImage == singleImage);
 }
 

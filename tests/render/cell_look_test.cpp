@@ -60,27 +60,27 @@ const LookCase ModeCases[] = {
      TwoState(1)},
     {"NotPregnant", ModePregnant, [](World&, DisplaySettings&, int32_t) {}, 0, TwoState(0)},
     {"AgeHalfLifespan", ModeAge,
-     [](World& w, DisplaySettings&, int32_t s) {
+     [](World& w, DisplaySettings& d, int32_t s) {
          w.Clock = 1000;
-         w.DisplayLifespan = 2000;
+         d.View.DisplayLifespan = 2000;
          w.BirthStamp[size_t(s)] = BirthOffset;
      },
      128, PaletteEntry(128)},
     {"AgeAtLifespan", ModeAge,
-     [](World& w, DisplaySettings&, int32_t s) {
+     [](World& w, DisplaySettings& d, int32_t s) {
          w.Clock = 2000;
-         w.DisplayLifespan = 2000;
+         d.View.DisplayLifespan = 2000;
          w.BirthStamp[size_t(s)] = BirthOffset;
      },
      256, PaletteEntry(256)},
     {"AgeBeyondLifespan", ModeAge,
-     [](World& w, DisplaySettings&, int32_t s) {
+     [](World& w, DisplaySettings& d, int32_t s) {
          w.Clock = 7000;
-         w.DisplayLifespan = 2000;
+         d.View.DisplayLifespan = 2000;
          w.BirthStamp[size_t(s)] = BirthOffset;
      },
      256, PaletteEntry(256)},
-    {"AgeWithoutLifespan", ModeAge, [](World& w, DisplaySettings&, int32_t) { w.DisplayLifespan = 0; }, 256,
+    {"AgeWithoutLifespan", ModeAge, [](World&, DisplaySettings& d, int32_t) { d.View.DisplayLifespan = 0; }, 256,
      PaletteEntry(256)},
     {"BoostZero", ModeBoost, [](World& w, DisplaySettings&, int32_t s) { w.BoostMap[size_t(s)] = 0; }, 128,
      PaletteEntry(128)},

@@ -37,18 +37,24 @@ std::unique_ptr<World> VariedWorld() {
         w->EmbryoOf(slot)[1] = Next(rnd) & 0xFFFFFF;
         w->Pregnancy[size_t(slot)] = Next(rnd) % 3 == 0 ? 1 : 0;
     }
-    w->SelectedGenome[1] = 0x3366AA;
     return w;
 }
 
-std::vector<uint32_t> ColoursOf(const World& w) {
+// Display settings whose selected biot has a colour of its own.
+DisplaySettings SelectionOfItsOwn() {
+    DisplaySettings s;
+    s.View.SelectedGenome[1] = 0x3366AA;
+    return s;
+}
+
+std::vector<uint32_t> ColoursOf(const World& w, const DisplaySettings& s) {
     std::vector<uint32_t> colours;
     for (int32_t c = 0; c < w.Columns; ++c)
         for (int32_t r = 0; r < w.Rows; ++r) {
             colours.push_back(w.GenomeOf(w.SlotAt(c, r))[1]);
             colours.push_back(w.EmbryoOf(w.SlotAt(c, r))[1]);
         }
-    colours.push_back(w.SelectedGenome[1]);
+    colours.push_back(s.View.SelectedGenome[1]);
     return colours;
 }
 
@@ -61,12 +67,12 @@ class FlipRestores : public ::testing::TestWithParam<RestoreCase> {};
 
 TEST_P(FlipRestores, EveryColourAfterAFullTurn) {
     auto w = VariedWorld();
-    DisplaySettings s;
-    const std::vector<uint32_t> before = ColoursOf(*w);
+    DisplaySettings s = SelectionOfItsOwn();
+    const std::vector<uint32_t> before = ColoursOf(*w, s);
     for (int i = 0; i < GetParam().presses - 1; ++i) FlipSpeciesColours(*w, s, GetParam().kind);
-    EXPECT_NE(ColoursOf(*w), before);
+    EXPECT_NE(ColoursOf(*w, s), before);
     FlipSpeciesColours(*w, s, GetParam().kind);
-    EXPECT_EQ(ColoursOf(*w), before);
+    EXPECT_EQ(ColoursOf(*w, s), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlipRestores,
@@ -76,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlipRestores,
 
 TEST(FlipSpeciesColours, FlipsEmbryosOfPregnantCellsOnly) {
     auto w = VariedWorld();
-    DisplaySettings s;
+    DisplaySettings s = SelectionOfItsOwn();
     const int32_t pregnant = w->SlotAt(2, 3), barren = w->SlotAt(4, 5);
     w->Pregnancy[size_t(pregnant)] = 4;
     w->Pregnancy[size_t(barren)] = 0;
@@ -84,7 +90,7 @@ TEST(FlipSpeciesColours, FlipsEmbryosOfPregnantCellsOnly) {
     FlipSpeciesColours(*w, s, FlipR);
     EXPECT_EQ(w->EmbryoOf(pregnant)[1], FlipColourWord(pregnantEmbryo, FlipR));
     EXPECT_EQ(w->EmbryoOf(barren)[1], barrenEmbryo);
-    EXPECT_EQ(w->SelectedGenome[1], FlipColourWord(0x3366AA, FlipR));
+    EXPECT_EQ(s.View.SelectedGenome[1], FlipColourWord(0x3366AA, FlipR));
 }
 
 TEST(FlipSpeciesColours, SelectsTheSpeciesDisplayWithTheMaskOff) {
@@ -92,11 +98,12 @@ TEST(FlipSpeciesColours, SelectsTheSpeciesDisplayWithTheMaskOff) {
     DisplaySettings s;
     s.DisplayMode = ModeEnergy;
     s.MaskOn = true;
-    w->ShownColour[size_t(w->SlotAt(1, 1))] = 0x777;
+    FitShownColours(s.Shown, *w);
+    s.Shown.Colour[size_t(w->SlotAt(1, 1))] = 0x777;
     FlipSpeciesColours(*w, s, FlipG);
     EXPECT_EQ(s.DisplayMode, ModeSpecies);
     EXPECT_FALSE(s.MaskOn);
-    EXPECT_EQ(w->ShownColour[size_t(w->SlotAt(1, 1))], UnpaintedColour);
+    EXPECT_EQ(s.Shown.Colour[size_t(w->SlotAt(1, 1))], UnpaintedColour);
 }
 
 TEST(FlipSpeciesColours, KeepsTheMaskOnTheSelectedSpeciesInTheSpeciesDisplay) {
@@ -148,11 +155,12 @@ TEST(DarkFlip, OneBrightCellTipsTheSum) {
 
 TEST(ResetSpeciesColours, GivesEveryAlignedBlockOneColourInsideTheSphere) {
     auto w = test::MakeWorld(177, 113);
+    DisplaySettings s;
     Seed(w->MainRandom, 99);
-    w->SelectedGenome[1] = 0x123456;
+    s.View.SelectedGenome[1] = 0x123456;
     const int32_t pregnant = w->SlotAt(30, 40);
     w->EmbryoOf(pregnant)[1] = 0x654321;
-    ResetSpeciesColours(*w);
+    ResetSpeciesColours(*w, s.View);
     std::set<uint32_t> blockColours;
     for (int32_t c = 0; c < w->Columns; ++c)
         for (int32_t r = 0; r < w->Rows; ++r) {
@@ -164,7 +172,7 @@ TEST(ResetSpeciesColours, GivesEveryAlignedBlockOneColourInsideTheSphere) {
         }
     // 23 x 15 blocks (the last column band 1 wide, the last row band 1 high)
     EXPECT_GT(blockColours.size(), 300u) << "blocks get colours of their own";
-    EXPECT_EQ(w->SelectedGenome[1], 0x123456u);
+    EXPECT_EQ(s.View.SelectedGenome[1], 0x123456u);
     EXPECT_EQ(w->EmbryoOf(pregnant)[1], 0x654321u);
 }
 
@@ -172,21 +180,23 @@ TEST(ResetSpeciesColours, IsReproducibleFromTheMainRandomSource) {
     auto a = test::MakeWorld(20, 17), b = test::MakeWorld(20, 17);
     Seed(a->MainRandom, 5);
     Seed(b->MainRandom, 5);
-    ResetSpeciesColours(*a);
-    ResetSpeciesColours(*b);
+    SurfaceView view;
+    ResetSpeciesColours(*a, view);
+    ResetSpeciesColours(*b, view);
     EXPECT_EQ(a->Genome, b->Genome);
     Seed(b->MainRandom, 6);
-    ResetSpeciesColours(*b);
+    ResetSpeciesColours(*b, view);
     EXPECT_NE(a->Genome, b->Genome);
 }
 
 TEST(ResetSpeciesColours, AppendsOneLineToTheNotes) {
     auto w = test::MakeWorld(9, 9);
-    w->Settings.SurfaceNotes = "First surface";
+    DisplaySettings s;
+    s.View.Settings.SurfaceNotes = "First surface";
     w->Clock = 4321;
-    const std::string line = ResetSpeciesColours(*w);
+    const std::string line = ResetSpeciesColours(*w, s.View);
     EXPECT_EQ(line, "\r\nSpecies Colours Reset at T 4321");
-    EXPECT_EQ(w->Settings.SurfaceNotes, "First surface\r\nSpecies Colours Reset at T 4321");
+    EXPECT_EQ(s.View.Settings.SurfaceNotes, "First surface\r\nSpecies Colours Reset at T 4321");
 }
 
 }  // namespace

@@ -110,15 +110,16 @@ TEST_F(GenomePanelDrawing, ASmallImageIsClippedNotOverrun) {
 
 TEST(Selection, PixelUnderPanAndBiotSize) {
     auto w = test::MakeWorld(177, 113, 4);
-    w->PanColumns = 3;
-    EXPECT_EQ(SlotAtPixel(*w, 0, 0), w->SlotAt(174, 0));
-    EXPECT_EQ(SlotAtPixel(*w, 15, 7), w->SlotAt(0, 1));
-    w->PanRows = 110;
-    EXPECT_EQ(SlotAtPixel(*w, 4 * 176 + 3, 4 * 112), w->SlotAt(173, 2));
-    w->PanColumns = 0;
-    w->PanRows = 0;
+    DisplaySettings s;
+    s.View.PanColumns = 3;
+    EXPECT_EQ(SlotAtPixel(*w, s.View, 0, 0), w->SlotAt(174, 0));
+    EXPECT_EQ(SlotAtPixel(*w, s.View, 15, 7), w->SlotAt(0, 1));
+    s.View.PanRows = 110;
+    EXPECT_EQ(SlotAtPixel(*w, s.View, 4 * 176 + 3, 4 * 112), w->SlotAt(173, 2));
+    s.View.PanColumns = 0;
+    s.View.PanRows = 0;
     w->BiotSize = 1;
-    EXPECT_EQ(SlotAtPixel(*w, 9, 8), w->SlotAt(9, 8));
+    EXPECT_EQ(SlotAtPixel(*w, s.View, 9, 8), w->SlotAt(9, 8));
 }
 
 TEST(Selection, CopiesTheUsedWordsAndSwitchesTheMaskOn) {
@@ -128,8 +129,9 @@ TEST(Selection, CopiesTheUsedWordsAndSwitchesTheMaskOn) {
     s.RelatedRangeStale = false;
     const int32_t slot = w->SlotAt(3, 4);
     for (int i = 0; i < GenomeWords; ++i) w->GenomeOf(slot)[i] = 1000 + uint32_t(i);
-    w->SelectedGenome.fill(7);
-    w->ShownColour[size_t(slot)] = 0;
+    s.View.SelectedGenome.fill(7);
+    FitShownColours(s.Shown, *w);
+    s.Shown.Colour[size_t(slot)] = 0;
     const SelectionResult result = SelectBiot(*w, s, 7, 9);
     EXPECT_EQ(result.Slot, slot);
     EXPECT_TRUE(result.MaskSwitchedOn);
@@ -137,9 +139,9 @@ TEST(Selection, CopiesTheUsedWordsAndSwitchesTheMaskOn) {
     EXPECT_EQ(s.SelectedCell, slot);
     EXPECT_EQ(s.MaskColour, 1001u);
     EXPECT_TRUE(s.RelatedRangeStale);
-    EXPECT_EQ(w->ShownColour[size_t(slot)], UnpaintedColour);
-    EXPECT_EQ(w->SelectedGenome[34], 1034u);
-    EXPECT_EQ(w->SelectedGenome[35], 7u) << "words 35..63 keep what they held";
+    EXPECT_EQ(s.Shown.Colour[size_t(slot)], UnpaintedColour);
+    EXPECT_EQ(s.View.SelectedGenome[34], 1034u);
+    EXPECT_EQ(s.View.SelectedGenome[35], 7u) << "words 35..63 keep what they held";
     EXPECT_FALSE(SelectBiot(*w, s, 0, 0).MaskSwitchedOn) << "already on";
 }
 
@@ -184,11 +186,12 @@ TEST(SelectDisplayMode, SpeciesSwitchesTheMaskOffOtherModesLeaveIt) {
     auto w = test::MakeWorld(3, 3);
     DisplaySettings s;
     s.MaskOn = true;
-    SelectDisplayMode(*w, s, ModeEnergy);
+    FitShownColours(s.Shown, *w);
+    SelectDisplayMode(s, ModeEnergy);
     EXPECT_TRUE(s.MaskOn);
-    SelectDisplayMode(*w, s, ModeSpecies);
+    SelectDisplayMode(s, ModeSpecies);
     EXPECT_FALSE(s.MaskOn);
-    EXPECT_EQ(w->ShownColour[0], UnpaintedColour);
+    EXPECT_EQ(s.Shown.Colour[0], UnpaintedColour);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
         key = CreateKeyImage();
         s.MenuColour = 0x123456;
     }
-    std::string Draw(int mode) { return DrawKey(key, *w, s, mode); }
+    std::string Draw(int mode) { return DrawKey(key, s, mode); }
 
     std::unique_ptr<World> w;
     DisplaySettings s;

@@ -25,7 +25,7 @@ TEST(DeadCells, AreBlackAndUncountedInEveryModeButAlive) {
         w->Energy[size_t(dead)] = 4000;
         QImage surface = CreateSurfaceImage(*w);
         surface.fill(Qt::white);
-        InvalidateShownColours(*w);
+        InvalidateShownColours(s);
         Redraw(*w, s, surface);
         EXPECT_EQ(PixelAt(surface, 1, 1), 0u) << "mode " << mode;
         EXPECT_EQ(s.Histogram.Count, 5u) << "mode " << mode;
@@ -66,7 +66,7 @@ TEST(Mask, HidesOnlyColoursStrictlyBeyondTheThreshold) {
     s.DisplayMode = ModeSpecies;
     s.MaskOn = true;
     s.MaskColour = 0x808080;
-    w->MaskThreshold = 3249;  // 57 squared
+    s.View.MaskThreshold = 3249;  // 57 squared
     w->GenomeOf(w->SlotAt(0, 0))[1] = 0x808080 + 57;  // red 185: exactly at the threshold
     w->GenomeOf(w->SlotAt(1, 0))[1] = 0x808080 + 58;  // red 186: beyond
     w->Alive[size_t(w->SlotAt(2, 0))] = 0;            // dead and masked out: hidden by the mask first
@@ -84,7 +84,7 @@ TEST(Mask, HidesEvenInTheAliveDisplay) {
     s.DisplayMode = ModeAlive;
     s.MaskOn = true;
     s.MaskColour = 0xFFFFFF;
-    w->MaskThreshold = 0;
+    s.View.MaskThreshold = 0;
     w->GenomeOf(w->SlotAt(1, 0))[1] = 0xFFFFFF;
     QImage surface = CreateSurfaceImage(*w);
     Redraw(*w, s, surface);
@@ -94,12 +94,14 @@ TEST(Mask, HidesEvenInTheAliveDisplay) {
 
 TEST(SetMaskAliensInly, ChoosesTheThresholdAndMarksEveryCell) {
     auto w = MakeWorld(2, 2);
-    w->ShownColour[0] = 5;
-    SetMaskAliensInly(*w, true);
-    EXPECT_EQ(w->MaskThreshold, w->P.FightLimitSq);
-    EXPECT_EQ(w->ShownColour[0], UnpaintedColour);
-    SetMaskAliensInly(*w, false);
-    EXPECT_EQ(w->MaskThreshold, w->P.SpeciesRadiusSq);
+    DisplaySettings s;
+    FitShownColours(s.Shown, *w);
+    s.Shown.Colour[0] = 5;
+    SetMaskAliensInly(*w, s, true);
+    EXPECT_EQ(s.View.MaskThreshold, w->P.FightLimitSq);
+    EXPECT_EQ(s.Shown.Colour[0], UnpaintedColour);
+    SetMaskAliensInly(*w, s, false);
+    EXPECT_EQ(s.View.MaskThreshold, w->P.SpeciesRadiusSq);
 }
 
 TEST(Histogram, CountsValuesAndMean) {
@@ -122,7 +124,7 @@ TEST(Histogram, AgeModeAveragesTheAgesThemselves) {
     DisplaySettings s;
     s.DisplayMode = ModeAge;
     w->Clock = 5000;
-    w->DisplayLifespan = 2000;
+    s.View.DisplayLifespan = 2000;
     w->BirthStamp[size_t(w->SlotAt(0, 0))] = BirthOffset + 5000;  // newborn
     w->BirthStamp[size_t(w->SlotAt(1, 0))] = BirthOffset;         // 5000 old, past the lifespan
     QImage surface = CreateSurfaceImage(*w);
@@ -159,22 +161,37 @@ TEST(Incremental, PaintsOnlyCellsWhoseColourChanged) {
     DisplaySettings s;
     s.DisplayMode = ModeEnergy;
     QImage surface = CreateSurfaceImage(*w);
-    InvalidateShownColours(*w);
+    InvalidateShownColours(s);
     EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 20u);
     EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 0u);
     w->Energy[size_t(w->SlotAt(3, 2))] = 4095;
     EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 1u);
     EXPECT_EQ(PixelAt(surface, 6, 4), s.Colours.Palette[255]);
-    InvalidateShownColours(*w);
+    InvalidateShownColours(s);
     EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 20u);
 }
 
-TEST(Incremental, InvalidationLeavesSpareSlotsAlone) {
-    auto w = MakeWorld(2, 5);  // stride 8: rows 5..7 are spare
-    w->ShownColour[5] = 42;
-    InvalidateShownColours(*w);
-    EXPECT_EQ(w->ShownColour[4], UnpaintedColour);
-    EXPECT_EQ(w->ShownColour[5], 42);
+TEST(Incremental, ShownColoursFollowTheGeometryAndRepaintWhole) {
+    // A load, a resize or a mix of another size leaves the cache fitted to
+    // the old geometry; the next redraw re-sizes it and paints every cell,
+    // also when the picture keeps its size in pixels.
+    auto w = MakeWorld(4, 6, 2);
+    DisplaySettings s;
+    s.DisplayMode = ModeEnergy;
+    QImage surface = CreateSurfaceImage(*w);
+    EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 24u);
+    EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 0u);
+    const struct {
+        int32_t Columns, Rows, BiotSize;
+    } sizes[] = {{8, 12, 1}, {9, 7, 2}, {3, 3, 4}};  // 8 x 12 pixels like the first
+    for (const auto& size : sizes) {
+        auto resized = MakeWorld(size.Columns, size.Rows, size.BiotSize);
+        const uint32_t cells = uint32_t(size.Columns * size.Rows);
+        EXPECT_EQ(Redraw(*resized, s, surface).CellsPainted, cells) << size.Columns << " x " << size.Rows;
+        EXPECT_EQ(s.Shown.Colour.size(), size_t(resized->SlotCount));
+        EXPECT_EQ(surface.width(), size.Columns * size.BiotSize);
+        EXPECT_EQ(Redraw(*resized, s, surface).CellsPainted, 0u);
+    }
 }
 
 TEST(ScreenPosition, BiotSizeOneWithoutPanIsThePixelOfTheCell) {
@@ -192,8 +209,8 @@ TEST(ScreenPosition, PanShiftsRightAndDownWithWrapAndFillsWholeSquares) {
     auto w = MakeWorld(6, 5, 3);
     DisplaySettings s;
     s.DisplayMode = ModeEvents;
-    w->PanColumns = 2;
-    w->PanRows = 4;
+    s.View.PanColumns = 2;
+    s.View.PanRows = 4;
     w->EventCode[size_t(w->SlotAt(5, 1))] = EvBirth;  // shown at cell (1, 0)
     QImage surface = CreateSurfaceImage(*w);
     Redraw(*w, s, surface);
@@ -206,11 +223,11 @@ TEST(ScreenPosition, PanShiftsRightAndDownWithWrapAndFillsWholeSquares) {
 TEST(ScreenPosition, DrawCellPaintsUnderThePanToo) {
     auto w = MakeWorld(6, 5, 2);
     DisplaySettings s;
-    w->PanColumns = 1;
-    w->PanRows = 2;
+    s.View.PanColumns = 1;
+    s.View.PanRows = 2;
     w->EventCode[size_t(w->SlotAt(5, 4))] = EvKill;  // shown at cell (0, 1)
     QImage surface = CreateSurfaceImage(*w);
-    InvalidateShownColours(*w);
+    InvalidateShownColours(s);
     EXPECT_TRUE(DrawCell(*w, s, surface, w->SlotAt(5, 4), ModeEvents));
     EXPECT_EQ(PixelAt(surface, 1, 3), 0x0000FFu);
     EXPECT_FALSE(DrawCell(*w, s, surface, w->SlotAt(5, 4), ModeEvents)) << "colour unchanged: no paint";
@@ -225,12 +242,12 @@ TEST(RedrawSurface, NothingWhileMinimised) {
     s.Histogram.Count = 77;
     QImage surface = CreateSurfaceImage(*w);
     QImage key = CreateKeyImage();
-    InvalidateShownColours(*w);
+    FitShownColours(s.Shown, *w);
     const RedrawResult result = RedrawSurface(*w, s, surface, key);
     EXPECT_FALSE(result.Drawn);
     EXPECT_FALSE(result.KeyDrawn);
     EXPECT_EQ(s.Histogram.Count, 77u);
-    EXPECT_EQ(w->ShownColour[0], UnpaintedColour);
+    EXPECT_EQ(s.Shown.Colour[0], UnpaintedColour);
 }
 
 TEST(RedrawSurface, ReplacesAnImageOfTheWrongSize) {
@@ -268,7 +285,7 @@ TEST(BiotsMode, DrawsThePanelKeepsTheMeanAndRepaintsEverythingAfterwards) {
     EXPECT_EQ(s.Histogram.Mean, mean);
     EXPECT_EQ(s.Histogram.Count, count);
     EXPECT_EQ(PixelAt(surface, 248, 6), 0x0000FFu) << "bit 31 of word 0 is 0: a red box";
-    EXPECT_EQ(w->ShownColour[0], UnpaintedColour);
+    EXPECT_EQ(s.Shown.Colour[0], UnpaintedColour);
     s.DisplayMode = ModeEnergy;
     EXPECT_EQ(Redraw(*w, s, surface).CellsPainted, 120u * 120u);
     EXPECT_EQ(PixelAt(surface, 700, 700), s.Colours.Palette[0]);
@@ -296,12 +313,12 @@ TEST(KeySchedule, DrawsOnEveryRedrawButEvery20thWhileAnimating) {
 TEST(RelatedRange, IsTheLargestDistanceCappedAt560AndKeptUntilStale) {
     auto w = MakeWorld(3, 3);
     DisplaySettings s;
-    w->SelectedGenome.fill(0);
+    s.View.SelectedGenome.fill(0);
     for (int32_t slot = 0; slot < w->SlotCount; ++slot)
         for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(slot)[i] = 0;
     w->GenomeOf(w->SlotAt(1, 2))[3] = 0xFF;  // 8 bits
     w->GenomeOf(w->SlotAt(1, 2))[40] = 0xFFFFFFFF;  // beyond word 34: not counted
-    EXPECT_EQ(RelatedDistance(*w, w->SlotAt(1, 2)), 8u);
+    EXPECT_EQ(RelatedDistance(*w, s, w->SlotAt(1, 2)), 8u);
     UpdateRelatedRange(*w, s);
     EXPECT_EQ(s.RelatedRange, 8);
     EXPECT_FALSE(s.RelatedRangeStale);
@@ -309,7 +326,7 @@ TEST(RelatedRange, IsTheLargestDistanceCappedAt560AndKeptUntilStale) {
     UpdateRelatedRange(*w, s);
     EXPECT_EQ(s.RelatedRange, 8) << "not refreshed while not stale";
     for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(0)[i] = 0xFFFFFFFF;
-    EXPECT_EQ(RelatedDistance(*w, 0), 1120u);
+    EXPECT_EQ(RelatedDistance(*w, s, 0), 1120u);
     s.RelatedRangeStale = true;
     UpdateRelatedRange(*w, s);
     EXPECT_EQ(s.RelatedRange, 560);
@@ -321,7 +338,7 @@ TEST(RelatedRange, RedrawInRelatedModeRefreshesAStaleRange) {
     s.DisplayMode = ModeRelated;
     s.RelatedRange = 0;
     s.RelatedRangeStale = true;
-    w->SelectedGenome.fill(0);
+    s.View.SelectedGenome.fill(0);
     for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(0)[i] = w->GenomeOf(1)[i] = 0;
     w->GenomeOf(1)[5] = 0xF;
     QImage surface = CreateSurfaceImage(*w);

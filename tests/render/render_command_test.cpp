@@ -38,8 +38,9 @@ protected:
 
     World LoadedSurface() const {
         World w;
+        SurfaceView view;
         BuildFixedTables();
-        EXPECT_FALSE(LoadSurfaceFile(w, surface, 0).Failed);
+        EXPECT_FALSE(LoadSurfaceFile(w, view, surface, 0).Failed);
         return w;
     }
 

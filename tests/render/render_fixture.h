@@ -1,6 +1,6 @@
 #pragma once
 // Small surfaces for the render tests: allocated, defaults applied, every
-// cell alive with a known colour, pans zero.
+// cell alive with a known colour.
 #include <QImage>
 #include <memory>
 
@@ -28,8 +28,6 @@ inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows, int32_t b
             w->GenomeOf(slot)[1] = 0x808080;
             w->BirthStamp[size_t(slot)] = BirthOffset;
         }
-    w->PanColumns = 0;
-    w->PanRows = 0;
     return w;
 }
 
@@ -37,7 +35,7 @@ inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows, int32_t b
 inline uint32_t PixelAt(const QImage& image, int x, int y) { return FromQRgb(image.pixel(x, y)); }
 
 // A redraw without a key.
-inline RedrawResult Redraw(World& w, DisplaySettings& s, QImage& surface) {
+inline RedrawResult Redraw(const World& w, DisplaySettings& s, QImage& surface) {
     QImage key = CreateKeyImage();
     return RedrawSurface(w, s, surface, key);
 }

@@ -59,7 +59,6 @@ TEST(Geometry, AllocationZeroFillsAndFreeIsRepeatable) {
     auto w = test::MakeWorld(20, 10);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Genome.size(), size_t(w->SlotCount) * 64);
-    EXPECT_EQ(w->ShownColour.size(), size_t(w->SlotCount));
     EXPECT_TRUE(std::all_of(w->Alive.begin(), w->Alive.end(), [](uint32_t v) { return v == 0; }));
     FreeSurface(*w);
     FreeSurface(*w);

@@ -46,12 +46,13 @@ TEST(InitialiseSurface, SamePatternGetsOneColourPerBlock) {
 
 TEST(InitialiseSurface, AllSameAsSelectedUsesTheSelectedGenome) {
     auto w = test::MakeWorld(16, 16);
-    for (int i = 0; i < 64; ++i) w->SelectedGenome[size_t(i)] = 1000u + uint32_t(i);
+    std::array<uint32_t, GenomeWords> selected{};
+    for (int i = 0; i < 64; ++i) selected[size_t(i)] = 1000u + uint32_t(i);
     Seed(w->MainRandom, 4);
-    InitialiseSurface(*w, 7);  // an unknown mode behaves as "All Same as Selected"
+    InitialiseSurface(*w, 7, selected);  // an unknown mode behaves as "All Same as Selected"
     EXPECT_EQ(w->GenomeOf(w->SlotAt(9, 9))[20], 1020u);
     EXPECT_EQ(w->GenomeOf(w->SlotAt(9, 9))[63], 1063u);
-    EXPECT_EQ(w->SelectedGenome[1], w->GenomeOf(w->SlotAt(8, 8))[1]);  // keeps the last block's colour
+    EXPECT_EQ(selected[1], w->GenomeOf(w->SlotAt(8, 8))[1]);  // keeps the last block's colour
 }
 
 TEST(InitialiseSurface, CellStateAndRegulationReset) {
@@ -77,7 +78,6 @@ TEST(InitialiseSurface, CellStateAndRegulationReset) {
     EXPECT_EQ(w->P.FightLimitSq, 27225u);
     EXPECT_EQ(w->D.ViscosityMoveCost, 0);
     EXPECT_EQ(w->D.EnergyTaxNow, 10);
-    EXPECT_EQ(w->Settings.SurfaceReady, 1);
 }
 
 TEST(InitialiseSurface, BuddingWithoutMatingStartsAtRateEight) {

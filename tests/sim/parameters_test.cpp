@@ -13,15 +13,10 @@ TEST(Parameters, DefaultsAndDerivedValues) {
     EXPECT_EQ(w->D.ColourDrift, 57u);
     EXPECT_EQ(w->D.KillRadiusSq, 18769);
     EXPECT_EQ(w->P.Lifespan, 2000);
-    EXPECT_EQ(w->DisplayLifespan, 2000);
     EXPECT_EQ(w->D.EnergyTaxNow, 100);       // ApplySettings overrides the nursery value
     EXPECT_EQ(w->D.ViscosityMoveCost, 70);
     EXPECT_EQ(w->D.NurseryMoveCost, 7);      // left by the nursery update of the defaults
     EXPECT_EQ(w->TaxTable[4095], 9);         // built at the nursery's 10%
-    EXPECT_EQ(w->MaskThreshold, 3249u);
-    w->MaskAliensInly = true;
-    SetDefaultParameters(*w);
-    EXPECT_EQ(w->MaskThreshold, 27225u);
 }
 
 TEST(Parameters, LifespanComesFromTheTable) {
@@ -37,7 +32,6 @@ TEST(Parameters, LifespanComesFromTheTable) {
     w->P.LifespanIndex = 0;
     ApplySettings(*w);
     EXPECT_EQ(w->P.Lifespan, 10);
-    EXPECT_EQ(w->DisplayLifespan, 100000);  // only follows while lifespans are on
 }
 
 int32_t BoostAt(const World& w, int32_t c, int32_t r) { return w.BoostMap[size_t(w.SlotAt(c, r))]; }

@@ -85,37 +85,41 @@ TEST(FailedSave, UnwritableFolderLeavesTheOldSurfaceFileIntact) {
     TempFolder folder;
     const std::string path = folder.File("kept.qvf");
     World old = MakeMarkedWorld(6, 4);
-    ASSERT_FALSE(SaveSurfaceFile(old, path, {}).Failed);
+    SurfaceView oldView;
+    ASSERT_FALSE(SaveSurfaceFile(old, oldView, path, {}).Failed);
     const std::vector<uint8_t> before = FileBytes(path);
 
     World w = MakeMarkedWorld(9, 3);
-    w.Settings.LastSurfacePath = "/previous.qvf";
+    SurfaceView v;
+    v.Settings.LastSurfacePath = "/previous.qvf";
     StoreResult r;
     {
         UnwritableFolder guard(folder.Path());
         if (!guard.Effective()) GTEST_SKIP() << "cannot make a folder unwritable here";
-        r = SaveSurfaceFile(w, path, {});
+        r = SaveSurfaceFile(w, v, path, {});
     }
     EXPECT_TRUE(r.Failed);
     EXPECT_NE(r.Message.find("not saved"), std::string::npos) << r.Message;
     EXPECT_GT(r.Message.size(), std::string("Surface not saved: ").size()) << "names the reason";
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_EQ(FilesIn(folder.Path()), 1u);
-    EXPECT_EQ(w.Settings.LastSurfacePath, "/previous.qvf");
+    EXPECT_EQ(v.Settings.LastSurfacePath, "/previous.qvf");
 }
 
 TEST(FailedSave, FullDiskLeavesTheOldSurfaceFileIntact) {
     TempFolder folder;
     const std::string path = folder.File("kept.qvf");
     World old = MakeMarkedWorld(6, 4);
-    ASSERT_FALSE(SaveSurfaceFile(old, path, {}).Failed);
+    SurfaceView oldView;
+    ASSERT_FALSE(SaveSurfaceFile(old, oldView, path, {}).Failed);
     const std::vector<uint8_t> before = FileBytes(path);
 
     World w = MakeMarkedWorld(40, 40);
+    SurfaceView v;
     StoreResult r;
     {
         FileSizeLimit limit(before.size() + 100);  // the old file fits, the new one does not
-        r = SaveSurfaceFile(w, path, {});
+        r = SaveSurfaceFile(w, v, path, {});
     }
     EXPECT_TRUE(r.Failed);
     EXPECT_NE(r.Message.find("File too large"), std::string::npos) << r.Message;
@@ -125,7 +129,8 @@ TEST(FailedSave, FullDiskLeavesTheOldSurfaceFileIntact) {
 
 TEST(FailedSave, MissingFolderIsReported) {
     World w = MakeMarkedWorld(4, 4);
-    const StoreResult r = SaveSurfaceFile(w, "/nonexistent-folder-qv/x.qvf", {});
+    SurfaceView v;
+    const StoreResult r = SaveSurfaceFile(w, v, "/nonexistent-folder-qv/x.qvf", {});
     EXPECT_TRUE(r.Failed);
     EXPECT_NE(r.Message.find("No such file or directory"), std::string::npos) << r.Message;
 }
@@ -134,9 +139,10 @@ TEST(FailedSave, SavedFileKeepsTheModeOfTheFileItReplaces) {
     TempFolder folder;
     const std::string path = folder.File("mode.qvf");
     World w = MakeMarkedWorld(4, 4);
-    ASSERT_FALSE(SaveSurfaceFile(w, path, {}).Failed);
+    SurfaceView v;
+    ASSERT_FALSE(SaveSurfaceFile(w, v, path, {}).Failed);
     ::chmod(path.c_str(), 0640);
-    ASSERT_FALSE(SaveSurfaceFile(w, path, {}).Failed);
+    ASSERT_FALSE(SaveSurfaceFile(w, v, path, {}).Failed);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -145,14 +151,15 @@ TEST(FailedSave, SavedFileKeepsTheModeOfTheFileItReplaces) {
 TEST(FailedSave, UnwritableFolderLeavesTheOldConfigFileIntact) {
     TempFolder folder;
     World w = MakeMarkedWorld(4, 4);
-    ASSERT_FALSE(WriteConfigFile(w, folder.Path(), 0, 0).Failed);
+    SurfaceView v;
+    ASSERT_FALSE(WriteConfigFile(w, v, folder.Path(), 0, 0).Failed);
     const std::vector<uint8_t> before = FileBytes(folder.File("TEMP20.QVC"));
-    w.Settings.SurfaceNotes = "changed";
+    v.Settings.SurfaceNotes = "changed";
     StoreResult r;
     {
         UnwritableFolder guard(folder.Path());
         if (!guard.Effective()) GTEST_SKIP() << "cannot make a folder unwritable here";
-        r = WriteConfigFile(w, folder.Path(), 0, 0);
+        r = WriteConfigFile(w, v, folder.Path(), 0, 0);
     }
     EXPECT_TRUE(r.Failed);
     EXPECT_FALSE(r.Message.empty());

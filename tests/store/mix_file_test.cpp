@@ -11,7 +11,9 @@ namespace {
 
 using namespace qv::testing;
 
-std::vector<uint8_t> ImageOf(World& w) { return EncodeSurfaceImage(w, {}); }
+std::vector<uint8_t> ImageOf(const World& w, const SurfaceView& v = SurfaceView{}) {
+    return EncodeSurfaceImage(w, v, {});
+}
 
 // For every cell of the present surface: the file cell it must hold after a
 // mix, or (-1, -1) when it must keep its own.
@@ -33,6 +35,7 @@ constexpr int32_t FileMark = 1000;
 
 World FileWorld(int32_t columns, int32_t rows) {
     World f = MakeMarkedWorld(columns, rows);
+    SurfaceView fView;
     for (int32_t c = 0; c < columns; ++c)
         for (int32_t r = 0; r < rows; ++r) {
             uint32_t* g = f.GenomeOf(f.SlotAt(c, r));
@@ -91,9 +94,12 @@ TEST(MixFile, FileCellsLandInTheRightPartRepeatedOrCut) {
     for (const MixCase& mc : cases) {
         SCOPED_TRACE(mc.Name);
         World file = FileWorld(mc.FileColumns, mc.FileRows);
+        SurfaceView fileView;
         World w = MakeMarkedWorld(mc.Columns, mc.Rows);
+        SurfaceView v;
         const World before = w;
-        const StoreResult r = MixSurfaceBytes(w, ImageOf(file), mc.Quarter);
+        const SurfaceView beforeView = v;
+        const StoreResult r = MixSurfaceBytes(w, v, ImageOf(file), mc.Quarter);
         ASSERT_FALSE(r.Failed) << r.Message;
         EXPECT_FALSE(r.GeometryChanged);
         ExpectMixed(before, w, mc.FileColumns, mc.FileRows, mc.Quarter, 0);
@@ -102,8 +108,10 @@ TEST(MixFile, FileCellsLandInTheRightPartRepeatedOrCut) {
 
 TEST(MixFile, RegionOf96x64Into177x113CellByCell) {
     World file = FileWorld(96, 64);
+    SurfaceView fileView;
     World w = MakeMarkedWorld(177, 113);
-    ASSERT_FALSE(MixSurfaceBytes(w, ImageOf(file), false).Failed);
+    SurfaceView v;
+    ASSERT_FALSE(MixSurfaceBytes(w, v, ImageOf(file), false).Failed);
     auto fileCell = [&](int32_t c, int32_t r) {
         const uint32_t w0 = w.GenomeOf(w.SlotAt(c, r))[0];
         return std::pair(MarkColumn(w0) - FileMark, MarkRow(w0));
@@ -115,50 +123,58 @@ TEST(MixFile, RegionOf96x64Into177x113CellByCell) {
     EXPECT_EQ(MarkColumn(w.GenomeOf(w.SlotAt(88, 5))[0]), 88) << "the middle column stays";
 
     World quarter = MakeMarkedWorld(177, 113);
-    ASSERT_FALSE(MixSurfaceBytes(quarter, ImageOf(file), true).Failed);
+    SurfaceView quarterView;
+    ASSERT_FALSE(MixSurfaceBytes(quarter, quarterView, ImageOf(file), true).Failed);
     EXPECT_EQ(MarkColumn(quarter.GenomeOf(quarter.SlotAt(120, 55))[0]), 1000 + 31);
     EXPECT_EQ(MarkColumn(quarter.GenomeOf(quarter.SlotAt(120, 56))[0]), 120) << "rows from 56 stay";
 }
 
 TEST(MixFile, ClockAndParametersStayAndBirthStampsKeepTheAge) {
     World file = FileWorld(10, 6);
+    SurfaceView fileView;
     file.Clock = 5000;
     file.P.RestGain = 1;
-    file.Settings.LastSurfacePath = "/file/path.qvf";
+    fileView.Settings.LastSurfacePath = "/file/path.qvf";
     World w = MakeMarkedWorld(12, 6);
+    SurfaceView v;
     w.Clock = 20000;
     w.P.RestGain = 222;
-    w.PanColumns = 0;
-    w.Settings.SurfaceNotes = "own notes";
-    w.Settings.LastSurfacePath = "/own.qvf";
+    v.PanColumns = 0;
+    v.Settings.SurfaceNotes = "own notes";
+    v.Settings.LastSurfacePath = "/own.qvf";
     const World before = w;
-    ASSERT_FALSE(MixSurfaceBytes(w, ImageOf(file), false).Failed);
+    const SurfaceView beforeView = v;
+    ASSERT_FALSE(MixSurfaceBytes(w, v, ImageOf(file), false).Failed);
     EXPECT_EQ(w.Clock, 20000);
     EXPECT_EQ(w.P.RestGain, 222);
-    EXPECT_EQ(w.Settings.LastSurfacePath, "/own.qvf");
+    EXPECT_EQ(v.Settings.LastSurfacePath, "/own.qvf");
     ExpectMixed(before, w, 10, 6, false, 15000);
     // Age = Clock + 100000 - BirthStamp is what it was in the file.
     const size_t s = size_t(w.SlotAt(7, 2));
     EXPECT_EQ(uint32_t(w.Clock) + 100000u - w.BirthStamp[s], uint32_t(file.Clock) + 100000u - MarkStamp(0, 2));
-    EXPECT_EQ(w.Settings.SurfaceNotes, "own notes\r\nMix Half at T 20000");
+    EXPECT_EQ(v.Settings.SurfaceNotes, "own notes\r\nMix Half at T 20000");
 
-    ASSERT_FALSE(MixSurfaceBytes(w, ImageOf(file), true).Failed);
-    EXPECT_EQ(w.Settings.SurfaceNotes, "own notes\r\nMix Half at T 20000\r\nMix Quarter at T 20000");
+    ASSERT_FALSE(MixSurfaceBytes(w, v, ImageOf(file), true).Failed);
+    EXPECT_EQ(v.Settings.SurfaceNotes, "own notes\r\nMix Half at T 20000\r\nMix Quarter at T 20000");
 }
 
 TEST(MixFile, LaterFileMovesBirthStampsBackWithWrapping) {
     World file = FileWorld(4, 4);
+    SurfaceView fileView;
     file.Clock = 2000000000;
     World w = MakeMarkedWorld(6, 4);
+    SurfaceView v;
     w.Clock = -2000000000;
     const World before = w;
-    ASSERT_FALSE(MixSurfaceBytes(w, ImageOf(file), false).Failed);
+    const SurfaceView beforeView = v;
+    ASSERT_FALSE(MixSurfaceBytes(w, v, ImageOf(file), false).Failed);
     const uint32_t delta = uint32_t(2000000000) - uint32_t(-2000000000);
     ExpectMixed(before, w, 4, 4, false, 0u - delta);
 }
 
 TEST(MixFile, Version1FileMixesShortRecordsAndCombinedWords) {
     World file = FileWorld(3, 2);
+    SurfaceView fileView;
     std::vector<uint8_t> v2 = ImageOf(file);
     // Rebuild the same cells in the version-1 layout: 31-word records and the
     // combined word in place of the rate and the stamp.
@@ -174,8 +190,9 @@ TEST(MixFile, Version1FileMixesShortRecordsAndCombinedWords) {
     for (int a : {5, 6}) for (size_t k = 0; k < 6; ++k) out.PutU32(arrayWord(a, k));
 
     World w = MakeMarkedWorld(8, 2);
-    ASSERT_FALSE(MixSurfaceBytes(w, v1, false).Failed);
-    EXPECT_EQ(w.Settings.Version1File, 1);
+    SurfaceView v;
+    ASSERT_FALSE(MixSurfaceBytes(w, v, v1, false).Failed);
+    EXPECT_EQ(v.Settings.Version1File, 1);
     const int32_t s = w.SlotAt(6, 1);  // file cell (1, 1), k = 3
     EXPECT_EQ(w.GenomeOf(s)[30], MarkWord(1 + FileMark, 1, 30));
     for (int i = 31; i < 35; ++i) EXPECT_EQ(w.GenomeOf(s)[i], 0u);
@@ -187,6 +204,7 @@ TEST(MixFile, Version1FileMixesShortRecordsAndCombinedWords) {
 
 TEST(MixFile, RefusedFilesLeaveTheWorldUnchanged) {
     World file = FileWorld(6, 4);
+    SurfaceView fileView;
     const std::vector<uint8_t> good = ImageOf(file);
     struct Spoil {
         const char* Name;
@@ -203,26 +221,32 @@ TEST(MixFile, RefusedFilesLeaveTheWorldUnchanged) {
         std::vector<uint8_t> b(good.begin(), good.begin() + std::ptrdiff_t(sp.Length));
         if (sp.At != 0 || sp.Word != 0) SetWordAt(b, sp.At, sp.Word);
         World w = MakeMarkedWorld(10, 5);
+        SurfaceView v;
         const World before = w;
-        const StoreResult r = MixSurfaceBytes(w, b, false);
+        const SurfaceView beforeView = v;
+        const StoreResult r = MixSurfaceBytes(w, v, b, false);
         EXPECT_TRUE(r.Failed) << sp.Name;
         EXPECT_EQ(r.Message, "Invalid QVF File") << sp.Name;
-        EXPECT_EQ(FirstDifference(w, before), "") << sp.Name;
+        EXPECT_EQ(FirstDifference(w, v, before, beforeView), "") << sp.Name;
     }
     World w = MakeMarkedWorld(10, 5);
+    SurfaceView v;
     const World before = w;
-    const StoreResult missing = MixSurfaceFile(w, "/nonexistent/qv.qvf", true);
+    const SurfaceView beforeView = v;
+    const StoreResult missing = MixSurfaceFile(w, v, "/nonexistent/qv.qvf", true);
     EXPECT_TRUE(missing.Failed);
     EXPECT_EQ(missing.Message, "");
-    EXPECT_EQ(FirstDifference(w, before), "");
+    EXPECT_EQ(FirstDifference(w, v, before, beforeView), "");
 }
 
 TEST(MixFile, EnergiesAndHormonesAreClamped) {
     World file = FileWorld(2, 2);
+    SurfaceView fileView;
     file.Energy[0] = 70000;
     file.Hormone[0] = 0x80000000u;
     World w = MakeMarkedWorld(6, 2);
-    ASSERT_FALSE(MixSurfaceBytes(w, ImageOf(file), false).Failed);
+    SurfaceView v;
+    ASSERT_FALSE(MixSurfaceBytes(w, v, ImageOf(file), false).Failed);
     const size_t s = size_t(w.SlotAt(4, 0));
     EXPECT_EQ(w.Energy[s], 4095u);
     EXPECT_EQ(w.Hormone[s], 4095u);

@@ -25,32 +25,39 @@ World WorldWithoutArrays() {
 
 TEST(NoSurface, OperationsThatNeedTheArraysRefuseAndChangeNothing) {
     World file = MakeMarkedWorld(8, 6);
-    const std::vector<uint8_t> image = EncodeSurfaceImage(file, {});
+    SurfaceView fileView;
+    const std::vector<uint8_t> image = EncodeSurfaceImage(file, fileView, {});
     TempFolder folder;
     struct Op {
         const char* Name;
-        std::function<bool(World&)> Run;  // true when it reported a failure
+        std::function<StoreResult(World&, SurfaceView&)> Run;
     };
     const Op ops[] = {
-        {"CommitPan", [](World& w) { return !CommitPan(w); }},
-        {"mix", [&](World& w) { return MixSurfaceBytes(w, image, false).Failed; }},
-        {"resize", [](World& w) { return ResizeSurface(w, 12, 0).Failed; }},
-        {"save", [&](World& w) { return SaveSurfaceFile(w, folder.File("x.qvf"), {}).Failed; }},
+        {"CommitPan", [](World& w, SurfaceView& v) { return CommitPan(w, v); }},
+        {"mix", [&](World& w, SurfaceView& v) { return MixSurfaceBytes(w, v, image, false); }},
+        {"resize", [](World& w, SurfaceView& v) { return ResizeSurface(w, v, 12, 0); }},
+        {"save", [&](World& w, SurfaceView& v) { return SaveSurfaceFile(w, v, folder.File("x.qvf"), {}); }},
     };
     for (const Op& op : ops) {
         World w = WorldWithoutArrays();
-        if (std::string(op.Name) == "CommitPan") w.PanColumns = 1;
+        SurfaceView v;
+        if (std::string(op.Name) == "CommitPan") v.PanColumns = 1;
         const World before = w;
-        EXPECT_TRUE(op.Run(w)) << op.Name;
-        EXPECT_EQ(FirstDifference(w, before), "") << op.Name;
+        const SurfaceView beforeView = v;
+        const StoreResult r = op.Run(w, v);
+        EXPECT_TRUE(r.HasMessage()) << op.Name << ": a failure with a message to show";
+        EXPECT_FALSE(r.Message.empty()) << op.Name;
+        EXPECT_EQ(FirstDifference(w, v, before, beforeView), "") << op.Name;
     }
 }
 
 TEST(NoSurface, LoadOfTheSameSizeAllocatesTheArrays) {
     World file = MakeMarkedWorld(8, 6);
+    SurfaceView fileView;
     file.Clock = 99;
     World w = WorldWithoutArrays();
-    const StoreResult r = LoadSurfaceBytes(w, EncodeSurfaceImage(file, {}), 0);
+    SurfaceView v;
+    const StoreResult r = LoadSurfaceBytes(w, v, EncodeSurfaceImage(file, fileView, {}), 0);
     ASSERT_FALSE(r.Failed) << r.Message;
     ASSERT_EQ(w.Genome.size(), size_t(w.SlotCount) * 64);
     EXPECT_EQ(w.Clock, 99);
@@ -59,9 +66,11 @@ TEST(NoSurface, LoadOfTheSameSizeAllocatesTheArrays) {
 
 TEST(NoSurface, ConfigReadTakesTheBlockWithoutABoostMap) {
     World source = MakeMarkedWorld(8, 6);
+    SurfaceView sourceView;
     source.P.RestGain = 432;
     World w = WorldWithoutArrays();
-    EXPECT_EQ(ReadConfigBytes(w, EncodeConfigFile(source, 0, 0)).Status, ConfigStatus::Read);
+    SurfaceView v;
+    EXPECT_FALSE(ReadConfigBytes(w, v, EncodeConfigFile(source, sourceView, 0, 0)).Failed);
     EXPECT_EQ(w.P.RestGain, 432);
     EXPECT_TRUE(w.BoostMap.empty());
 }

@@ -12,7 +12,7 @@ using testing::WordAt;
 
 // Every parameter gets a value of its own, so a field written to the wrong
 // place or read from the wrong place shows.
-void SetDistinctParameters(World& w) {
+void SetDistinctParameters(World& w, SurfaceView& v) {
     Parameters& p = w.P;
     int32_t next = 1000;
     auto n = [&] { return next += 7; };
@@ -36,19 +36,19 @@ void SetDistinctParameters(World& w) {
                        &p.HDiffOn, &p.CentralOuter, &p.CentralInner, &p.StraightGenetic, &p.GtColDefault,
                        &p.GtColGenetic, &p.MinColourRadiusOn, &p.NoMoves})
         *f = uint8_t(++flag % 2);
-    w.Settings.DisplayInterval = 9;
-    w.Settings.ContinueLast = 1;
-    w.Settings.Animate = 1;
-    w.Settings.WindowMaximised = 1;
-    w.Settings.SurfaceReady = 1;
-    w.Settings.LastSurfacePath = "/home/someone/surfaces/reef.qvf";
-    w.Settings.SurfaceNotes = "A reef\r\nsecond line";
+    v.Settings.DisplayInterval = 9;
+    v.Settings.ContinueLast = 1;
+    v.Settings.Animate = 1;
+    v.Settings.WindowMaximised = 1;
+    v.Settings.SurfaceReady = 1;
+    v.Settings.LastSurfacePath = "/home/someone/surfaces/reef.qvf";
+    v.Settings.SurfaceNotes = "A reef\r\nsecond line";
 }
 
-std::vector<uint8_t> Encode(const World& w) {
+std::vector<uint8_t> Encode(const World& w, const SurfaceView& v) {
     std::vector<uint8_t> bytes;
     ByteWriter out(bytes);
-    WriteParameterBlock(w, out);
+    WriteParameterBlock(w, v, out);
     return bytes;
 }
 
@@ -56,10 +56,11 @@ World SmallWorld() { return testing::MakeMarkedWorld(8, 8); }
 
 TEST(ParameterBlock, LayoutPlacesEveryFieldAtItsOffset) {
     World w = SmallWorld();
-    SetDistinctParameters(w);
-    w.PanColumns = 3;
-    w.PanRows = 5;
-    const std::vector<uint8_t> b = Encode(w);
+    SurfaceView v;
+    SetDistinctParameters(w, v);
+    v.PanColumns = 3;
+    v.PanRows = 5;
+    const std::vector<uint8_t> b = Encode(w, v);
     ASSERT_EQ(b.size(), 996u);
     struct Field {
         size_t Offset;
@@ -105,115 +106,130 @@ TEST(ParameterBlock, LayoutPlacesEveryFieldAtItsOffset) {
         const uint32_t got = f.Width == 4 ? WordAt(b, f.Offset) : b[f.Offset];
         EXPECT_EQ(got, f.Expected) << f.Name << " at " << f.Offset;
     }
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[191])), w.Settings.LastSurfacePath);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[484])), w.Settings.SurfaceNotes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[191])), v.Settings.LastSurfacePath);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[484])), v.Settings.SurfaceNotes);
 }
 
 TEST(ParameterBlock, RoundTripRestoresEveryParameterAndSetting) {
     World source = SmallWorld();
-    SetDistinctParameters(source);
-    const std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    SetDistinctParameters(source, sourceView);
+    const std::vector<uint8_t> b = Encode(source, sourceView);
 
     World target = SmallWorld();
+    SurfaceView targetView;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
     EXPECT_EQ(in.Position(), 996u);
-    EXPECT_EQ(testing::BlockBytes(target), b);
-    EXPECT_EQ(target.Settings.LastSurfacePath, source.Settings.LastSurfacePath);
-    EXPECT_EQ(target.Settings.SurfaceNotes, source.Settings.SurfaceNotes);
-    EXPECT_EQ(target.Settings.DisplayInterval, 9);
+    EXPECT_EQ(testing::BlockBytes(target, targetView), b);
+    EXPECT_EQ(targetView.Settings.LastSurfacePath, sourceView.Settings.LastSurfacePath);
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, sourceView.Settings.SurfaceNotes);
+    EXPECT_EQ(targetView.Settings.DisplayInterval, 9);
 }
 
 TEST(ParameterBlock, PanIsWrittenButNotTakenBack) {
     World source = SmallWorld();
-    source.PanColumns = 4;
-    source.PanRows = 6;
-    const std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    sourceView.PanColumns = 4;
+    sourceView.PanRows = 6;
+    const std::vector<uint8_t> b = Encode(source, sourceView);
     World target = SmallWorld();
+    SurfaceView targetView;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
-    EXPECT_EQ(target.PanColumns, 0);
-    EXPECT_EQ(target.PanRows, 0);
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
+    EXPECT_EQ(targetView.PanColumns, 0);
+    EXPECT_EQ(targetView.PanRows, 0);
 }
 
 TEST(ParameterBlock, ZeroNurseryMoveLengthAndViscosityScaleReadAsDefaults) {
     World source = SmallWorld();
+    SurfaceView sourceView;
     source.P.NurseryMoveLength = 0;
     source.P.ViscosityScale = 0;
-    const std::vector<uint8_t> b = Encode(source);
+    const std::vector<uint8_t> b = Encode(source, sourceView);
     World target = SmallWorld();
+    SurfaceView targetView;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
     EXPECT_EQ(target.P.NurseryMoveLength, 100000);
     EXPECT_EQ(target.P.ViscosityScale, 1000u);
 }
 
 TEST(ParameterBlock, MaskThresholdFollowsMaskAliensInly) {
     World source = SmallWorld();
+    SurfaceView sourceView;
     source.P.FightLimitSq = 40000;
     source.P.SpeciesRadiusSq = 2500;
-    const std::vector<uint8_t> b = Encode(source);
+    const std::vector<uint8_t> b = Encode(source, sourceView);
     for (bool inly : {true, false}) {
         World target = SmallWorld();
-        target.MaskAliensInly = inly;
+        SurfaceView targetView;
+        targetView.MaskAliensInly = inly;
         ByteReader in(b);
-        ASSERT_TRUE(ReadParameterBlock(target, in));
-        EXPECT_EQ(target.MaskThreshold, inly ? 40000u : 2500u);
+        ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
+        EXPECT_EQ(targetView.MaskThreshold, inly ? 40000u : 2500u);
     }
 }
 
 TEST(ParameterBlock, NurseryUpdateFollowsTheNewSettingsAndPresentClock) {
     World source = SmallWorld();
+    SurfaceView sourceView;
     source.P.NurseryOn = 0;
     source.P.EnergyTax = 321;
     source.P.MoveCost = 77;
-    const std::vector<uint8_t> b = Encode(source);
+    const std::vector<uint8_t> b = Encode(source, sourceView);
     World target = SmallWorld();
+    SurfaceView targetView;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
     EXPECT_EQ(target.D.EnergyTaxNow, 321);
     EXPECT_EQ(target.D.NurseryMoveCost, 77);
 }
 
 TEST(ParameterBlock, NotesOfExactly512CharactersHaveNoEndingZero) {
     World source = SmallWorld();
-    source.Settings.SurfaceNotes = std::string(512, 'n');
-    std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    sourceView.Settings.SurfaceNotes = std::string(512, 'n');
+    std::vector<uint8_t> b = Encode(source, sourceView);
     ASSERT_EQ(b.size(), 996u);
     EXPECT_EQ(b[995], uint8_t('n'));
     World target = SmallWorld();
+    SurfaceView targetView;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
-    EXPECT_EQ(target.Settings.SurfaceNotes, std::string(512, 'n'));
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, std::string(512, 'n'));
 
-    source.Settings.SurfaceNotes = std::string(600, 'x');  // longer notes are cut, never overrun the block
-    b = Encode(source);
+    sourceView.Settings.SurfaceNotes = std::string(600, 'x');  // longer notes are cut, never overrun the block
+    b = Encode(source, sourceView);
     ASSERT_EQ(b.size(), 996u);
     ByteReader in2(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in2));
-    EXPECT_EQ(target.Settings.SurfaceNotes, std::string(512, 'x'));
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in2).Failed);
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, std::string(512, 'x'));
 }
 
 TEST(ParameterBlock, OverlongPathIsCutAndKeepsItsEndingZero) {
     World source = SmallWorld();
-    source.Settings.LastSurfacePath = std::string(400, 'p');
-    source.Settings.SurfaceNotes = "notes";
-    const std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    sourceView.Settings.LastSurfacePath = std::string(400, 'p');
+    sourceView.Settings.SurfaceNotes = "notes";
+    const std::vector<uint8_t> b = Encode(source, sourceView);
     ASSERT_EQ(b.size(), 996u);
     EXPECT_EQ(b[191 + 292], 0);
     World target = SmallWorld();
+    SurfaceView targetView;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
-    EXPECT_EQ(target.Settings.LastSurfacePath, std::string(292, 'p'));
-    EXPECT_EQ(target.Settings.SurfaceNotes, "notes");
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
+    EXPECT_EQ(targetView.Settings.LastSurfacePath, std::string(292, 'p'));
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, "notes");
 }
 
 // A version-1 block: offsets 0..161 as in version 2, notes at 162, path at
 // 674, and none of the seventeen later fields.
 TEST(ParameterBlock, Version1BlockTakesNotesAndPathFromTheirOwnOffsets) {
     World source = SmallWorld();
-    SetDistinctParameters(source);
-    std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    SetDistinctParameters(source, sourceView);
+    std::vector<uint8_t> b = Encode(source, sourceView);
     std::fill(b.begin() + 162, b.end(), uint8_t(0xEE));  // no version-2 tail may leak through
     const std::string notes = "old notes";
     const std::string path = "C:\\SURF\\OLD.QVF";
@@ -223,11 +239,12 @@ TEST(ParameterBlock, Version1BlockTakesNotesAndPathFromTheirOwnOffsets) {
     b[674 + path.size()] = 0;
 
     World target = SmallWorld();
-    target.Settings.Version1File = 1;
+    SurfaceView targetView;
+    targetView.Settings.Version1File = 1;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
-    EXPECT_EQ(target.Settings.SurfaceNotes, notes);
-    EXPECT_EQ(target.Settings.LastSurfacePath, path);
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, notes);
+    EXPECT_EQ(targetView.Settings.LastSurfacePath, path);
     const Parameters& p = target.P;
     EXPECT_EQ(p.RestGain, source.P.RestGain);
     EXPECT_EQ(p.ViscosityScale, source.P.ViscosityScale);
@@ -252,25 +269,30 @@ TEST(ParameterBlock, Version1BlockTakesNotesAndPathFromTheirOwnOffsets) {
 
 TEST(ParameterBlock, Version1PathFieldIsReadWhole) {
     World source = SmallWorld();
-    std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    std::vector<uint8_t> b = Encode(source, sourceView);
     std::fill(b.begin() + 674, b.end(), uint8_t('q'));  // 322 characters, no ending zero
     World target = SmallWorld();
-    target.Settings.Version1File = 1;
+    SurfaceView targetView;
+    targetView.Settings.Version1File = 1;
     ByteReader in(b);
-    ASSERT_TRUE(ReadParameterBlock(target, in));
-    EXPECT_EQ(target.Settings.LastSurfacePath, std::string(322, 'q'));
+    ASSERT_FALSE(ReadParameterBlock(target, targetView, in).Failed);
+    EXPECT_EQ(targetView.Settings.LastSurfacePath, std::string(322, 'q'));
 }
 
 TEST(ParameterBlock, ShortInputIsRefusedAndChangesNothing) {
     World source = SmallWorld();
-    SetDistinctParameters(source);
-    std::vector<uint8_t> b = Encode(source);
+    SurfaceView sourceView;
+    SetDistinctParameters(source, sourceView);
+    std::vector<uint8_t> b = Encode(source, sourceView);
     b.pop_back();
     World target = SmallWorld();
+    SurfaceView targetView;
     const World before = target;
+    const SurfaceView beforeView = targetView;
     ByteReader in(b);
-    EXPECT_FALSE(ReadParameterBlock(target, in));
-    EXPECT_EQ(testing::FirstDifference(target, before), "");
+    EXPECT_EQ(ReadParameterBlock(target, targetView, in).Message, "Invalid File");
+    EXPECT_EQ(testing::FirstDifference(target, targetView, before, beforeView), "");
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ TEST(ReferenceFiles, ReadAndWrittenAgainGiveTheSameBytes) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::vector<uint8_t> original = FileBytes(entry.path().string());
         World w = MakeMarkedWorld(8, 8);
-        const StoreResult r = LoadSurfaceFile(w, entry.path().string(), 0);
+        SurfaceView v;
+        const StoreResult r = LoadSurfaceFile(w, v, entry.path().string(), 0);
         ASSERT_FALSE(r.Failed) << r.Message;
-        const std::vector<uint8_t> again = EncodeSurfaceImage(w, {});
+        const std::vector<uint8_t> again = EncodeSurfaceImage(w, v, {});
         ASSERT_EQ(again.size(), original.size());
         for (size_t at : {4u, 8u, 12u, 24u}) EXPECT_EQ(WordAt(again, at), WordAt(original, at)) << "header " << at;
         for (size_t k = 0; k < 996; ++k) {

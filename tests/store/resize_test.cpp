@@ -51,7 +51,6 @@ void ExpectTiled(const World& w, int32_t oldColumns, int32_t oldRows) {
             ASSERT_EQ(w.Alive[i], MarkAlive(oc, orow));
             ASSERT_EQ(w.OutputFlag[i], MarkOutput(oc, orow));
             ASSERT_EQ(w.BoostMap[i], MarkBoost(oc, orow));
-            ASSERT_EQ(w.ShownColour[i], MarkShown(oc, orow));
         }
 }
 
@@ -75,9 +74,10 @@ TEST(ResizeSurface, PresetsKeepThePartOrRepeatTheWhole) {
     for (const TileCase& tc : cases) {
         SCOPED_TRACE(tc.Item);
         World w = MakeMarkedWorld(177, 113);
+        SurfaceView v;
         w.Clock = 12345;
-        const std::vector<uint8_t> params = BlockBytes(w);
-        const StoreResult r = ResizeSurface(w, tc.Item, tc.ScreenWidth);
+        const std::vector<uint8_t> params = BlockBytes(w, v);
+        const StoreResult r = ResizeSurface(w, v, tc.Item, tc.ScreenWidth);
         ASSERT_FALSE(r.Failed) << r.Message;
         EXPECT_EQ(w.Columns, tc.Columns);
         EXPECT_EQ(w.Rows, tc.Rows);
@@ -88,21 +88,23 @@ TEST(ResizeSurface, PresetsKeepThePartOrRepeatTheWhole) {
         }
         EXPECT_EQ(r.GeometryChanged, tc.Columns != 177 || tc.BiotSize != 4);
         EXPECT_EQ(w.Clock, 12345);
-        EXPECT_EQ(BlockBytes(w), params);
+        EXPECT_EQ(BlockBytes(w, v), params);
         ExpectTiled(w, 177, 113);
     }
 }
 
 TEST(ResizeSurface, ColumnsBeyondTheOldWidthRepeatTheFirstOnes) {
     World w = MakeMarkedWorld(177, 113);
-    ASSERT_FALSE(ResizeSurface(w, 5, 0).Failed);
+    SurfaceView v;
+    ASSERT_FALSE(ResizeSurface(w, v, 5, 0).Failed);
     for (int32_t c = 354; c < 394; ++c)
         EXPECT_EQ(MarkColumn(w.GenomeOf(w.SlotAt(c, 7))[0]), c - 354);
 }
 
 TEST(ResizeSurface, LargestPresetHas842Rows) {
     World w = MakeMarkedWorld(20, 10);
-    ASSERT_FALSE(ResizeSurface(w, 17, 0).Failed);
+    SurfaceView v;
+    ASSERT_FALSE(ResizeSurface(w, v, 17, 0).Failed);
     EXPECT_EQ(w.Columns, 1268);
     EXPECT_EQ(w.Rows, 842);
     EXPECT_EQ(w.Stride, 1024);
@@ -111,48 +113,54 @@ TEST(ResizeSurface, LargestPresetHas842Rows) {
 
 TEST(ResizeSurface, BlankItemOnlyCommitsThePan) {
     World w = MakeMarkedWorld(30, 20);
-    w.PanColumns = 4;
-    w.PanRows = 7;
+    SurfaceView v;
+    v.PanColumns = 4;
+    v.PanRows = 7;
     World expected = w;
-    ASSERT_TRUE(CommitPan(expected));
-    ASSERT_FALSE(ResizeSurface(w, 18, 0).Failed);
+    SurfaceView expectedView = v;
+    ASSERT_FALSE(CommitPan(expected, expectedView).Failed);
+    ASSERT_FALSE(ResizeSurface(w, v, 18, 0).Failed);
     for (int32_t c = 0; c < 30; ++c)
         for (int32_t r = 0; r < 20; ++r) {
             const size_t s = size_t(w.SlotAt(c, r));
             for (int k = 0; k < 35; ++k) ASSERT_EQ(w.Genome[s * 64 + size_t(k)], expected.Genome[s * 64 + size_t(k)]);
             ASSERT_EQ(w.EventCode[s], expected.EventCode[s]);
             ASSERT_EQ(w.OutputFlag[s], expected.OutputFlag[s]);
-            ASSERT_EQ(w.ShownColour[s], expected.ShownColour[s]);
             ASSERT_EQ(w.BirthStamp[s], expected.BirthStamp[s]);
         }
-    EXPECT_EQ(w.PanColumns, 0);
+    EXPECT_EQ(v.PanColumns, 0);
 }
 
 TEST(ResizeSurface, TooBigForTheScreenKeepsSizeAndArrays) {
     World w = MakeMarkedWorld(177, 113);
+    SurfaceView v;
     const World before = w;
-    const StoreResult r = ResizeSurface(w, 17, 1024);
+    const SurfaceView beforeView = v;
+    const StoreResult r = ResizeSurface(w, v, 17, 1024);
     EXPECT_TRUE(r.Failed);
     EXPECT_EQ(r.Message, "Too Big to fit Screen");
-    EXPECT_EQ(FirstDifference(w, before), "");
+    EXPECT_EQ(FirstDifference(w, v, before, beforeView), "");
 }
 
 TEST(ResizeSurface, MissingMemoryGoesBackToTheKeptArraysAndSize) {
     World w = MakeMarkedWorld(177, 113);
+    SurfaceView v;
     const World before = w;
+    const SurfaceView beforeView = v;
     testOnly_FailAllocationNumber = 1;  // no pan to commit: the new arrays are the first request
-    const StoreResult r = ResizeSurface(w, 5, 0);
+    const StoreResult r = ResizeSurface(w, v, 5, 0);
     testOnly_FailAllocationNumber = 0;
     EXPECT_TRUE(r.Failed);
     EXPECT_EQ(r.Message, "Not Enough Memory !!");
-    EXPECT_EQ(FirstDifference(w, before), "");
+    EXPECT_EQ(FirstDifference(w, v, before, beforeView), "");
 }
 
 TEST(ResizeSurface, GoesOnWhenThePanCannotBeCommitted) {
     World w = MakeMarkedWorld(177, 113);
-    w.PanColumns = 2;  // a pan to commit, whose scratch memory is missing
+    SurfaceView v;
+    v.PanColumns = 2;  // a pan to commit, whose scratch memory is missing
     testOnly_FailAllocationNumber = 1;
-    const StoreResult r = ResizeSurface(w, 12, 0);
+    const StoreResult r = ResizeSurface(w, v, 12, 0);
     testOnly_FailAllocationNumber = 0;
     ASSERT_FALSE(r.Failed);
     ASSERT_EQ(r.Notices.size(), 1u);

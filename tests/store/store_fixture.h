@@ -30,7 +30,6 @@ inline uint32_t MarkAlive(int32_t c, int32_t r) { return uint32_t(c + 2 * r) % 5
 inline uint32_t MarkEvent(int32_t c, int32_t r) { return uint32_t(c + 2 * r) % 14u; }
 inline uint32_t MarkOutput(int32_t c, int32_t r) { return uint32_t(c ^ r) & 1u; }
 inline int32_t MarkBoost(int32_t c, int32_t r) { return c - r; }
-inline int32_t MarkShown(int32_t c, int32_t r) { return c * 1000 + r; }
 // Genome words 35..63 and spare slots hold this, which no file stores.
 inline uint32_t SpareMark(int32_t slot, int i) { return 0xA5000000u | (uint32_t(slot) << 6) | uint32_t(i); }
 
@@ -60,7 +59,6 @@ inline void MarkSurface(World& w) {
             w.EventCode[i] = MarkEvent(c, r);
             w.OutputFlag[i] = MarkOutput(c, r);
             w.BoostMap[i] = MarkBoost(c, r);
-            w.ShownColour[i] = MarkShown(c, r);
         }
 }
 

@@ -20,10 +20,10 @@ using namespace qv::testing;
 constexpr size_t BlockAt = 28;
 constexpr size_t CellsAt = 1024;
 
-std::vector<uint8_t> SavedBytes(World& w, const WindowInfo& window = {}) {
+std::vector<uint8_t> SavedBytes(World& w, SurfaceView& v, const WindowInfo& window = {}) {
     TempFolder folder;
     const std::string path = folder.File("s.qvf");
-    const StoreResult saved = SaveSurfaceFile(w, path, window);
+    const StoreResult saved = SaveSurfaceFile(w, v, path, window);
     EXPECT_FALSE(saved.Failed) << saved.Message;
     return FileBytes(path);
 }
@@ -35,19 +35,25 @@ World PresentWorld() {
     w.Clock = 777;
     w.P.RestGain = 123;
     w.P.BoostBase = 9;
-    w.Settings.SurfaceNotes = "present notes";
-    w.Settings.LastSurfacePath = "/present.qvf";
     return w;
+}
+
+SurfaceView PresentView() {
+    SurfaceView v;
+    v.Settings.SurfaceNotes = "present notes";
+    v.Settings.LastSurfacePath = "/present.qvf";
+    return v;
 }
 
 TEST(SurfaceFile, DefaultSurfaceHasItsKnownSizeAndLayout) {
     World w = MakeMarkedWorld(177, 113);
+    SurfaceView v;
     w.Clock = 4321;
-    w.PanColumns = 3;
-    w.PanRows = 5;
+    v.PanColumns = 3;
+    v.PanRows = 5;
     TempFolder folder;
     const std::string path = folder.File("default.qvf");
-    const StoreResult saved = SaveSurfaceFile(w, path, WindowInfo{600, 800, true});
+    const StoreResult saved = SaveSurfaceFile(w, v, path, WindowInfo{600, 800, true});
     ASSERT_FALSE(saved.Failed) << saved.Message;
     const std::vector<uint8_t> b = FileBytes(path);
 
@@ -65,7 +71,7 @@ TEST(SurfaceFile, DefaultSurfaceHasItsKnownSizeAndLayout) {
     EXPECT_EQ(WordAt(b, BlockAt + 24), 0u);
     EXPECT_EQ(b[BlockAt + 134], 1) << "WindowMaximised refreshed from the window";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[BlockAt + 191])), path);
-    EXPECT_EQ(w.Settings.LastSurfacePath, path);
+    EXPECT_EQ(v.Settings.LastSurfacePath, path);
     // The first record is the cell that was shown at the top left.
     EXPECT_EQ(WordAt(b, CellsAt), MarkWord(174, 108, 0));
     EXPECT_EQ(WordAt(b, CellsAt + 34 * 4), MarkWord(174, 108, 34));
@@ -80,13 +86,15 @@ TEST(SurfaceFile, DefaultSurfaceHasItsKnownSizeAndLayout) {
 
 TEST(SurfaceFile, RoundTripReproducesTheStoredFields) {
     World source = MakeMarkedWorld(177, 113);
+    SurfaceView sourceView;
     source.Clock = 4321;
     source.P.RestGain = 150;
-    source.Settings.SurfaceNotes = "round trip";
-    const std::vector<uint8_t> b = SavedBytes(source);
+    sourceView.Settings.SurfaceNotes = "round trip";
+    const std::vector<uint8_t> b = SavedBytes(source, sourceView);
 
     World target = PresentWorld();
-    const StoreResult loaded = LoadSurfaceBytes(target, b, 0);
+    SurfaceView targetView = PresentView();
+    const StoreResult loaded = LoadSurfaceBytes(target, targetView, b, 0);
     ASSERT_FALSE(loaded.Failed) << loaded.Message;
     EXPECT_TRUE(loaded.GeometryChanged);
     EXPECT_TRUE(loaded.Notices.empty());
@@ -96,8 +104,8 @@ TEST(SurfaceFile, RoundTripReproducesTheStoredFields) {
     EXPECT_EQ(target.SlotCount, 22656);
     EXPECT_EQ(target.Clock, 4321);
     EXPECT_EQ(target.P.RestGain, 150);
-    EXPECT_EQ(target.Settings.SurfaceNotes, "round trip");
-    EXPECT_EQ(target.Settings.Version1File, 0);
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, "round trip");
+    EXPECT_EQ(targetView.Settings.Version1File, 0);
     for (int32_t c = 0; c < 177; ++c)
         for (int32_t r = 0; r < 113; ++r) {
             const int32_t s = target.SlotAt(c, r);
@@ -118,17 +126,19 @@ TEST(SurfaceFile, RoundTripReproducesTheStoredFields) {
             ASSERT_EQ(target.OutputFlag[i], 0u);
             ASSERT_EQ(target.BoostMap[i], 5) << "rebuilt from the flat default pattern";
         }
-    for (int k = 0; k < 35; ++k) EXPECT_EQ(target.SelectedGenome[size_t(k)], MarkWord(0, 0, k));
-    EXPECT_EQ(target.PanColumns, 0);
-    EXPECT_EQ(target.PanRows, 0);
+    for (int k = 0; k < 35; ++k) EXPECT_EQ(targetView.SelectedGenome[size_t(k)], MarkWord(0, 0, k));
+    EXPECT_EQ(targetView.PanColumns, 0);
+    EXPECT_EQ(targetView.PanRows, 0);
 }
 
 TEST(SurfaceFile, LoadOfThePresentSizeKeepsWordsBeyond34AndTheArrays) {
     World source = MakeMarkedWorld(8, 8);
+    SurfaceView sourceView;
     source.Energy[0] = 1;
-    const std::vector<uint8_t> b = SavedBytes(source);
+    const std::vector<uint8_t> b = SavedBytes(source, sourceView);
     World target = PresentWorld();
-    const StoreResult loaded = LoadSurfaceBytes(target, b, 0);
+    SurfaceView targetView = PresentView();
+    const StoreResult loaded = LoadSurfaceBytes(target, targetView, b, 0);
     ASSERT_FALSE(loaded.Failed);
     EXPECT_FALSE(loaded.GeometryChanged);
     EXPECT_EQ(target.Energy[0], 1u);
@@ -138,18 +148,21 @@ TEST(SurfaceFile, LoadOfThePresentSizeKeepsWordsBeyond34AndTheArrays) {
 
 TEST(SurfaceFile, PanCommittedBySaveLoadsWithTheShownTopLeftAtOrigin) {
     World source = MakeMarkedWorld(7, 5);
-    source.PanColumns = 2;
-    source.PanRows = 4;
-    const std::vector<uint8_t> b = SavedBytes(source);
+    SurfaceView sourceView;
+    sourceView.PanColumns = 2;
+    sourceView.PanRows = 4;
+    const std::vector<uint8_t> b = SavedBytes(source, sourceView);
     World target = PresentWorld();
-    ASSERT_FALSE(LoadSurfaceBytes(target, b, 0).Failed);
+    SurfaceView targetView = PresentView();
+    ASSERT_FALSE(LoadSurfaceBytes(target, targetView, b, 0).Failed);
     EXPECT_EQ(target.GenomeOf(target.SlotAt(0, 0))[0], MarkWord(5, 1, 0));
     EXPECT_EQ(target.GenomeOf(target.SlotAt(2, 4))[0], MarkWord(0, 0, 0));
 }
 
 TEST(SurfaceFile, OnlyByteTwoOfTheSignatureIsTested) {
     World source = MakeMarkedWorld(6, 4);
-    const std::vector<uint8_t> saved = SavedBytes(source);
+    SurfaceView sourceView;
+    const std::vector<uint8_t> saved = SavedBytes(source, sourceView);
     struct Case {
         const char* Signature;
         bool Loads;
@@ -163,14 +176,16 @@ TEST(SurfaceFile, OnlyByteTwoOfTheSignatureIsTested) {
         std::vector<uint8_t> b = saved;
         std::copy(c.Signature, c.Signature + 4, b.begin());
         World target = PresentWorld();
+        SurfaceView targetView = PresentView();
         const World before = target;
-        const StoreResult r = LoadSurfaceBytes(target, b, 0);
+        const SurfaceView beforeView = targetView;
+        const StoreResult r = LoadSurfaceBytes(target, targetView, b, 0);
         EXPECT_EQ(!r.Failed, c.Loads) << c.Signature;
         if (c.Loads) {
-            EXPECT_EQ(target.Settings.Version1File, c.Version1 ? 1 : 0) << c.Signature;
+            EXPECT_EQ(targetView.Settings.Version1File, c.Version1 ? 1 : 0) << c.Signature;
         } else {
             EXPECT_EQ(r.Message, "Invalid QVF File");
-            EXPECT_EQ(FirstDifference(target, before), "") << c.Signature;
+            EXPECT_EQ(FirstDifference(target, targetView, before, beforeView), "") << c.Signature;
         }
     }
 }
@@ -178,13 +193,14 @@ TEST(SurfaceFile, OnlyByteTwoOfTheSignatureIsTested) {
 // A hand-built version-1 file of 3 columns and 2 rows.
 std::vector<uint8_t> Version1File(const std::vector<uint32_t>& combined) {
     World scratch = MakeMarkedWorld(3, 2);
+    SurfaceView scratchView;
     std::vector<uint8_t> b;
     ByteWriter out(b);
     for (char ch : {'Q', 'V', 'F', 'H'}) out.PutU8(uint8_t(ch));
     for (uint32_t v : {2u, 3u, 4u, 300u, 400u, 55u}) out.PutU32(v);
     std::vector<uint8_t> block;
     ByteWriter blockOut(block);
-    WriteParameterBlock(scratch, blockOut);
+    WriteParameterBlock(scratch, scratchView, blockOut);
     block.resize(162);
     ByteWriter tail(block);
     tail.PutText("version one notes", 512);
@@ -204,13 +220,14 @@ TEST(SurfaceFile, Version1FileReadsShortRecordsAndCombinedWords) {
     ASSERT_EQ(b.size(), 1024u + 148u * 6u);
 
     World target = MakeMarkedWorld(3, 2);
-    const StoreResult r = LoadSurfaceBytes(target, b, 0);
+    SurfaceView targetView;
+    const StoreResult r = LoadSurfaceBytes(target, targetView, b, 0);
     ASSERT_FALSE(r.Failed) << r.Message;
     EXPECT_FALSE(r.GeometryChanged);
-    EXPECT_EQ(target.Settings.Version1File, 1);
+    EXPECT_EQ(targetView.Settings.Version1File, 1);
     EXPECT_EQ(target.Clock, 55);
-    EXPECT_EQ(target.Settings.SurfaceNotes, "version one notes");
-    EXPECT_EQ(target.Settings.LastSurfacePath, "C:\\OLD\\V1.QVF");
+    EXPECT_EQ(targetView.Settings.SurfaceNotes, "version one notes");
+    EXPECT_EQ(targetView.Settings.LastSurfacePath, "C:\\OLD\\V1.QVF");
     EXPECT_EQ(target.P.KillRadius, 210);
     EXPECT_EQ(target.P.MinColourRadius, 45);
     EXPECT_EQ(target.P.AlienRules, 0);
@@ -243,6 +260,7 @@ TEST(SurfaceFile, Version1FileReadsShortRecordsAndCombinedWords) {
 
 TEST(SurfaceFile, UnpackBirthStampsSplitsOnlyWordsAbove15) {
     World w = MakeMarkedWorld(2, 2);
+    SurfaceView v;
     const uint32_t words[] = {16u * 100123u + 5u, 9u, 15u, 16u * 7u};
     for (int k = 0; k < 4; ++k) w.MutationRate[size_t(w.SlotAt(k / 2, k % 2))] = words[k];
     UnpackBirthStamps(w);
@@ -289,39 +307,47 @@ std::vector<Refusal> Refusals() {
 
 TEST(SurfaceFile, RefusedFilesLeaveTheWorldUnchanged) {
     World source = MakeMarkedWorld(6, 4);
+    SurfaceView sourceView;
     source.Clock = 99999;
     source.P.RestGain = 1;
-    const std::vector<uint8_t> good = SavedBytes(source);
+    const std::vector<uint8_t> good = SavedBytes(source, sourceView);
     for (const Refusal& refusal : Refusals()) {
         std::vector<uint8_t> b = good;
         refusal.Spoil(b);
         World target = PresentWorld();
+        SurfaceView targetView = PresentView();
         const World before = target;
-        const StoreResult r = LoadSurfaceBytes(target, b, refusal.ScreenWidth);
+        const SurfaceView beforeView = targetView;
+        const StoreResult r = LoadSurfaceBytes(target, targetView, b, refusal.ScreenWidth);
         EXPECT_TRUE(r.Failed) << refusal.Name;
         EXPECT_EQ(r.Message, refusal.Message) << refusal.Name;
-        EXPECT_EQ(FirstDifference(target, before), "") << refusal.Name;
+        EXPECT_EQ(FirstDifference(target, targetView, before, beforeView), "") << refusal.Name;
     }
 }
 
 TEST(SurfaceFile, TooWideSurfaceOnA1024ScreenKeepsClockAndParameters) {
     World source = MakeMarkedWorld(1268, 2, 1);
+    SurfaceView sourceView;
     source.Clock = 31337;
-    const std::vector<uint8_t> b = SavedBytes(source);
+    const std::vector<uint8_t> b = SavedBytes(source, sourceView);
     World target = PresentWorld();
+    SurfaceView targetView = PresentView();
     const World before = target;
-    const StoreResult r = LoadSurfaceBytes(target, b, 1024);
+    const SurfaceView beforeView = targetView;
+    const StoreResult r = LoadSurfaceBytes(target, targetView, b, 1024);
     EXPECT_TRUE(r.Failed);
     EXPECT_EQ(r.Message, "Too Big to fit Screen");
-    EXPECT_EQ(FirstDifference(target, before), "");
+    EXPECT_EQ(FirstDifference(target, targetView, before, beforeView), "");
     EXPECT_EQ(target.Clock, 777);
 }
 
 TEST(SurfaceFile, TooWideBiotSizeIsReducedToFitTheScreen) {
     World source = MakeMarkedWorld(394, 3, 4);
-    const std::vector<uint8_t> b = SavedBytes(source);
+    SurfaceView sourceView;
+    const std::vector<uint8_t> b = SavedBytes(source, sourceView);
     World target = PresentWorld();
-    const StoreResult r = LoadSurfaceBytes(target, b, 1280);
+    SurfaceView targetView = PresentView();
+    const StoreResult r = LoadSurfaceBytes(target, targetView, b, 1280);
     ASSERT_FALSE(r.Failed) << r.Message;
     ASSERT_EQ(r.Notices.size(), 1u);
     EXPECT_EQ(r.Notices[0], "Biot Size reduced to fit Screen");
@@ -332,70 +358,84 @@ TEST(SurfaceFile, TooWideBiotSizeIsReducedToFitTheScreen) {
 
 TEST(SurfaceFile, MissingMemoryForTheNewSizeKeepsThePresentSurface) {
     World source = MakeMarkedWorld(6, 4);
-    const std::vector<uint8_t> b = SavedBytes(source);
+    SurfaceView sourceView;
+    const std::vector<uint8_t> b = SavedBytes(source, sourceView);
     World target = PresentWorld();
+    SurfaceView targetView = PresentView();
     const World before = target;
+    const SurfaceView beforeView = targetView;
     testOnly_FailAllocationNumber = 1;
-    const StoreResult r = LoadSurfaceBytes(target, b, 0);
+    const StoreResult r = LoadSurfaceBytes(target, targetView, b, 0);
     testOnly_FailAllocationNumber = 0;
     EXPECT_TRUE(r.Failed);
     EXPECT_EQ(r.Message, "Not Enough Memory !!");
-    EXPECT_EQ(FirstDifference(target, before), "");
+    EXPECT_EQ(FirstDifference(target, targetView, before, beforeView), "");
 }
 
 TEST(SurfaceFile, EnergiesAndHormonesFromAFileAreClamped) {
     World source = MakeMarkedWorld(6, 4);
-    std::vector<uint8_t> b = SavedBytes(source);
+    SurfaceView sourceView;
+    std::vector<uint8_t> b = SavedBytes(source, sourceView);
     const size_t arrays = CellsAt + 140 * 24;
     SetWordAt(b, arrays, 5000);                      // Energy of cell (0, 0)
     SetWordAt(b, arrays + 24 * 4 + 4, 0xFFFFFFFFu);  // Hormone of cell (0, 1)
     World target = PresentWorld();
-    ASSERT_FALSE(LoadSurfaceBytes(target, b, 0).Failed);
+    SurfaceView targetView = PresentView();
+    ASSERT_FALSE(LoadSurfaceBytes(target, targetView, b, 0).Failed);
     EXPECT_EQ(target.Energy[size_t(target.SlotAt(0, 0))], 4095u);
     EXPECT_EQ(target.Hormone[size_t(target.SlotAt(0, 1))], 4095u);
 }
 
 TEST(SurfaceFile, FileThatCannotBeOpenedFailsSilently) {
     World target = PresentWorld();
+    SurfaceView targetView = PresentView();
     const World before = target;
-    const StoreResult r = LoadSurfaceFile(target, "/nonexistent/folder/none.qvf", 0);
+    const SurfaceView beforeView = targetView;
+    const StoreResult r = LoadSurfaceFile(target, targetView, "/nonexistent/folder/none.qvf", 0);
     EXPECT_TRUE(r.Failed);
+    EXPECT_TRUE(r.CannotOpen);
+    EXPECT_FALSE(r.HasMessage()) << "the dialog that chose it has said enough";
     EXPECT_EQ(r.Message, "");
-    EXPECT_EQ(FirstDifference(target, before), "");
+    EXPECT_EQ(FirstDifference(target, targetView, before, beforeView), "");
 }
 
 TEST(SurfaceFile, BytesBeyondWhatTheHeaderPromisesAreIgnored) {
     World source = MakeMarkedWorld(6, 4);
+    SurfaceView sourceView;
     source.Clock = 43;
     TempFolder folder;
-    ASSERT_FALSE(SaveSurfaceFile(source, folder.File("long.qvf"), {}).Failed);
+    ASSERT_FALSE(SaveSurfaceFile(source, sourceView, folder.File("long.qvf"), {}).Failed);
     std::vector<uint8_t> b = FileBytes(folder.File("long.qvf"));
     b.insert(b.end(), 100000, uint8_t(0xFF));
     PutFileBytes(folder.File("long.qvf"), b);
     World target = PresentWorld();
-    ASSERT_FALSE(LoadSurfaceFile(target, folder.File("long.qvf"), 0).Failed);
+    SurfaceView targetView = PresentView();
+    ASSERT_FALSE(LoadSurfaceFile(target, targetView, folder.File("long.qvf"), 0).Failed);
     EXPECT_EQ(target.Clock, 43);
     EXPECT_EQ(target.BoostMap[size_t(target.SlotAt(5, 3))], 5);
 }
 
 TEST(SurfaceFile, LoadSurfaceFileReadsFromDisk) {
     World source = MakeMarkedWorld(6, 4);
+    SurfaceView sourceView;
     source.Clock = 42;
     TempFolder folder;
-    ASSERT_FALSE(SaveSurfaceFile(source, folder.File("a.qvf"), {}).Failed);
+    ASSERT_FALSE(SaveSurfaceFile(source, sourceView, folder.File("a.qvf"), {}).Failed);
     World target = PresentWorld();
-    ASSERT_FALSE(LoadSurfaceFile(target, folder.File("a.qvf"), 0).Failed);
+    SurfaceView targetView = PresentView();
+    ASSERT_FALSE(LoadSurfaceFile(target, targetView, folder.File("a.qvf"), 0).Failed);
     EXPECT_EQ(target.Clock, 42);
-    EXPECT_EQ(target.Settings.LastSurfacePath, folder.File("a.qvf"));
+    EXPECT_EQ(targetView.Settings.LastSurfacePath, folder.File("a.qvf"));
 }
 
 TEST(CommitPan, MovesTheShownTopLeftCellToTheOrigin) {
     World w = MakeMarkedWorld(7, 5);
-    w.PanColumns = 2;
-    w.PanRows = 3;
-    ASSERT_TRUE(CommitPan(w));
-    EXPECT_EQ(w.PanColumns, 0);
-    EXPECT_EQ(w.PanRows, 0);
+    SurfaceView v;
+    v.PanColumns = 2;
+    v.PanRows = 3;
+    ASSERT_FALSE(CommitPan(w, v).Failed);
+    EXPECT_EQ(v.PanColumns, 0);
+    EXPECT_EQ(v.PanRows, 0);
     for (int32_t c = 0; c < 7; ++c)
         for (int32_t r = 0; r < 5; ++r) {
             const int32_t fc = (c + 7 - 2) % 7, fr = (r + 5 - 3) % 5;
@@ -414,7 +454,6 @@ TEST(CommitPan, MovesTheShownTopLeftCellToTheOrigin) {
             EXPECT_EQ(w.EventCode[i], MarkEvent(fc, fr));
             EXPECT_EQ(w.Pregnancy[i], MarkPregnancy(fc, fr));
             EXPECT_EQ(w.BoostMap[i], MarkBoost(fc, fr));
-            EXPECT_EQ(w.ShownColour[i], MarkShown(c, r)) << "the renderer's colours do not move";
         }
     // The top-left cell shown before the commit was (Columns - 2, Rows - 3).
     EXPECT_EQ(w.GenomeOf(w.SlotAt(0, 0))[0], MarkWord(5, 2, 0));
@@ -423,22 +462,25 @@ TEST(CommitPan, MovesTheShownTopLeftCellToTheOrigin) {
 TEST(CommitPan, MissingScratchMemoryChangesNothing) {
     for (int failing : {1, 2}) {
         World w = MakeMarkedWorld(7, 5);
-        w.PanColumns = 2;
-        w.PanRows = 3;
+        SurfaceView v;
+        v.PanColumns = 2;
+        v.PanRows = 3;
         const World before = w;
+        const SurfaceView beforeView = v;
         testOnly_FailAllocationNumber = failing;
-        EXPECT_FALSE(CommitPan(w));
+        EXPECT_EQ(CommitPan(w, v).Message, MsgNoMemory);
         testOnly_FailAllocationNumber = 0;
-        EXPECT_EQ(FirstDifference(w, before), "") << "failing allocation " << failing;
+        EXPECT_EQ(FirstDifference(w, v, before, beforeView), "") << "failing allocation " << failing;
     }
 }
 
 TEST(SurfaceFile, SaveGoesOnWhenThePanCannotBeCommitted) {
     World w = MakeMarkedWorld(7, 5);
-    w.PanColumns = 2;
+    SurfaceView v;
+    v.PanColumns = 2;
     TempFolder folder;
     testOnly_FailAllocationNumber = 1;
-    const StoreResult r = SaveSurfaceFile(w, folder.File("p.qvf"), {});
+    const StoreResult r = SaveSurfaceFile(w, v, folder.File("p.qvf"), {});
     testOnly_FailAllocationNumber = 0;
     EXPECT_FALSE(r.Failed);
     ASSERT_EQ(r.Notices.size(), 1u);

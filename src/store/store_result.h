@@ -1,0 +1,39 @@
+#pragma once
+// The one result every store operation returns: whether it failed, the
+// message to show for the failure, and the notices shown on the way.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+struct StoreResult {
+    bool Failed = false;       // true: nothing was loaded/saved/mixed/read
+    bool CannotOpen = false;   // failed because the file could not be opened; there is no message
+    std::string Message;       // the message box text for a failure ("Invalid QVF File", ...), empty otherwise
+    std::vector<std::string> Notices;  // non-fatal messages shown during the operation, in order
+    bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
+
+    // Marks the operation failed with the message to show; the notices
+    // gathered so far stay.
+    StoreResult& Fail(std::string message) {
+        Failed = true;
+        Message = std::move(message);
+        return *this;
+    }
+
+    // Whether a failure has a message for the user. A file that cannot be
+    // opened has none: the dialogs that chose it already said so, and a
+    // missing configuration file means a first run.
+    bool HasMessage() const { return Failed && !CannotOpen; }
+};
+
+// The result of a file that cannot be opened.
+inline StoreResult CannotOpenResult() {
+    StoreResult result;
+    result.Failed = true;
+    result.CannotOpen = true;
+    return result;
+}
+
+}  // namespace qv
