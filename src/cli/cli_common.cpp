@@ -23,14 +23,17 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
 
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) throw Failure(path + ": cannot be opened");
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed && read.Message.empty()) throw Failure(read.Detail.empty() ? path + ": cannot be opened" : read.Detail);
+    if (read.Failed) throw Failure(read.MessageWithDetail());
     return bytes;
 }
 
 std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, const std::string& label) {
     auto w = FreshWorld(177, 113, 4);
     const StoreResult result = LoadSurfaceBytes(*w, bytes, 0);
-    if (result.Failed) throw Failure(label + ": " + result.Message);
+    if (result.Failed)
+        throw Failure(result.Message + ": " + label + (result.Detail.empty() ? "" : ": " + result.Detail));
     return w;
 }
 
@@ -38,7 +41,7 @@ std::unique_ptr<World> LoadWorld(const std::string& path) { return LoadWorldFrom
 
 void SaveWorld(World& w, const std::string& path) {
     const StoreResult result = SaveSurfaceFile(w, path, WindowInfo{});
-    if (result.Failed) throw Failure(path + ": " + result.Message);
+    if (result.Failed) throw Failure((path.empty() ? "(no file name)" : path) + ": " + result.Message);
 }
 
 uint32_t SeedOrTime(int64_t given) {

@@ -74,9 +74,10 @@ template void MixCellArray<int32_t>(World&, std::vector<int32_t>&, const Surface
 StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quarter) {
     StoreResult result;
     SurfaceImage im;
-    const std::string refusal = ParseSurfaceImage(bytes, im);
+    std::string reason;
+    const std::string refusal = ParseSurfaceImage(bytes, im, &reason);
     if (!refusal.empty())
-        return result.Fail(refusal);
+        return result.Fail(refusal, reason);
     if (!SurfaceArraysAllocated(w))
         return result.Fail(MsgNoMemory);
     // The file's parameter block is skipped: none of its values is taken.
@@ -102,8 +103,11 @@ StoreResult MixSurfaceBytes(World& w, std::span<const uint8_t> bytes, bool quart
 
 StoreResult MixSurfaceFile(World& w, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
-    return MixSurfaceBytes(w, bytes, quarter);
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed) return read;
+    StoreResult result = MixSurfaceBytes(w, bytes, quarter);
+    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
+    return result;
 }
 
 }  // namespace qv

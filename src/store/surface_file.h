@@ -22,6 +22,7 @@ namespace qv {
 struct StoreResult {
     bool Failed = false;       // true: nothing was loaded/saved/mixed
     std::string Message;       // the message box text for a failure ("Invalid QVF File", ...) or empty
+    std::string Detail;        // what and which: the file and the reason ("a.qvf: bad signature"), or empty
     std::vector<std::string> Notices;  // non-fatal messages shown during the operation, in order
     bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
 
@@ -31,6 +32,17 @@ struct StoreResult {
         Failed = true;
         Message = std::move(message);
         return *this;
+    }
+    // The same with the detail that follows the message.
+    StoreResult& Fail(std::string message, std::string detail) {
+        Detail = std::move(detail);
+        return Fail(std::move(message));
+    }
+    // The message followed by its detail, for one line of text.
+    std::string MessageWithDetail() const {
+        if (Detail.empty()) return Message;
+        if (Message.empty()) return Detail;
+        return Message + ": " + Detail;
     }
 };
 
@@ -57,8 +69,11 @@ void EncodeSurfacePieces(const World& w, const WindowInfo& window,
 // the notice "Not Enough Memory !!"), refreshes WindowMaximised from window,
 // records path as LastSurfacePath and writes the file through a temporary
 // file renamed over the target, so a failed save leaves the old file intact
-// (LastSurfacePath then keeps its old value).
-StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window);
+// (LastSurfacePath then keeps its old value). A symbolic link is followed
+// to the file it names; a read-only file is refused. keepPrevious keeps the
+// file being replaced as "NAME~" (see ReplaceOptions).
+StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window,
+                            bool keepPrevious = false);
 
 // Replaces the whole present surface by a file image. screenWidth <= 0 means
 // no screen limit (headless use).

@@ -35,21 +35,40 @@ uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
     return SurfaceCellsOffset + perCell * uint64_t(columns) * uint64_t(rows);
 }
 
-std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
-    if (bytes.size() < 3) return MsgInvalidQvf;
-    const char tag = char(bytes[2]);
-    if (tag != VersionTag2 && tag != VersionTag1) return MsgInvalidQvf;
-    if (bytes.size() < SurfaceCellsOffset) return MsgInvalidQvf;
+std::string SurfaceRefusalReason(std::span<const uint8_t> head, uint64_t fileSize) {
+    if (head.size() < 3 || (char(head[2]) != VersionTag2 && char(head[2]) != VersionTag1)) return "bad signature";
+    if (fileSize < SurfaceCellsOffset || head.size() < SurfaceHeaderBytes)
+        return "shorter than its header says (" + std::to_string(fileSize) + " of at least " +
+               std::to_string(SurfaceCellsOffset) + " bytes)";
+    ByteReader in(head);
+    in.Skip(4);
+    const uint32_t rows = in.GetU32();
+    const uint32_t columns = in.GetU32();
+    const uint32_t biotSize = in.GetU32();
+    if (!DimensionsMakeSense(rows, columns, biotSize))
+        return "header out of range (" + std::to_string(columns) + " columns, " + std::to_string(rows) +
+               " rows, biot size " + std::to_string(biotSize) + ")";
+    const uint64_t promised = SurfaceFileBytes(int32_t(columns), int32_t(rows), char(head[2]) == VersionTag1);
+    if (fileSize < promised)
+        return "shorter than its header says (" + std::to_string(fileSize) + " of " + std::to_string(promised) +
+               " bytes)";
+    return {};
+}
 
+std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image, std::string* reason) {
+    const std::string refusal = SurfaceRefusalReason(bytes, bytes.size());
+    if (!refusal.empty()) {
+        if (reason != nullptr) *reason = refusal;
+        return MsgInvalidQvf;
+    }
     ByteReader in(bytes);
     in.Skip(4);
     const uint32_t rows = in.GetU32();
     const uint32_t columns = in.GetU32();
     const uint32_t biotSize = in.GetU32();
-    if (!DimensionsMakeSense(rows, columns, biotSize)) return MsgInvalidQvf;
 
     SurfaceImage im;
-    im.Version1 = tag == VersionTag1;
+    im.Version1 = char(bytes[2]) == VersionTag1;
     im.Rows = int32_t(rows);
     im.Columns = int32_t(columns);
     im.BiotSize = int32_t(biotSize);
@@ -57,7 +76,6 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     im.WindowWidth = in.GetI32();
     im.Clock = in.GetI32();
     // A file longer than its header promises is read as far as promised.
-    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return MsgInvalidQvf;
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;
     im.Block = bytes.subspan(SurfaceHeaderBytes, ParameterBlockBytes);
     im.Records = bytes.subspan(SurfaceCellsOffset, recordBytes);
@@ -68,9 +86,29 @@ std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     return {};
 }
 
+StoreResult ReadSurfaceFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    StoreResult result;
+    bytes.clear();
+    RegularFile file(path);
+    if (!file.IsOpen()) {
+        if (file.Reason() == "not a regular file") return result.Fail(MsgInvalidQvf, path + ": " + file.Reason());
+        return result.Fail("", path + ": " + file.Reason());
+    }
+    // The header and the parameter block first: nothing more is read of a
+    // file that is not a surface or is shorter than its header says.
+    if (!file.ReadMore(bytes, SurfaceCellsOffset)) return result.Fail("", path + ": " + file.Reason());
+    const std::string refusal = SurfaceRefusalReason(bytes, file.Size());
+    if (!refusal.empty()) return result.Fail(MsgInvalidQvf, path + ": " + refusal);
+    const uint64_t promised = SurfaceFileBytes(int32_t(WordAt(bytes, 8)), int32_t(WordAt(bytes, 4)), char(bytes[2]) == VersionTag1);
+    bytes.reserve(size_t(promised));
+    if (!file.ReadMore(bytes, promised - bytes.size())) return result.Fail("", path + ": " + file.Reason());
+    if (bytes.size() < promised)  // it shrank while being read
+        return result.Fail(MsgInvalidQvf, path + ": " + SurfaceRefusalReason(bytes, bytes.size()));
+    return result;
+}
+
 bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    // No valid file is longer than the largest surface a header may promise.
-    return ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false));
+    return !ReadSurfaceFile(path, bytes).Failed;
 }
 
 }  // namespace qv

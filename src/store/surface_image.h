@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/parameter_block.h"
+#include "store/surface_file.h"
 
 namespace qv {
 
@@ -53,13 +54,25 @@ struct SurfaceImage {
 // Length in bytes of a file of the given size and version.
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
 
-// Reads a surface file whole, up to the length the largest header may
-// promise. False when it cannot be opened or read.
+// Reads a surface file up to the length its header promises. The header is
+// read first and checked against the file's size, so a file that is not a
+// surface, or shorter than its header says, is refused before its body is
+// read. False when it cannot be opened, is refused or cannot be read.
 bool ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+
+// The same with the refusal to show: "Invalid QVF File" with the file and
+// the reason (not a regular file, bad signature, header out of range,
+// shorter than its header says) as the detail; a file that cannot be opened
+// fails without a message, its reason in the detail.
+StoreResult ReadSurfaceFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Why the bytes at the start of a file of fileSize bytes are not a surface
+// file's, or an empty string when the header and the size agree.
+std::string SurfaceRefusalReason(std::span<const uint8_t> head, uint64_t fileSize);
 
 // Checks the signature (byte 2 alone), the header's dimensions and the length
 // the header promises, and fills image. Returns the refusal message, or an
-// empty string when the file can be read.
-std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image);
+// empty string when the file can be read; reason, when given, then says why.
+std::string ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image, std::string* reason = nullptr);
 
 }  // namespace qv

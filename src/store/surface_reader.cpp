@@ -91,12 +91,14 @@ void BringUpToDate(World& w) {
 StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t screenWidth) {
     StoreResult result;
     SurfaceImage im;
-    const std::string refusal = ParseSurfaceImage(bytes, im);
+    std::string reason;
+    const std::string refusal = ParseSurfaceImage(bytes, im, &reason);
     if (!refusal.empty())
-        return result.Fail(refusal);
+        return result.Fail(refusal, reason);
     const int32_t biotSize = FitBiotSize(im.Columns, im.BiotSize, screenWidth);
     if (biotSize == 0)
-        return result.Fail(MsgTooBig);
+        return result.Fail(MsgTooBig, std::to_string(im.Columns) + " columns do not fit a screen " +
+                                          std::to_string(screenWidth) + " pixels wide");
     if (biotSize != im.BiotSize) result.Notices.push_back(MsgBiotSizeReduced);
 
     // Without arrays (a start-up whose allocation failed) the file's size is
@@ -106,7 +108,8 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
     StashedSurface old;
     if (!sameGeometry && !ReplaceSurfaceArrays(w, im.Columns, im.Rows, biotSize, old)) {
         result.Notices.clear();  // the size notice belongs to a load that does not happen
-        return result.Fail(MsgNoMemory);
+        return result.Fail(MsgNoMemory, "no memory for " + std::to_string(im.Columns) + " x " +
+                                            std::to_string(im.Rows) + " cells");
     }
     FreeStashedArrays(old);
     result.GeometryChanged = !sameGeometry;
@@ -125,8 +128,11 @@ StoreResult LoadSurfaceBytes(World& w, std::span<const uint8_t> bytes, int32_t s
 
 StoreResult LoadSurfaceFile(World& w, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    if (!ReadSurfaceFileBytes(path, bytes)) return CannotOpenResult();
-    return LoadSurfaceBytes(w, bytes, screenWidth);
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed) return read;
+    StoreResult result = LoadSurfaceBytes(w, bytes, screenWidth);
+    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
+    return result;
 }
 
 }  // namespace qv

@@ -80,7 +80,7 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const WindowInfo& window
     return bytes;
 }
 
-StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window) {
+StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo& window, bool keepPrevious) {
     StoreResult result;
     if (!SurfaceArraysAllocated(w))
         return result.Fail("Surface not saved: no surface in memory");
@@ -90,12 +90,12 @@ StoreResult SaveSurfaceFile(World& w, const std::string& path, const WindowInfo&
     // recorded path as it was, as no file was written.
     const std::string previousPath = w.Settings.LastSurfacePath;
     w.Settings.LastSurfacePath = path;
-    ReplacingFile file(path);
+    ReplacingFile file(path, ReplaceOptions{keepPrevious});
     EncodeSurfacePieces(w, window, [&](std::span<const uint8_t> piece) { file.Write(piece); });
     const std::string reason = file.Commit();
     if (!reason.empty()) {
         w.Settings.LastSurfacePath = previousPath;
-        result.Fail("Surface not saved: " + reason);
+        result.Fail("Surface not saved: " + reason, path.empty() ? "no file name given" : path);
     }
     return result;
 }
