@@ -1,0 +1,53 @@
+// Values a file may hold that sit at the edge of the step's arithmetic. In a
+// build with -DQV_SANITIZE=undefined these stop at the first overflow; in
+// every build they must give the wrapped 32-bit results.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "sim/regulation.h"
+#include "sim/scheduler.h"
+#include "store/surface_file.h"
+#include "store_fixture.h"
+
+namespace qv {
+namespace {
+
+using namespace qv::testing;
+
+World LoadedCopy(const World& source) {
+    World w = MakeMarkedWorld(4, 4);
+    const StoreResult r = LoadSurfaceBytes(w, EncodeSurfaceImage(source, {}), 0);
+    EXPECT_FALSE(r.Failed) << r.MessageWithDetail();
+    return w;
+}
+
+TEST(HostileValues, NurseryRampFromTheSmallestPercentWraps) {
+    World source = MakeMarkedWorld(2, 2);
+    source.Clock = 300;
+    source.P.NurseryOn = 1;
+    source.P.NurseryStartPercent = INT_MIN;
+    source.P.NurseryLength = 1000;
+    source.P.EnergyTax = 100;
+    const World w = LoadedCopy(source);
+    // 100 - INT_MIN wraps to INT_MIN + 100; times the clock 300 it wraps to
+    // 30000; / 1000 = 30; plus INT_MIN gives INT_MIN + 30 percent. Of a tax
+    // of 100 that is (2^31 + 30) * 100 / 100 in 32 bits: 3000 / 100 = 30.
+    EXPECT_EQ(w.D.EnergyTaxNow, 30);
+}
+
+TEST(HostileValues, TheLargestClockWrapsAtTheNextStep) {
+    World source = MakeMarkedWorld(2, 2);
+    source.Clock = INT_MAX;
+    World w = LoadedCopy(source);
+    ASSERT_EQ(w.Clock, INT_MAX);
+    RunControl control;
+    control.Running.store(true);
+    RunLimits limits;
+    limits.MaxSteps = 2;
+    RunSteps(w, control, limits);
+    EXPECT_EQ(w.Clock, INT_MIN + 1);
+}
+
+}  // namespace
+}  // namespace qv
