@@ -235,7 +235,8 @@ void TSurForm::StartUpDecision() {
     if (config.Status == ConfigStatus::Missing) {
         FirstRun();
     } else if (config.Status == ConfigStatus::Invalid) {
-        ShowMessage(this, MsgInvalidFile);
+        ShowMessage(this, MsgInvalidFile,
+                    QDir::current().filePath(ConfigFileName) + ": not a settings file (bad signature or too short)");
         return;
     } else {
         ConfigForm->SetNotesText(QString::fromStdString(w_.Settings.SurfaceNotes));

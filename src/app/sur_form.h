@@ -12,6 +12,7 @@
 #include <string>
 
 #include "render/display_settings.h"
+#include "app/save_targets.h"
 #include "render/renderer.h"
 #include "sim/world.h"
 #include "store/surface_file.h"
@@ -163,8 +164,11 @@ private:
     void ShowFittedSurface(bool geometryChanged);
     void ShowReadSurface();
 
+    void AfterRefusedContinue();
+
     World w_;
     DisplaySettings s_;
+    SaveTargets saveTargets_;
     std::unique_ptr<TEThread> worker_;
     QImage surfaceImage_;
     QImage keyImage_;

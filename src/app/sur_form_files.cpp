@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTime>
 #include <QToolButton>
 
 #include "app/app_seams.h"
@@ -34,7 +35,8 @@ QString StartFolderFor(const std::string& fileName) {
 
 void TSurForm::ShowStoreResult(const StoreResult& result) {
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
-    if (result.Failed && !result.Message.empty()) ShowMessage(this, QString::fromStdString(result.Message));
+    if (result.Failed && !result.Message.empty())
+        ShowMessage(this, QString::fromStdString(result.Message), QString::fromStdString(result.Detail));
 }
 
 WindowInfo TSurForm::PlacementForSave() const {
@@ -115,9 +117,13 @@ bool TSurForm::LoadEntire(const std::string& path) {
     }
     ShowStoreResult(result);
     if (result.Failed) {
+        // The status bar keeps which file was refused and why.
+        if (!result.Message.empty() || !result.Detail.empty())
+            SetStatus(0, QString::fromStdString(result.MessageWithDetail()));
         EnableDisplayControls(true);
         return false;
     }
+    saveTargets_.Loaded(path);
     // The loaded file becomes the one the load and save dialogs open on, so
     // that auto-saves go to it even when it was reached by continuing.
     LoadDialogFileName = path;
@@ -193,6 +199,7 @@ void TSurForm::SaveSpeedButtonClick() {
                                                  QString::fromStdString(result.Message)));
         return;
     }
+    saveTargets_.Saved(path);
     SetStatus(0, QString::fromStdString(path));
     LoadDialogFileName = path;
     SaveDialogFileName = path;
@@ -206,14 +213,28 @@ void TSurForm::SaveTimerTimer() {
     worker_->Running = false;
     worker_->Pause();  // returns once the worker rests
     w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
-    const StoreResult result = SaveSurfaceFile(w_, SaveDialogFileName, PlacementForSave());
+    // A file this run neither loaded nor saved is not written over: the
+    // surface goes to the temporary file instead.
+    if (!saveTargets_.MayOverwrite(SaveDialogFileName, TempFileName)) {
+        SaveDialogFileName = TempFileName;
+        SurfaceFileName = TempFileName;
+    }
+    const std::string target = SaveDialogFileName;
+    const StoreResult result =
+        SaveSurfaceFile(w_, target, PlacementForSave(), saveTargets_.KeepPreviousFirst(target));
     InvalidateShownColours(w_);
     // Running goes back on before the worker is woken, so the worker sees
     // it on waking.
     worker_->Running = true;
     worker_->Resume();
     DispTimer->start();
-    if (result.Failed) SetStatus(0, QString::fromStdString(result.Message));
+    if (result.Failed) {
+        SetStatus(0, QString::fromStdString(result.MessageWithDetail()));
+        return;
+    }
+    saveTargets_.Saved(target);
+    SetStatus(0, QString("%1  auto-saved %2")
+                     .arg(QString::fromStdString(target), QTime::currentTime().toString("HH:mm:ss")));
 }
 
 void TSurForm::RerunTimerTimer() {
@@ -227,7 +248,17 @@ void TSurForm::RerunTimerTimer() {
         worker_->Resume();
         DispTimer->start();
         if (w_.Settings.WindowMaximised) showMaximized();
+    } else {
+        AfterRefusedContinue();
     }
+}
+
+// The continued file was refused (or could not be read): the surface in
+// memory is not that file's, so the save target goes back to the temporary
+// surface file, and the status bar goes on saying which file was refused.
+void TSurForm::AfterRefusedContinue() {
+    SurfaceFileName = TempFileName;
+    SaveDialogFileName = TempFileName;
 }
 
 void TSurForm::ResizeButtonClick() {
