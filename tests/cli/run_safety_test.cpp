@@ -192,5 +192,34 @@ TEST(CliRun, ASecondSignalAbandonsTheRunWithoutTouchingTheTarget) {
         EXPECT_EQ(entry.path().filename().string().find(".qvtmp-"), std::string::npos) << entry.path();
 }
 
+// The temporary file of a save under way in folder, or an empty string.
+std::string TemporaryFileIn(const test::ScratchFolder& folder) {
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().find(".qvtmp-") != std::string::npos) return entry.path().string();
+    return {};
+}
+
+TEST(CliRun, SignalsDuringTheSaveLetItFinish) {
+    test::ScratchFolder scratch("qv-cli-signal-in-save");
+    // 44 MB: the save lasts long enough to be signalled in the middle.
+    ASSERT_EQ(RunIn("init --seed 1 --size 2048x256 --out s.qvf", scratch).ExitCode, 0);
+    const pid_t run = StartCli({"run", "s.qvf", "--steps", "1", "--seed", "5", "--out", "o.qvf"}, scratch);
+    bool saving = false;
+    for (int i = 0; i < 20000 && !saving; ++i) {
+        saving = !TemporaryFileIn(scratch).empty();
+        if (!saving) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_TRUE(saving);
+    ::kill(run, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(run, SIGTERM);
+    EXPECT_EQ(ExitCodeOf(run), 128 + SIGINT);
+    EXPECT_NE(test::ReadText(scratch / "err.txt").find("saved at clock 1 to o.qvf"), std::string::npos)
+        << test::ReadText(scratch / "err.txt");
+    EXPECT_EQ(TemporaryFileIn(scratch), "");
+    const test::CliOutcome info = RunIn("info o.qvf", scratch);
+    EXPECT_EQ(info.ExitCode, 0) << info.Stderr;
+}
+
 }  // namespace
 }  // namespace qv
