@@ -23,7 +23,8 @@ for trial in $(seq 1 "$trials"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.005
     done
-    sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+    delay=$((RANDOM % 1500))
+    sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
     if kill -9 "$pid" 2>/dev/null; then :; else finished=$((finished + 1)); fi
     wait "$pid" 2>/dev/null || true
     after=$(md5sum <"$target")

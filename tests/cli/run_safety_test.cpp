@@ -59,7 +59,10 @@ TEST(CliArguments, NumbersAndSizesAreStrict) {
         {"init --out ''", "--out must name a file"},
     };
     const std::vector<uint8_t> before = test::ReadBytes(scratch / "s.qvf");
+    // render is absent from a build without the Qt parts
+    const bool withRender = RunIn("--help", scratch).Stdout.find("render") != std::string::npos;
     for (const Case& c : cases) {
+        if (!withRender && c.Arguments.starts_with("render")) continue;
         const test::CliOutcome o = RunIn(c.Arguments, scratch);
         EXPECT_NE(o.ExitCode, 0) << c.Arguments;
         EXPECT_EQ(o.Stderr, "quilvane-cli: " + c.Message + "\n") << c.Arguments;
