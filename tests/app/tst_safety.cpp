@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(Bytes(kept + "~"), original);
     }
 
+    void anInvalidSettingsFileIsNamed() {
+        Desk desk;
+        QFile file(desk.Path("TEMP20.QVC"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("QVXH") + QByteArray(1020, '\0'));
+        file.close();
+        QStringList details;
+        testOnly_MessageDetail = [&](const QString&, const QString& detail) { details << detail; };
+        desk.Activated();
+        testOnly_MessageDetail = nullptr;
+        QCOMPARE(desk.Messages, QStringList{"Invalid File"});
+        QCOMPARE(details, QStringList{desk.Path("TEMP20.QVC") + ": not a settings file (bad signature or too short)"});
+    }
+
     void anEndingSignalWritesTheSettingsAsClosingDoes_data() {
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << SIGTERM;

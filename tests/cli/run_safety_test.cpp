@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <thread>
 
@@ -72,6 +73,33 @@ TEST(CliArguments, NumbersAndSizesAreStrict) {
     EXPECT_FALSE(fs::exists(scratch / "a.qvf"));
     EXPECT_FALSE(fs::exists(scratch / "a.png"));
     EXPECT_FALSE(fs::exists(scratch / "st.csv"));
+}
+
+TEST(CliInfo, RefusalsNameTheFileAndTheReasonAtOnce) {
+    test::ScratchFolder scratch("qv-cli-refusals");
+    {
+        std::ofstream bad(scratch / "bad.qvf", std::ios::binary);
+        bad << "QV3Hxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+        std::ofstream cut(scratch / "cut.qvf", std::ios::binary);
+        cut << "QV2H" << std::string(996, '\0');
+    }
+    ASSERT_EQ(::mkfifo((scratch / "fifo.qvf").c_str(), 0600), 0);  // no writer: a blocking open would hang
+    const std::string folder = scratch.Path().string();
+    struct Case {
+        std::string File;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {folder + "/bad.qvf", "bad signature"},
+        {folder + "/cut.qvf", "shorter than its header says (1000 of at least 1024 bytes)"},
+        {folder + "/fifo.qvf", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const test::CliOutcome o = RunIn("info " + c.File, scratch);
+        EXPECT_EQ(o.ExitCode, 1) << c.File;
+        EXPECT_EQ(o.Stderr, "quilvane-cli: Invalid QVF File: " + c.File + ": " + c.Reason + "\n");
+    }
 }
 
 TEST(CliRun, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
