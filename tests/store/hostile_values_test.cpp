@@ -5,6 +5,9 @@
 
 #include <climits>
 
+#include "sim/initialise.h"
+#include "sim/parameters.h"
+#include "sim/random.h"
 #include "sim/regulation.h"
 #include "sim/scheduler.h"
 #include "store/surface_file.h"
@@ -47,6 +50,27 @@ TEST(HostileValues, TheLargestClockWrapsAtTheNextStep) {
     limits.MaxSteps = 2;
     RunSteps(w, control, limits);
     EXPECT_EQ(w.Clock, INT_MIN + 1);
+}
+
+// Colour drift at every birth and mutation squares the radius and scales
+// the colour out to it; the scaled value saturates and must wrap, not
+// overflow, before the clamps.
+TEST(HostileValues, TheSmallestMinimumColourRadiusDriftsColoursWithinTheirRange) {
+    World source = MakeMarkedWorld(40, 30);
+    SetDefaultParameters(source);
+    Seed(source.MainRandom, 1);
+    InitialiseSurface(source, InitGroupsOf64);
+    source.P.MinColourRadiusOn = 1;
+    source.P.MinColourRadius = INT_MIN;  // its square is huge: every drifted colour is pushed outwards
+    World w = LoadedCopy(source);
+    Seed(w.WorkerRandom, 3);
+    RunControl control;
+    control.Running.store(true);
+    RunLimits limits;
+    limits.MaxSteps = 60;
+    const RunResult run = RunSteps(w, control, limits);
+    EXPECT_EQ(run.Steps, 60u);
+    EXPECT_EQ(w.Clock, 60);
 }
 
 }  // namespace
