@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "sim/initialise.h"
 #include "sim/parameters.h"
@@ -50,6 +51,38 @@ TEST(HostileValues, TheLargestClockWrapsAtTheNextStep) {
     limits.MaxSteps = 2;
     RunSteps(w, control, limits);
     EXPECT_EQ(w.Clock, INT_MIN + 1);
+}
+
+// A grown surface with one parameter set to a value a file may hold, run
+// for 30 steps: under -DQV_SANITIZE=undefined any overflow stops the test.
+struct HostileParameter {
+    const char* Name;
+    std::function<void(Parameters&)> Set;
+};
+
+TEST(HostileValues, ExtremeEnergyParametersRunWithoutOverflow) {
+    const HostileParameter cases[] = {
+        {"move cost INT_MIN", [](Parameters& p) { p.MoveCost = INT_MIN; }},
+        {"move cost INT_MAX", [](Parameters& p) { p.MoveCost = INT_MAX; }},
+        {"share amount INT_MIN", [](Parameters& p) { p.ShareGenetic = 0; p.ShareAmount = INT_MIN; }},
+        {"share amount INT_MAX", [](Parameters& p) { p.ShareGenetic = 0; p.ShareAmount = INT_MAX; }},
+        {"rest gain INT_MIN", [](Parameters& p) { p.RestGain = INT_MIN; }},
+        {"fight amount INT_MIN", [](Parameters& p) { p.FightAmount = INT_MIN; }},
+    };
+    for (const HostileParameter& c : cases) {
+        World source = MakeMarkedWorld(40, 30);
+        SetDefaultParameters(source);
+        Seed(source.MainRandom, 1);
+        InitialiseSurface(source, InitGroupsOf64);
+        c.Set(source.P);
+        World w = LoadedCopy(source);
+        Seed(w.WorkerRandom, 3);
+        RunControl control;
+        control.Running.store(true);
+        RunLimits limits;
+        limits.MaxSteps = 30;
+        EXPECT_EQ(RunSteps(w, control, limits).Steps, 30u) << c.Name;
+    }
 }
 
 // Colour drift at every birth and mutation squares the radius and scales
