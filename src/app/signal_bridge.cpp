@@ -6,7 +6,9 @@
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include "app/sur_form.h"
 

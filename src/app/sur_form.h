@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "render/display_settings.h"
 #include "app/save_targets.h"
+#include "render/display_settings.h"
 #include "render/renderer.h"
 #include "sim/world.h"
 #include "store/surface_file.h"

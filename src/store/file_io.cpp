@@ -13,16 +13,6 @@
 
 namespace qv {
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 RegularFile::RegularFile(const std::string& path) {
     // O_NONBLOCK: opening a FIFO without a writer would wait for one.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

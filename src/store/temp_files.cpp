@@ -15,12 +15,6 @@ namespace {
 constexpr const char* Marker = ".qvtmp-";
 constexpr size_t UniqueChars = 6;  // the XXXXXX mkstemp fills in
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -43,6 +37,12 @@ pid_t WriterOf(const std::string& name) {
 bool ProcessIsGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string TemporaryPatternFor(const std::string& target) {
     std::string folder = FolderOf(target);

@@ -7,6 +7,9 @@
 
 namespace qv {
 
+// The folder part of a path ("." when it has none).
+std::string FolderOf(const std::string& path);
+
 // The mkstemp pattern of a temporary file for target, beside it.
 std::string TemporaryPatternFor(const std::string& target);
 
