@@ -12,7 +12,9 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
-# The readers against hostile input: a short run of the fuzzer (clang).
+# The readers against hostile input: a short run of the fuzzer (clang) over
+# the seed corpus, which holds the values at the edge of the arithmetic
+# (INT_MIN nursery percent, the largest clock); any sanitizer report fails it.
 fuzz="$here/build-fuzz"
 cmake -S "$here" -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DQV_BUILD_FUZZ=ON -DQV_BUILD_GUI=OFF \
   -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

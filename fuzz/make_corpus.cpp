@@ -1,5 +1,6 @@
 // Writes the seed corpus of the reader fuzz target: tiny valid surface files
 // of both versions, a configuration file, and truncated and spoiled copies.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -74,5 +75,15 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> spoiled = v2;
     spoiled[2] = '3';
     Put(folder, "v2-2x2-bad-signature", spoiled);
+    // Values at the edge of what the arithmetic of a load and a step takes:
+    // the nursery ramp from INT_MIN percent, and the largest clock.
+    qv::World nursery = small;
+    nursery.P.NurseryOn = 1;
+    nursery.P.NurseryStartPercent = INT32_MIN;
+    nursery.P.NurseryLength = 1000;
+    Put(folder, "v2-2x2-nursery-start-int-min", qv::EncodeSurfaceImage(nursery, {}));
+    qv::World late = small;
+    late.Clock = INT32_MAX;
+    Put(folder, "v2-2x2-clock-int-max", qv::EncodeSurfaceImage(late, {}));
     return 0;
 }

@@ -14,6 +14,7 @@ FileDialogHook testOnly_FileDialog;
 MessageHook testOnly_MessageBox;
 StartDetachedHook testOnly_StartDetached;
 ScreenSizeHook testOnly_ScreenSize;
+MessageDetailHook testOnly_MessageDetail;
 
 QString SurfaceDialogStart(const std::string& lastFile) {
     return lastFile.empty() ? QDir::homePath() : QString::fromStdString(lastFile);
@@ -36,6 +37,18 @@ void ShowMessage(QWidget* parent, const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok,
                     parent);
+    box.exec();
+}
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& detail) {
+    if (detail.isEmpty()) return ShowMessage(parent, text);
+    if (testOnly_MessageDetail) testOnly_MessageDetail(text, detail);
+    if (testOnly_MessageBox) {
+        testOnly_MessageBox(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, parent);
+    box.setDetailedText(detail);
     box.exec();
 }
 

@@ -34,11 +34,14 @@ using MessageHook = std::function<void(const QString& text)>;
 using StartDetachedHook =
     std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
 using ScreenSizeHook = std::function<QSize()>;
+// Records the detail shown under a message box's text.
+using MessageDetailHook = std::function<void(const QString& text, const QString& detail)>;
 
 extern FileDialogHook testOnly_FileDialog;
 extern MessageHook testOnly_MessageBox;
 extern StartDetachedHook testOnly_StartDetached;
 extern ScreenSizeHook testOnly_ScreenSize;
+extern MessageDetailHook testOnly_MessageDetail;
 
 QString ChooseFile(QWidget* parent, const FileDialogRequest& request);
 // Where a surface dialog opens: on the file last used, or in the home
@@ -47,6 +50,9 @@ QString SurfaceDialogStart(const std::string& lastFile);
 
 // A modal message box with the text and an OK button only.
 void ShowMessage(QWidget* parent, const QString& text);
+// The same with what and which under it (the file and the reason), in the
+// box's details; an empty detail shows the text alone.
+void ShowMessage(QWidget* parent, const QString& text, const QString& detail);
 
 // Starts a program as a separate process without waiting for it.
 bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder);

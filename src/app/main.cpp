@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/app_seams.h"
+#include "app/signal_bridge.h"
 #include "app/sur_form.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     try {
         qv::app::TSurForm form;
         form.FormCreate();
+        qv::app::CloseOnSignals(form);
         form.show();
         QApplication::exec();
         form.FormDestroy();

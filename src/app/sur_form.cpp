@@ -235,7 +235,8 @@ void TSurForm::StartUpDecision() {
     if (config.CannotOpen) {
         FirstRun();
     } else if (config.Failed) {
-        ShowMessage(this, QString::fromStdString(config.Message));
+        ShowMessage(this, QString::fromStdString(config.Message),
+                    QDir::current().filePath(ConfigFileName) + ": not a settings file (bad signature or too short)");
         return;
     } else {
         ConfigForm->SetNotesText(QString::fromStdString(s_.View.Settings.SurfaceNotes));

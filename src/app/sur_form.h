@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/save_targets.h"
 #include "render/display_settings.h"
 #include "render/renderer.h"
 #include "sim/worker.h"
@@ -158,8 +159,11 @@ private:
     void ShowFittedSurface(bool geometryChanged);
     void ShowReadSurface();
 
+    void AfterRefusedContinue();
+
     World w_;
     DisplaySettings s_;
+    SaveTargets saveTargets_;
     std::unique_ptr<TEThread> worker_;
     QImage surfaceImage_;
     QImage keyImage_;

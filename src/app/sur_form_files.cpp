@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTime>
 #include <QToolButton>
 
 #include "app/app_seams.h"
@@ -23,7 +24,8 @@ namespace qv::app {
 
 void TSurForm::ShowStoreResult(const StoreResult& result) {
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
-    if (result.HasMessage()) ShowMessage(this, QString::fromStdString(result.Message));
+    if (result.HasMessage())
+        ShowMessage(this, QString::fromStdString(result.Message), QString::fromStdString(result.Detail));
 }
 
 WindowInfo TSurForm::PlacementForSave() const {
@@ -103,9 +105,13 @@ bool TSurForm::LoadEntire(const std::string& path) {
     }
     ShowStoreResult(result);
     if (result.Failed) {
+        // The status bar keeps which file was refused and why.
+        if (!result.Message.empty() || !result.Detail.empty())
+            SetStatus(0, QString::fromStdString(result.MessageWithDetail()));
         EnableDisplayControls(true);
         return false;
     }
+    saveTargets_.Loaded(path);
     // The loaded file becomes the one the load and save dialogs open on, so
     // that auto-saves go to it even when it was reached by continuing.
     LoadDialogFileName = path;
@@ -179,6 +185,7 @@ void TSurForm::SaveSpeedButtonClick() {
                                                  QString::fromStdString(result.Message)));
         return;
     }
+    saveTargets_.Saved(path);
     SetStatus(0, QString::fromStdString(path));
     LoadDialogFileName = path;
     SaveDialogFileName = path;
@@ -193,11 +200,25 @@ void TSurForm::SaveTimerTimer() {
     // scheduler cycles afresh, as one continued from the saved file does.
     worker_->Stop();
     s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
-    const StoreResult result = SaveSurfaceFile(w_, s_.View, SaveDialogFileName, PlacementForSave());
+    // A file this run neither loaded nor saved is not written over: the
+    // surface goes to the temporary file instead.
+    if (!saveTargets_.MayOverwrite(SaveDialogFileName, TempFileName)) {
+        SaveDialogFileName = TempFileName;
+        SurfaceFileName = TempFileName;
+    }
+    const std::string target = SaveDialogFileName;
+    const StoreResult result =
+        SaveSurfaceFile(w_, s_.View, target, PlacementForSave(), saveTargets_.KeepPreviousFirst(target));
     InvalidateShownColours(s_);
     worker_->Start(Reseed::KeepSeed);
     DispTimer->start();
-    if (result.Failed) SetStatus(0, QString::fromStdString(result.Message));
+    if (result.Failed) {
+        SetStatus(0, QString::fromStdString(result.MessageWithDetail()));
+        return;
+    }
+    saveTargets_.Saved(target);
+    SetStatus(0, QString("%1  auto-saved %2")
+                     .arg(QString::fromStdString(target), QTime::currentTime().toString("HH:mm:ss")));
 }
 
 void TSurForm::RerunTimerTimer() {
@@ -210,7 +231,17 @@ void TSurForm::RerunTimerTimer() {
         SetStatus(0, QString::fromStdString(SurfaceFolder));
         DispTimer->start();
         if (s_.View.Settings.WindowMaximised) showMaximized();
+    } else {
+        AfterRefusedContinue();
     }
+}
+
+// The continued file was refused (or could not be read): the surface in
+// memory is not that file's, so the save target goes back to the temporary
+// surface file, and the status bar goes on saying which file was refused.
+void TSurForm::AfterRefusedContinue() {
+    SurfaceFileName = TempFileName;
+    SaveDialogFileName = TempFileName;
 }
 
 void TSurForm::ResizeButtonClick() {

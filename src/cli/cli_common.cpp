@@ -26,7 +26,9 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
 
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (ReadSurfaceFileBytes(path, bytes).Failed) throw Failure(path + ": cannot be opened");
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed && read.Message.empty()) throw Failure(read.Detail.empty() ? path + ": cannot be opened" : read.Detail);
+    if (read.Failed) throw Failure(read.MessageWithDetail());
     return bytes;
 }
 
@@ -34,7 +36,8 @@ std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, con
                                           SurfaceView& view) {
     auto w = FreshWorld(177, 113, 4, view);
     const StoreResult result = LoadSurfaceBytes(*w, view, bytes, 0);
-    if (result.Failed) throw Failure(label + ": " + result.Message);
+    if (result.Failed)
+        throw Failure(result.Message + ": " + label + (result.Detail.empty() ? "" : ": " + result.Detail));
     return w;
 }
 
@@ -44,7 +47,7 @@ std::unique_ptr<World> LoadWorld(const std::string& path, SurfaceView& view) {
 
 void SaveWorld(World& w, SurfaceView& view, const std::string& path) {
     const StoreResult result = SaveSurfaceFile(w, view, path, WindowInfo{});
-    if (result.Failed) throw Failure(path + ": " + result.Message);
+    if (result.Failed) throw Failure((path.empty() ? "(no file name)" : path) + ": " + result.Message);
 }
 
 uint32_t SeedOrTime(int64_t given) {

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "sim/initialise.h"
 #include "store/resize.h"
@@ -20,25 +21,9 @@ struct InitOptions {
     std::string Out;
 };
 
-void ParseSize(const std::string& text, int32_t& columns, int32_t& rows) {
-    const size_t x = text.find_first_of("xX");
-    try {
-        if (x == std::string::npos) throw std::invalid_argument(text);
-        size_t used = 0;
-        columns = std::stoi(text.substr(0, x), &used);
-        if (used != x) throw std::invalid_argument(text);
-        rows = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1) throw std::invalid_argument(text);
-    } catch (const std::exception&) {
-        throw Failure("--size must be COLSxROWS, for example 177x113");
-    }
-    if (columns < 1 || columns > 2048 || rows < 1 || rows > 2048)
-        throw Failure("--size: columns and rows must each be from 1 to 2048");
-}
-
 void RunInit(const InitOptions& o) {
     int32_t columns = 177, rows = 113, biotSize = 4;
-    if (!o.Size.empty()) ParseSize(o.Size, columns, rows);
+    if (!o.Size.empty()) ParseSurfaceSize(o.Size, columns, rows);
     if (o.Preset >= 0) {
         const ResizePresetRow& item = ResizePreset[size_t(o.Preset)];
         columns = item.Columns;
@@ -61,14 +46,14 @@ void AddInitCommand(CLI::App& app) {
     cmd->add_option("--mode", o->Mode,
                     "Initialisation mode: 0 Groups of 64, 1 Random 10% 1 90% 0, 2 Random 50% 1 50% 0, "
                     "3 All Same Random Biot, 4 All Same as Selected (an all-zero genome)")
-        ->check(CLI::Range(0, 4));
+        ->check(Between("--mode", 0, 4));
     cmd->add_option("--seed", o->Seed, "Seed of the random source (default: the time in seconds, printed)")
-        ->check(CLI::Range(int64_t(0), int64_t(4294967295LL)));
+        ->check(Between("--seed", 0, 4294967295LL));
     auto* size = cmd->add_option("--size", o->Size, "Surface size in cells, COLSxROWS (default 177x113, biot size 4)");
     cmd->add_option("--preset", o->Preset, "An item 0-17 of the resize table: its columns, rows and biot size")
-        ->check(CLI::Range(0, 17))
+        ->check(Between("--preset", 0, 17))
         ->excludes(size);
-    cmd->add_option("--out", o->Out, "The surface file to write")->required();
+    cmd->add_option("--out", o->Out, "The surface file to write")->required()->check(NamesAFile("--out"));
     cmd->callback([o] { RunInit(*o); });
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "render/display_settings.h"
 #include "render/genome_panel.h"
@@ -159,15 +160,16 @@ void AddRenderCommand(CLI::App& app) {
     render->add_option("--mode", options->Mode, "Display: " + NameList(DisplayModeCount, DisplayModeName))->required();
     render->add_option("--extra", options->Extra, "Extra display option: " + NameList(ExtraOptionCount, ExtraOptionName));
     render->add_option("--biot-size", options->BiotSize, "Pixels per cell edge (default: the file's)")
-        ->check(CLI::Range(1, 20));
+        ->check(Between("--biot-size", 1, 20));
     render->add_option("--key", options->Key, "Also write the key legend to this .png or .bmp");
     render->add_option("--select", options->Select, "Select the biot at COLUMN,ROW as a click would");
     render->add_flag("--mask", options->Mask, "Tick \"Mask\": hide cells far from the selected biot's colour");
     render->add_flag("--dead-visible", options->DeadVisible, "Draw dead cells (\"Dead Visible\")");
     render->add_option("--colour-mode", options->ColourMode, "Monochrome, Cool or Colour");
-    render->add_option("--steps", options->Steps, "Run this many time steps after loading, before drawing");
+    render->add_option("--steps", options->Steps, "Run this many time steps after loading, before drawing")
+        ->check(Between("--steps", 0, INT32_MAX));
     render->add_option("--seed", options->Seed, "Seed of the worker's random source for --steps (default: the time)")
-        ->check(CLI::Range(int64_t(0), int64_t(4294967295)));
+        ->check(Between("--seed", 0, 4294967295LL));
     render->add_option("--out", options->Out, "Picture to write (.png or .bmp)")->required();
     render->callback([options] { RunRender(*options); });
 }

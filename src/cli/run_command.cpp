@@ -6,8 +6,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/interrupt.h"
+#include "cli/output_check.h"
 #include "cli/progress_bar.h"
 #include "cli/stats_writer.h"
 #include "sim/scheduler.h"
@@ -32,6 +35,8 @@ struct StepObserver {
     StatsWriter* Stats = nullptr;
     ProgressBar* Progress = nullptr;
     uint64_t Steps = 0;
+    RunControl* Control = nullptr;
+    const RunInterrupts* Interrupts = nullptr;
 };
 
 void OnStepEnd(World& w, void* context) {
@@ -39,9 +44,27 @@ void OnStepEnd(World& w, void* context) {
     ++o->Steps;
     if (o->Stats) o->Stats->AfterStep(w, o->Steps);
     if (o->Progress) o->Progress->Update(o->Steps, 0);
+    // Stopping here ends the run on a time-step boundary.
+    if (o->Interrupts->Requested()) o->Control->Running.store(false);
+}
+
+// Closes the statistics file; its failure is reported only after the
+// surface is saved.
+std::string CloseStats(StatsWriter* stats) {
+    if (!stats) return {};
+    try {
+        stats->Close();
+    } catch (const CLI::RuntimeError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 void RunRun(const RunOptions& o) {
+    const std::string target = o.Out.empty() ? o.File : o.Out;
+    CheckCanWrite(o.Out.empty() ? "FILE" : "--out", target);
+    if (!o.Stats.empty()) CheckCanWrite("--stats", o.Stats, false);
+    RunInterrupts interrupts;  // from here on a signal keeps what the run reaches
     SurfaceView view;
     auto w = LoadWorld(o.File, view);
     Seed(w->WorkerRandom, SeedOrTime(o.Seed));
@@ -53,8 +76,8 @@ void RunRun(const RunOptions& o) {
     std::unique_ptr<ProgressBar> progress;
     if (o.Progress) progress = std::make_unique<ProgressBar>(totalSteps, picksPerStep);
 
-    StepObserver observer{stats.get(), progress.get(), 0};
     RunControl control;
+    StepObserver observer{stats.get(), progress.get(), 0, &control, &interrupts};
     control.Running.store(true);
     RunLimits limits;
     limits.MaxSteps = o.Steps;
@@ -63,12 +86,19 @@ void RunRun(const RunOptions& o) {
     const RunResult result = RunSteps(*w, control, limits, OnStepEnd, &observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
-    if (stats) stats->Close();
 
-    SaveWorld(*w, view, o.Out.empty() ? o.File : o.Out);
+    interrupts.SaveBegins();
+    SaveWorld(*w, view, target);
+    const std::string statsFailure = CloseStats(stats.get());
+    if (!statsFailure.empty()) throw Failure(statsFailure + " (the surface was saved to " + target + ")");
     const SurfaceSummary summary = Summarise(*w);
     std::printf("clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
                 seconds > 0 ? double(result.Picks) / seconds : 0.0);
+    if (interrupts.Requested())
+        throw CLI::RuntimeError(std::string("run interrupted by ") + SignalName(interrupts.Signal()) +
+                                    " after " + std::to_string(result.Steps) + " time steps: saved at clock " +
+                                    std::to_string(w->Clock) + " to " + target,
+                                128 + interrupts.Signal());
 }
 
 }  // namespace
@@ -78,14 +108,19 @@ void AddRunCommand(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand("run", "Load a surface, run it for a number of time steps or picks, save it");
     cmd->add_option("FILE", o->File, "The surface file to load (.qvf)")->required()->check(CLI::ExistingFile);
     cmd->add_option("--seed", o->Seed, "Seed of the worker's random source (default: the time in seconds, printed)")
-        ->check(CLI::Range(int64_t(0), int64_t(4294967295LL)));
+        ->check(Between("--seed", 0, 4294967295LL));
     auto* steps = cmd->add_option("--steps", o->Steps, "Run until this many time steps are complete")
-                      ->check(CLI::PositiveNumber);
-    auto* picks = cmd->add_option("--picks", o->Picks, "Run for exactly this many picks")->check(CLI::PositiveNumber);
+                      ->check(Between("--steps", 1, INT32_MAX));
+    auto* picks = cmd->add_option("--picks", o->Picks, "Run for exactly this many picks")
+                      ->check(Between("--picks", 1, INT64_MAX));
     steps->excludes(picks);
-    cmd->add_option("--out", o->Out, "Where to save the result (default: overwrite FILE)");
-    auto* statsOpt = cmd->add_option("--stats", o->Stats, "Write a CSV row of statistics every K time steps");
-    cmd->add_option("--every", o->Every, "K for --stats (default 10)")->check(CLI::PositiveNumber)->needs(statsOpt);
+    cmd->add_option("--out", o->Out, "Where to save the result (default: overwrite FILE)")
+        ->check(NamesAFile("--out"));
+    auto* statsOpt = cmd->add_option("--stats", o->Stats, "Write a CSV row of statistics every K time steps")
+                         ->check(NamesAFile("--stats"));
+    cmd->add_option("--every", o->Every, "K for --stats (default 10)")
+        ->check(Between("--every", 1, INT32_MAX))
+        ->needs(statsOpt);
     cmd->add_flag("--progress", o->Progress, "Draw a progress bar with the rate and the time left on stderr");
     cmd->callback([o, cmd] {
         if (o->Steps == 0 && o->Picks == 0) throw CLI::RequiredError("--steps or --picks");

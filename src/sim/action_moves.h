@@ -86,7 +86,7 @@ inline void SwapOrAvoid(World& w, int32_t a, int32_t m, int32_t alienCount, bool
         return;
     }
     x.Moved = true;
-    x.OwnEnergy -= cost;
+    x.OwnEnergy = WrapSub(x.OwnEnergy, cost);  // a move cost from a file may be any int32
     ExchangeCells(w, a, m, newOutputFlag);
 }
 

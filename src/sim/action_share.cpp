@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/action_context.h"
+#include "sim/arith.h"
 #include "sim/colour.h"
 #include "sim/genome_ops.h"
 
@@ -95,8 +96,9 @@ void SharePath(StepContext& s) {
     int32_t x = (mates || w.P.ShareGenetic) ? int32_t(EnergyStep(s.W0() >> 16)) : w.P.ShareAmount;
     if (int64_t(s.OtherEnergy) + x > 4095) x = 4095 - s.OtherEnergy;
     if (s.OwnEnergy < x) x = s.OwnEnergy;
-    s.OwnEnergy -= x;
-    s.OtherEnergy += x;
+    // A share amount from a file may be any int32 (INT_MIN too): wrap.
+    s.OwnEnergy = WrapSub(s.OwnEnergy, x);
+    s.OtherEnergy = WrapAdd(s.OtherEnergy, x);
     w.OutputFlag[size_t(s.TargetCell)] = s.NewOutputFlag;
 }
 

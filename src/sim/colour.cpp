@@ -44,9 +44,12 @@ void ColourJitter(const World& w, RandomState& rnd, uint32_t* g, int32_t amp) {
     else if (w.P.MinColourRadiusOn && q < minSq && q > 0)  // grey itself has no direction: left as it is
         scale = std::sqrt(double(minSq) / double(q));
     if (scale != 0.0) {
-        blue = TruncToInt(db * scale) + 128;
-        green = TruncToInt(dg * scale) + 128;
-        red = TruncToInt(dr * scale) + 128;
+        // A huge minimum radius from a file saturates the product at the
+        // int32 limits; adding the grey point then wraps, as every sum of
+        // the step does, and the clamps below settle the result.
+        blue = WrapAdd(TruncToInt(db * scale), 128);
+        green = WrapAdd(TruncToInt(dg * scale), 128);
+        red = WrapAdd(TruncToInt(dr * scale), 128);
     }
     blue = std::clamp(blue, 0, 255);
     green = std::clamp(green, 0, 255);

@@ -20,9 +20,11 @@ void ForEachCell(const World& w, F&& f) {
 }
 
 // p = start + (100 - start) * clock / length; a zero length is a finished ramp.
+// Every step wraps in 32 bits, so a start percent read from a file (any
+// int32, INT_MIN included) gives a defined ramp.
 int32_t RampPercent(int32_t start, int32_t clock, int32_t length) {
     if (length == 0) return 100;
-    return WrapAdd(start, SafeDiv(WrapMul(100 - start, clock), length));
+    return WrapAdd(start, SafeDiv(WrapMul(WrapSub(100, start), clock), length));
 }
 
 }  // namespace

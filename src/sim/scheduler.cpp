@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "sim/action_step.h"
+#include "sim/arith.h"
 #include "sim/regulation.h"
 #include "sim/world.h"
 
@@ -21,7 +22,9 @@ struct Cycles {
 };
 
 void EndTimeStep(World& w, Cycles& cycles) {
-    ++w.Clock;
+    // A file may bring any clock, 2147483647 included: the clock wraps
+    // like every other 32-bit counter of the step instead of overflowing.
+    w.Clock = WrapAdd(w.Clock, 1);
     if (w.P.AdaptiveTax == 1) RebuildTaxTableAdaptive(w);
     if (++cycles.Cycle50 == 50) {
         cycles.Cycle50 = 0;

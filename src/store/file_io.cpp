@@ -9,31 +9,54 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/temp_files.h"
+
 namespace qv {
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    out.clear();
-    // The length the file claims is read in one piece, so a large surface
-    // is not copied while it grows; whatever follows is read in chunks.
+RegularFile::RegularFile(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO without a writer would wait for one.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        reason_ = std::strerror(errno);
+        return;
+    }
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
-        out.resize(size_t(std::min<uint64_t>(uint64_t(st.st_size), maxBytes)));
-        out.resize(std::fread(out.data(), 1, out.size(), f));
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason_ = "not a regular file";
+        ::close(fd_);
+        fd_ = -1;
+        return;
     }
-    bool ok = std::ferror(f) == 0;
-    uint8_t chunk[65536];
-    while (ok && out.size() < maxBytes) {
-        const size_t want = size_t(std::min<uint64_t>(sizeof chunk, maxBytes - out.size()));
-        const size_t got = std::fread(chunk, 1, want, f);
-        out.insert(out.end(), chunk, chunk + got);
-        if (got < want) {
-            ok = std::ferror(f) == 0;
-            break;
-        }
+    size_ = uint64_t(st.st_size);
+}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RegularFile::ReadMore(std::vector<uint8_t>& out, uint64_t count) {
+    if (fd_ < 0) return false;
+    const size_t want = size_t(std::min(count, size_ - done_));
+    const size_t start = out.size();
+    out.resize(start + want);
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd_, out.data() + start + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) reason_ = std::strerror(errno);
+        if (n <= 0) break;  // an error, or a file that shrank since it was opened
+        got += size_t(n);
     }
-    std::fclose(f);
+    out.resize(start + got);
+    done_ += got;
+    return reason_.empty();
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes, std::string* reason) {
+    out.clear();
+    RegularFile file(path);
+    const bool ok = file.IsOpen() && file.ReadMore(out, maxBytes);
+    if (!ok && reason != nullptr) *reason = file.Reason();
     return ok;
 }
 
@@ -62,16 +85,63 @@ std::string WriteAll(int fd, std::span<const uint8_t> bytes) {
     return {};
 }
 
+// The file a path names once symbolic links are followed, so that the
+// rename replaces that file and leaves the link in place. A dangling link
+// gives the path it points to, where the file is then created.
+std::string FollowLinks(const std::string& path, std::string& failure) {
+    std::string p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+        if (n < 0) {
+            failure = std::strerror(errno);
+            return p;
+        }
+        target.resize(size_t(n));
+        p = target.empty() || target[0] == '/' ? target : FolderOf(p) + "/" + target;
+    }
+    failure = std::strerror(ELOOP);
+    return p;
+}
+
+// Refuses a target whose permissions forbid writing it (checked on the mode
+// too, as the superuser may write anything).
+std::string RefusalOfReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return "the file is read-only";
+    return {};
+}
+
+// Flushes the folder's entries, so that a rename into it is on the disk.
+void FlushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // the file is in place already; a folder that cannot be flushed changes nothing of that
+    ::close(fd);
+}
+
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
+std::string PreviousVersionName(const std::string& path) { return path + "~"; }
+
+ReplacingFile::ReplacingFile(const std::string& path, const ReplaceOptions& options) : options_(options) {
     if (path.empty()) {
-        failure_ = std::strerror(ENOENT);
+        failure_ = "no file name given";
         return;
     }
-    temp_ = path + ".XXXXXX";
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) failure_ = std::strerror(errno);
+    path_ = FollowLinks(path, failure_);
+    if (failure_.empty()) failure_ = RefusalOfReadOnly(path_);
+    if (!failure_.empty()) return;
+    RemoveStaleTemporaries(FolderOf(path_));
+    temp_ = TemporaryPatternFor(path_);
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        failure_ = std::strerror(errno);
+        temp_.clear();
+    }
 }
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
@@ -79,6 +149,17 @@ ReplacingFile::~ReplacingFile() { Abandon(); }
 void ReplacingFile::Write(std::span<const uint8_t> bytes) {
     if (!failure_.empty() || fd_ < 0) return;
     failure_ = WriteAll(fd_, bytes);
+}
+
+std::string ReplacingFile::KeepPreviousVersion() {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return {};  // nothing to keep yet
+    const std::string previous = PreviousVersionName(path_);
+    if (::unlink(previous.c_str()) != 0 && errno != ENOENT)
+        return std::string("previous version not kept: ") + std::strerror(errno);
+    if (::link(path_.c_str(), previous.c_str()) != 0)
+        return std::string("previous version not kept: ") + std::strerror(errno);
+    return {};
 }
 
 std::string ReplacingFile::Commit() {
@@ -89,9 +170,11 @@ std::string ReplacingFile::Commit() {
         if (::close(fd_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
         fd_ = -1;
     }
+    if (failure_.empty() && options_.KeepPrevious) failure_ = KeepPreviousVersion();
     if (failure_.empty() && std::rename(temp_.c_str(), path_.c_str()) != 0) failure_ = std::strerror(errno);
     if (failure_.empty()) {
         temp_.clear();  // renamed: nothing to remove
+        FlushFolder(FolderOf(path_));
     } else {
         Abandon();
     }

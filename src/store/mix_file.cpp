@@ -95,8 +95,11 @@ StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
 
 StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (StoreResult read = ReadSurfaceFileBytes(path, bytes); read.Failed) return read;
-    return MixSurfaceBytes(w, v, bytes, quarter);
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed) return read;
+    StoreResult result = MixSurfaceBytes(w, v, bytes, quarter);
+    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
+    return result;
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@ struct StoreResult {
     bool Failed = false;       // true: nothing was loaded/saved/mixed/read
     bool CannotOpen = false;   // failed because the file could not be opened; there is no message
     std::string Message;       // the message box text for a failure ("Invalid QVF File", ...), empty otherwise
+    std::string Detail;        // what and which: the file and the reason ("a.qvf: bad signature"), or empty
     std::vector<std::string> Notices;  // non-fatal messages shown during the operation, in order
     bool GeometryChanged = false;      // Columns/Rows/BiotSize changed: the window must be refitted
 
@@ -21,6 +22,18 @@ struct StoreResult {
         Message = std::move(message);
         return *this;
     }
+    // The same with the detail that follows the message.
+    StoreResult& Fail(std::string message, std::string detail) {
+        Detail = std::move(detail);
+        return Fail(std::move(message));
+    }
+
+    // The message followed by its detail, for one line of text.
+    std::string MessageWithDetail() const {
+        if (Detail.empty()) return Message;
+        if (Message.empty()) return Detail;
+        return Message + ": " + Detail;
+    }
 
     // Whether a failure has a message for the user. A file that cannot be
     // opened has none: the dialogs that chose it already said so, and a
@@ -28,11 +41,12 @@ struct StoreResult {
     bool HasMessage() const { return Failed && !CannotOpen; }
 };
 
-// The result of a file that cannot be opened.
-inline StoreResult CannotOpenResult() {
+// The result of a file that cannot be opened; detail says which and why.
+inline StoreResult CannotOpenResult(std::string detail = {}) {
     StoreResult result;
     result.Failed = true;
     result.CannotOpen = true;
+    result.Detail = std::move(detail);
     return result;
 }
 

@@ -38,8 +38,11 @@ void EncodeSurfacePieces(const World& w, const SurfaceView& v, const WindowInfo&
 // the notice "Not Enough Memory !!"), refreshes WindowMaximised from window,
 // records path as LastSurfacePath and writes the file through a temporary
 // file renamed over the target, so a failed save leaves the old file intact
-// (LastSurfacePath then keeps its old value).
-StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window);
+// (LastSurfacePath then keeps its old value). A symbolic link is followed
+// to the file it names; a read-only file is refused. keepPrevious keeps the
+// file being replaced as "NAME~" (see ReplaceOptions).
+StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window,
+                            bool keepPrevious = false);
 
 // Replaces the whole present surface by a file image. screenWidth <= 0 means
 // no screen limit (headless use).

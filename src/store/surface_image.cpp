@@ -72,20 +72,32 @@ uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {
     return SurfaceCellsOffset + perCell * uint64_t(columns) * uint64_t(rows);
 }
 
+std::string SurfaceRefusalReason(std::span<const uint8_t> head, uint64_t fileSize) {
+    if (head.size() < 3 || (char(head[2]) != VersionTag2 && char(head[2]) != VersionTag1)) return "bad signature";
+    if (fileSize < SurfaceCellsOffset || head.size() < SurfaceHeaderBytes)
+        return "shorter than its header says (" + std::to_string(fileSize) + " of at least " +
+               std::to_string(SurfaceCellsOffset) + " bytes)";
+    const SurfaceHeader h = ReadSurfaceHeader(head);
+    const auto rows = uint32_t(h.Rows), columns = uint32_t(h.Columns), biotSize = uint32_t(h.BiotSize);
+    if (!DimensionsMakeSense(rows, columns, biotSize))
+        return "header out of range (" + std::to_string(columns) + " columns, " + std::to_string(rows) +
+               " rows, biot size " + std::to_string(biotSize) + ")";
+    const uint64_t promised = SurfaceFileBytes(h.Columns, h.Rows, h.Tag == VersionTag1);
+    if (fileSize < promised)
+        return "shorter than its header says (" + std::to_string(fileSize) + " of " + std::to_string(promised) +
+               " bytes)";
+    return {};
+}
+
 StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
     StoreResult result;
-    if (bytes.size() < 3) return result.Fail(MsgInvalidQvf);
-    const SurfaceHeader h = ReadSurfaceHeader(bytes);
-    if (h.Tag != VersionTag2 && h.Tag != VersionTag1) return result.Fail(MsgInvalidQvf);
-    if (bytes.size() < SurfaceCellsOffset) return result.Fail(MsgInvalidQvf);
-    if (!DimensionsMakeSense(uint32_t(h.Rows), uint32_t(h.Columns), uint32_t(h.BiotSize)))
-        return result.Fail(MsgInvalidQvf);
+    const std::string refusal = SurfaceRefusalReason(bytes, bytes.size());
+    if (!refusal.empty()) return result.Fail(MsgInvalidQvf, refusal);
 
     SurfaceImage im;
-    static_cast<SurfaceHeader&>(im) = h;
-    im.Version1 = h.Tag == VersionTag1;
+    static_cast<SurfaceHeader&>(im) = ReadSurfaceHeader(bytes);
+    im.Version1 = im.Tag == VersionTag1;
     // A file longer than its header promises is read as far as promised.
-    if (bytes.size() < SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) return result.Fail(MsgInvalidQvf);
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;
     im.Block = bytes.subspan(SurfaceHeaderBytes, ParameterBlockBytes);
     im.Records = bytes.subspan(SurfaceCellsOffset, recordBytes);
@@ -96,10 +108,26 @@ StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     return result;
 }
 
-StoreResult ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    // No valid file is longer than the largest surface a header may promise.
-    if (!ReadWholeFile(path, bytes, SurfaceFileBytes(MaxFileSide, MaxFileSide, false))) return CannotOpenResult();
-    return {};
+StoreResult ReadSurfaceFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    StoreResult result;
+    bytes.clear();
+    RegularFile file(path);
+    if (!file.IsOpen()) {
+        if (file.Reason() == "not a regular file") return result.Fail(MsgInvalidQvf, path + ": " + file.Reason());
+        return CannotOpenResult(path + ": " + file.Reason());
+    }
+    // The header and the parameter block first: nothing more is read of a
+    // file that is not a surface or is shorter than its header says.
+    if (!file.ReadMore(bytes, SurfaceCellsOffset)) return CannotOpenResult(path + ": " + file.Reason());
+    const std::string refusal = SurfaceRefusalReason(bytes, file.Size());
+    if (!refusal.empty()) return result.Fail(MsgInvalidQvf, path + ": " + refusal);
+    const SurfaceHeader h = ReadSurfaceHeader(bytes);
+    const uint64_t promised = SurfaceFileBytes(h.Columns, h.Rows, h.Tag == VersionTag1);
+    bytes.reserve(size_t(promised));
+    if (!file.ReadMore(bytes, promised - bytes.size())) return CannotOpenResult(path + ": " + file.Reason());
+    if (bytes.size() < promised)  // it shrank while being read
+        return result.Fail(MsgInvalidQvf, path + ": " + SurfaceRefusalReason(bytes, bytes.size()));
+    return result;
 }
 
 }  // namespace qv

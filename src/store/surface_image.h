@@ -72,13 +72,22 @@ void SettleReadCell(World& w, int32_t slot);
 // Length in bytes of a file of the given size and version.
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
 
-// Reads a surface file whole, up to the length the largest header may
-// promise. Fails with CannotOpen when it cannot be opened or read.
-StoreResult ReadSurfaceFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads a surface file up to the length its header promises. The header is
+// read first and checked against the file's size, so a file that is not a
+// surface, or shorter than its header says, is refused before its body is
+// read: "Invalid QVF File" with the file and the reason (not a regular
+// file, bad signature, header out of range, shorter than its header says)
+// as the detail. A file that cannot be opened fails with CannotOpen, its
+// reason in the detail.
+StoreResult ReadSurfaceFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Why the bytes at the start of a file of fileSize bytes are not a surface
+// file's, or an empty string when the header and the size agree.
+std::string SurfaceRefusalReason(std::span<const uint8_t> head, uint64_t fileSize);
 
 // Checks the signature (byte 2 alone), the header's dimensions and the length
-// the header promises, and fills image. Fails with "Invalid QVF File" when
-// the file cannot be read.
+// the header promises, and fills image. Fails with "Invalid QVF File" and
+// the reason as the detail when the bytes are not a whole surface file.
 StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image);
 
 }  // namespace qv

@@ -85,7 +85,8 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
     if (result.Failed) return result;
     const int32_t biotSize = FitBiotSize(im.Columns, im.BiotSize, screenWidth);
     if (biotSize == 0)
-        return result.Fail(MsgTooBig);
+        return result.Fail(MsgTooBig, std::to_string(im.Columns) + " columns do not fit a screen " +
+                                          std::to_string(screenWidth) + " pixels wide");
     if (biotSize != im.BiotSize) result.Notices.push_back(MsgBiotSizeReduced);
 
     // Without arrays (a start-up whose allocation failed) the file's size is
@@ -95,7 +96,8 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
     StashedSurface old;
     if (!sameGeometry && !ReplaceSurfaceArrays(w, im.Columns, im.Rows, biotSize, old)) {
         result.Notices.clear();  // the size notice belongs to a load that does not happen
-        return result.Fail(MsgNoMemory);
+        return result.Fail(MsgNoMemory, "no memory for " + std::to_string(im.Columns) + " x " +
+                                            std::to_string(im.Rows) + " cells");
     }
     FreeStashedArrays(old);
     result.GeometryChanged = !sameGeometry;
@@ -114,8 +116,11 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
 
 StoreResult LoadSurfaceFile(World& w, SurfaceView& v, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    if (StoreResult read = ReadSurfaceFileBytes(path, bytes); read.Failed) return read;
-    return LoadSurfaceBytes(w, v, bytes, screenWidth);
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed) return read;
+    StoreResult result = LoadSurfaceBytes(w, v, bytes, screenWidth);
+    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
+    return result;
 }
 
 }  // namespace qv

@@ -74,7 +74,8 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const SurfaceView& v, co
     return bytes;
 }
 
-StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window) {
+StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window,
+                            bool keepPrevious) {
     StoreResult result;
     if (!SurfaceArraysAllocated(w))
         return result.Fail("Surface not saved: no surface in memory");
@@ -84,12 +85,12 @@ StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, c
     // recorded path as it was, as no file was written.
     const std::string previousPath = v.Settings.LastSurfacePath;
     v.Settings.LastSurfacePath = path;
-    ReplacingFile file(path);
+    ReplacingFile file(path, ReplaceOptions{keepPrevious});
     EncodeSurfacePieces(w, v, window, [&](std::span<const uint8_t> piece) { file.Write(piece); });
     const std::string reason = file.Commit();
     if (!reason.empty()) {
         v.Settings.LastSurfacePath = previousPath;
-        result.Fail("Surface not saved: " + reason);
+        result.Fail("Surface not saved: " + reason, path.empty() ? "no file name given" : path);
     }
     return result;
 }

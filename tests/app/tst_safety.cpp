@@ -1,0 +1,185 @@
+// The desktop program loses no surface: a refused continue is never written
+// over, a loaded file is kept once before the auto-save first replaces it,
+// and the three ending signals run the window's own shutdown.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+
+#include "app/signal_bridge.h"
+#include "app_fixture.h"
+#include "sim/parameters.h"
+#include "store/allocation.h"
+#include "store/config_file.h"
+#include "store/surface_file.h"
+
+namespace qv::app::test {
+namespace {
+
+void WriteConfig(Desk& desk, const std::function<void(SurfaceView&)>& adjust) {
+    World w;
+    SurfaceView v;
+    ComputeGeometry(w);
+    SetDefaultParameters(w);
+    ApplyDefaultView(v, w.P);
+    adjust(v);
+    QVERIFY(!WriteConfigFile(w, v, desk.Folder().toStdString(), 534, 720).Failed);
+}
+
+void WriteSurface(const QString& path, int32_t columns, int32_t rows, int32_t biotSize, int32_t clock) {
+    World w;
+    w.Columns = columns;
+    w.Rows = rows;
+    w.BiotSize = biotSize;
+    ComputeGeometry(w);
+    QCOMPARE(AllocateSurface(w), 0);
+    SetDefaultParameters(w);
+    w.Clock = clock;
+    SurfaceView v;
+    ApplyDefaultView(v, w.P);
+    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+class SafetyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedContinueIsNeverWrittenOver_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too wide for the screen") << "wide" << "Too Big to fit Screen"
+                                                 << "700 columns do not fit a screen 640 pixels wide";
+        QTest::newRow("bad signature") << "spoiled" << "Invalid QVF File" << "bad signature";
+        QTest::newRow("a FIFO") << "fifo" << "Invalid QVF File" << "not a regular file";
+    }
+    void refusedContinueIsNeverWrittenOver() {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, reason);
+        Desk desk(QSize(640, 480));
+        QStringList details;
+        testOnly_MessageDetail = [&](const QString&, const QString& detail) { details << detail; };
+        const QString stored = desk.Path("stored.qvf");
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(stored.toLocal8Bit().constData(), 0600), 0);
+        } else {
+            WriteSurface(stored, 700, 10, 1, 555);
+            if (kind == "spoiled") {
+                QFile file(stored);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                file.seek(2);
+                file.write("3");
+            }
+        }
+        const QByteArray before = kind == "fifo" ? QByteArray() : Bytes(stored);
+        WriteConfig(desk, [&](SurfaceView& v) {
+            v.Settings.ContinueLast = 1;
+            v.Settings.LastSurfacePath = stored.toStdString();
+        });
+        TSurForm& form = desk.Activated();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
+        testOnly_MessageDetail = nullptr;
+        QCOMPARE(desk.Messages, QStringList{caption});
+        QCOMPARE(details, QStringList{stored + ": " + reason});
+        QCOMPARE(form.Status(0), caption + ": " + stored + ": " + reason);
+        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
+        QCOMPARE(form.SurfaceFileName, form.TempFileName);
+        // The first auto-save goes to the temporary file.
+        form.SaveTimer->setInterval(200);
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 5000);
+        form.StartStopToggle();
+        if (kind != "fifo") QCOMPARE(Bytes(stored), before);
+    }
+
+    void autoSaveWritesOverNoFileThisRunDidNotLoadOrSave() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        const QString other = desk.Path("other.qvf");
+        WriteSurface(other, 20, 10, 4, 77);
+        const QByteArray before = Bytes(other);
+        form.SaveDialogFileName = other.toStdString();  // as a stored path would set it
+        form.SaveTimer->setInterval(200);
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 5000);
+        form.StartStopToggle();
+        QCOMPARE(Bytes(other), before);
+        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
+    }
+
+    void aLoadedFileIsKeptOnceBeforeTheFirstAutoSave() {
+        Desk desk;
+        const QString kept = desk.Path("kept.qvf");
+        WriteSurface(kept, 177, 113, 4, 4321);
+        const QByteArray original = Bytes(kept);
+        WriteConfig(desk, [&](SurfaceView& v) {
+            v.Settings.ContinueLast = 1;
+            v.Settings.LastSurfacePath = kept.toStdString();
+        });
+        TSurForm& form = desk.Activated();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
+        form.SaveTimer->setInterval(200);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Status(0).contains("auto-saved"), 5000);
+        QVERIFY(QRegularExpression("^" + QRegularExpression::escape(kept) + "  auto-saved \\d\\d:\\d\\d:\\d\\d$")
+                    .match(form.Status(0))
+                    .hasMatch());
+        QCOMPARE(Bytes(kept + "~"), original);
+        QVERIFY(Bytes(kept) != original);
+        // Later auto-saves leave the kept version alone.
+        const QString first = form.Status(0);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Status(0) != first, 5000);
+        form.StartStopToggle();
+        QCOMPARE(Bytes(kept + "~"), original);
+    }
+
+    void anInvalidSettingsFileIsNamed() {
+        Desk desk;
+        QFile file(desk.Path("TEMP20.QVC"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("QVXH") + QByteArray(1020, '\0'));
+        file.close();
+        QStringList details;
+        testOnly_MessageDetail = [&](const QString&, const QString& detail) { details << detail; };
+        desk.Activated();
+        testOnly_MessageDetail = nullptr;
+        QCOMPARE(desk.Messages, QStringList{"Invalid File"});
+        QCOMPARE(details, QStringList{desk.Path("TEMP20.QVC") + ": not a settings file (bad signature or too short)"});
+    }
+
+    void anEndingSignalWritesTheSettingsAsClosingDoes_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void anEndingSignalWritesTheSettingsAsClosingDoes() {
+        QFETCH(int, signal);
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        QVERIFY(QFile::remove(desk.Path("TEMP20.QVC")));
+        CloseOnSignals(form);
+        form.show();
+        form.StartStopToggle();
+        QVERIFY(form.Running());
+        std::raise(signal);  // the handler only writes to the pipe
+        QVERIFY(!QFile::exists(desk.Path("TEMP20.QVC")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP20.QVC")), 3000);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.SurfaceAllocated);
+    }
+};
+
+}  // namespace qv::app::test
+
+QTEST_MAIN(qv::app::test::SafetyTest)
+#include "tst_safety.moc"
