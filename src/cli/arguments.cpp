@@ -37,6 +37,12 @@ CLI::Validator Between(const std::string& name, int64_t lo, int64_t hi) {
         "INT in [" + std::to_string(lo) + " - " + std::to_string(hi) + "]");
 }
 
+CLI::Validator ExistingFileOrStandardInput() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text == "-" ? std::string() : CLI::ExistingFile(text); },
+        "FILE or -");
+}
+
 CLI::Validator NamesAFile(const std::string& name) {
     const std::string message = name + " must name a file";
     return CLI::Validator(
@@ -52,9 +58,9 @@ void ParseSurfaceSize(const std::string& text, int32_t& columns, int32_t& rows) 
     int64_t c = 0, r = 0;
     const bool plain = x != std::string::npos && PlainNumber(text.substr(0, x), c) &&
                        PlainNumber(text.substr(x + 1), r) && text[0] != '-' && text[x + 1] != '-';
-    if (!plain) throw Failure("--size must be COLSxROWS, for example 177x113");
+    if (!plain) throw ArgumentError("--size must be COLSxROWS, for example 177x113");
     if (c < 1 || c > 2048 || r < 1 || r > 2048)
-        throw Failure("--size: columns and rows must each be from 1 to 2048");
+        throw ArgumentError("--size: columns and rows must each be from 1 to 2048");
     columns = int32_t(c);
     rows = int32_t(r);
 }

@@ -14,11 +14,14 @@ namespace qv::cli {
 // A whole number from lo to hi for the option (or positional) called name.
 CLI::Validator Between(const std::string& name, int64_t lo, int64_t hi);
 
+// An existing file, or "-" for standard input.
+CLI::Validator ExistingFileOrStandardInput();
+
 // A text that is not empty ("--out must name a file").
 CLI::Validator NamesAFile(const std::string& name);
 
 // "COLSxROWS" exactly: two plain numbers from 1 to 2048 and one 'x' or 'X'
-// between them; throws Failure otherwise.
+// between them; otherwise stops the program as a wrong argument does.
 void ParseSurfaceSize(const std::string& text, int32_t& columns, int32_t& rows);
 
 }  // namespace qv::cli

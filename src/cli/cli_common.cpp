@@ -2,8 +2,9 @@
 
 #include <array>
 #include <ctime>
-#include <iostream>
+#include <cstdio>
 
+#include "cli/standard_streams.h"
 #include "sim/colour.h"
 #include "sim/parameters.h"
 #include "store/messages.h"
@@ -24,7 +25,18 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
     return w;
 }
 
+namespace {
+bool standardOutputCarriesData = false;
+}  // namespace
+
+void ReserveStandardOutput() { standardOutputCarriesData = true; }
+
+std::FILE* ReportStream() { return standardOutputCarriesData ? stderr : stdout; }
+
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
+    // No valid file is longer than the largest surface a header may promise;
+    // what standard input holds is checked as a file's bytes are.
+    if (IsStandardStream(path)) return ReadStandardInput(SurfaceFileBytes(MaxFileSide, MaxFileSide, false));
     std::vector<uint8_t> bytes;
     const StoreResult read = ReadSurfaceFile(path, bytes);
     if (read.Failed && read.Message.empty()) throw Failure(read.Detail.empty() ? path + ": cannot be opened" : read.Detail);
@@ -46,6 +58,11 @@ std::unique_ptr<World> LoadWorld(const std::string& path, SurfaceView& view) {
 }
 
 void SaveWorld(World& w, SurfaceView& view, const std::string& path) {
+    if (IsStandardStream(path)) {
+        if (const StoreResult pan = CommitPan(w, view); pan.Failed) throw Failure(pan.Message);
+        WriteStandardOutput(EncodeSurfaceImage(w, view, WindowInfo{}));
+        return;
+    }
     const StoreResult result = SaveSurfaceFile(w, view, path, WindowInfo{});
     if (result.Failed) throw Failure((path.empty() ? "(no file name)" : path) + ": " + result.Message);
 }
@@ -53,7 +70,7 @@ void SaveWorld(World& w, SurfaceView& view, const std::string& path) {
 uint32_t SeedOrTime(int64_t given) {
     if (given >= 0) return uint32_t(given);
     const uint32_t seed = uint32_t(std::time(nullptr));
-    std::cout << "seed " << seed << "\n";
+    std::fprintf(ReportStream(), "seed %u\n", seed);
     return seed;
 }
 

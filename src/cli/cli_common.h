@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the quilvane-cli commands.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ namespace qv::cli {
 inline CLI::RuntimeError Failure(const std::string& message) {
     return CLI::RuntimeError(message, 1);
 }
+
+// Says that standard output carries a file ("-" as --out or --stats): from
+// then on what the commands report goes to standard error.
+void ReserveStandardOutput();
+// Where reports go: standard output, or standard error once it is reserved.
+std::FILE* ReportStream();
 
 // A fresh program state of the given size: geometry, arrays and the
 // parameter defaults in the World, the view's defaults in view, as the

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/cli_common.h"
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/parameter_listing.h"
 #include "store/parameter_block.h"
@@ -56,7 +57,9 @@ void RunInfo(const std::string& path) {
 void AddInfoCommand(CLI::App& app) {
     auto path = std::make_shared<std::string>();
     CLI::App* cmd = app.add_subcommand("info", "Print a surface file's header, parameters and population");
-    cmd->add_option("FILE", *path, "The surface file (.qvf)")->required()->check(CLI::ExistingFile);
+    cmd->add_option("FILE", *path, "The surface file (.qvf), or - for standard input")
+        ->required()
+        ->check(ExistingFileOrStandardInput());
     cmd->callback([path] { RunInfo(*path); });
 }
 

@@ -6,6 +6,8 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
+#include "cli/output_check.h"
+#include "cli/standard_streams.h"
 #include "sim/initialise.h"
 #include "store/resize.h"
 
@@ -24,6 +26,8 @@ struct InitOptions {
 void RunInit(const InitOptions& o) {
     int32_t columns = 177, rows = 113, biotSize = 4;
     if (!o.Size.empty()) ParseSurfaceSize(o.Size, columns, rows);
+    CheckCanWrite("--out", o.Out);
+    if (IsStandardStream(o.Out)) ReserveStandardOutput();
     if (o.Preset >= 0) {
         const ResizePresetRow& item = ResizePreset[size_t(o.Preset)];
         columns = item.Columns;
@@ -53,7 +57,7 @@ void AddInitCommand(CLI::App& app) {
     cmd->add_option("--preset", o->Preset, "An item 0-17 of the resize table: its columns, rows and biot size")
         ->check(Between("--preset", 0, 17))
         ->excludes(size);
-    cmd->add_option("--out", o->Out, "The surface file to write")->required()->check(NamesAFile("--out"));
+    cmd->add_option("-o,--out", o->Out, "The surface file to write, or - for standard output")->required()->check(NamesAFile("--out"));
     cmd->callback([o] { RunInit(*o); });
 }
 

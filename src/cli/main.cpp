@@ -4,12 +4,47 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "quilvane_version.h"
 #ifdef QV_WITH_RENDER
 #include "cli/render_command.h"
 #endif
 
+namespace {
+
+// Every mistake on the command line ends the program with this code and
+// one line naming the option or value; a failure of the work itself ends
+// it with 1 (or 128 + the signal that interrupted a run).
+constexpr int UsageExitCode = 2;
+
+// An unknown option is reported as such, even where the parser found a
+// required option missing first (it checks the requirements before it
+// complains of what it did not expect).
+std::string UnexpectedArgument(const CLI::App& app) {
+    for (const CLI::App* command : app.get_subcommands()) {
+        const std::vector<std::string> extras = command->remaining();
+        if (!extras.empty()) return command->get_name() + ": unknown option " + extras.front();
+    }
+    const std::vector<std::string> extras = app.remaining();
+    if (extras.empty()) return {};
+    const std::string first = extras.front();
+    if (first.starts_with("-")) return "unknown option " + first;
+    std::string names;
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    return "unknown subcommand " + first + " (the subcommands are " + names + ")";
+}
+
+int UsageError(const CLI::App& app, const CLI::ParseError& e) {
+    const std::string unexpected = UnexpectedArgument(app);
+    std::cerr << "quilvane-cli: " << (unexpected.empty() ? e.what() : unexpected) << '\n';
+    return UsageExitCode;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"quilvane-cli: seed, run, inspect and draw Quilvane Surface files (.qvf) without a window"};
+    app.set_version_flag("-V,--version", std::string("quilvane-cli ") + qv::ProjectVersion);
     app.require_subcommand(1);
     qv::cli::AddInitCommand(app);
     qv::cli::AddRunCommand(app);
@@ -24,12 +59,13 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::RuntimeError& e) {
         std::cerr << "quilvane-cli: " << e.what() << '\n';
         return e.get_exit_code() ? e.get_exit_code() : 1;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "quilvane-cli: " << e.what() << '\n';
-        return e.get_exit_code() ? e.get_exit_code() : 2;
+        return UsageError(app, e);
     } catch (const std::exception& e) {
         std::cerr << "quilvane-cli: " << e.what() << '\n';
         return 1;

@@ -6,10 +6,16 @@
 #include <filesystem>
 
 #include "cli/cli_common.h"
+#include "cli/standard_streams.h"
 
 namespace qv::cli {
 
 void CheckCanWrite(const std::string& option, const std::string& path, bool regularOnly) {
+    if (IsStandardStream(path)) {
+        // a surface is binary; the statistics are text and may go to a terminal
+        if (regularOnly) RefuseBinaryToTerminal(option);
+        return;
+    }
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);

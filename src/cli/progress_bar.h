@@ -1,5 +1,7 @@
 #pragma once
-// A progress bar on stderr with the rate in picks per second and the time left.
+// Progress on stderr with the rate in picks per second and the time left:
+// a bar redrawn in place on a terminal, a plain line every few seconds
+// anywhere else (a log file has no use for carriage returns).
 #include <chrono>
 #include <cstdint>
 
@@ -17,6 +19,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
     uint64_t done_ = 0;
+    bool terminal_;
 };
 
 }  // namespace qv::cli

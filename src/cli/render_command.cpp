@@ -3,16 +3,20 @@
 // would show it. --select clicks a cell, --mask ticks "Mask".
 #include "cli/render_command.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cctype>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
+#include "cli/standard_streams.h"
 #include "render/display_settings.h"
 #include "render/genome_panel.h"
 #include "render/gui_application.h"
@@ -95,8 +99,9 @@ void ClickCell(const World& w, DisplaySettings& s, int32_t column, int32_t row) 
     SelectBiot(w, s, x * w.BiotSize, y * w.BiotSize);
 }
 
-// "PNG" or "BMP" by the picture's extension.
+// "PNG" or "BMP" by the picture's extension; standard output gets PNG.
 const char* PictureFormat(const std::string& path) {
+    if (IsStandardStream(path)) return "PNG";
     const std::string folded = Folded(path);
     if (folded.size() > 4 && folded.ends_with(".png")) return "PNG";
     if (folded.size() > 4 && folded.ends_with(".bmp")) return "BMP";
@@ -104,6 +109,14 @@ const char* PictureFormat(const std::string& path) {
 }
 
 void WritePicture(const QImage& image, const std::string& path) {
+    if (IsStandardStream(path)) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, PictureFormat(path))) throw Failure("-: the picture cannot be encoded");
+        WriteStandardOutput(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+        return;
+    }
     if (!image.save(QString::fromStdString(path), PictureFormat(path))) throw Failure(path + ": cannot be written");
 }
 
@@ -122,6 +135,11 @@ void RunBeforeDrawing(World& w, const RenderOptions& o) {
 void RunRender(const RenderOptions& o) {
     PictureFormat(o.Out);
     if (!o.Key.empty()) PictureFormat(o.Key);
+    if (IsStandardStream(o.Key)) throw CLI::ValidationError("--key", "the key cannot go to standard output");
+    if (IsStandardStream(o.Out)) {
+        RefuseBinaryToTerminal("--out");
+        ReserveStandardOutput();
+    }
     EnsureGuiApplication();
     DisplaySettings s;
     std::unique_ptr<World> w = LoadWorld(o.File, s.View);
@@ -156,7 +174,9 @@ void RunRender(const RenderOptions& o) {
 void AddRenderCommand(CLI::App& app) {
     auto options = std::make_shared<RenderOptions>();
     CLI::App* render = app.add_subcommand("render", "Draw one display of a surface file (and its key) to a picture");
-    render->add_option("file", options->File, "Surface file (.qvf)")->required();
+    render->add_option("file", options->File, "Surface file (.qvf), or - for standard input")
+        ->required()
+        ->check(ExistingFileOrStandardInput());
     render->add_option("--mode", options->Mode, "Display: " + NameList(DisplayModeCount, DisplayModeName))->required();
     render->add_option("--extra", options->Extra, "Extra display option: " + NameList(ExtraOptionCount, ExtraOptionName));
     render->add_option("--biot-size", options->BiotSize, "Pixels per cell edge (default: the file's)")
@@ -170,7 +190,8 @@ void AddRenderCommand(CLI::App& app) {
         ->check(Between("--steps", 0, INT32_MAX));
     render->add_option("--seed", options->Seed, "Seed of the worker's random source for --steps (default: the time)")
         ->check(Between("--seed", 0, 4294967295LL));
-    render->add_option("--out", options->Out, "Picture to write (.png or .bmp)")->required();
+    render->add_option("-o,--out", options->Out, "Picture to write (.png or .bmp), or - for PNG on standard output")
+        ->required();
     render->callback([options] { RunRender(*options); });
 }
 

@@ -12,6 +12,7 @@
 #include "cli/interrupt.h"
 #include "cli/output_check.h"
 #include "cli/progress_bar.h"
+#include "cli/standard_streams.h"
 #include "cli/stats_writer.h"
 #include "sim/scheduler.h"
 
@@ -61,9 +62,12 @@ std::string CloseStats(StatsWriter* stats) {
 }
 
 void RunRun(const RunOptions& o) {
+    // A surface read from standard input goes back to standard output
+    // unless --out names a file.
     const std::string target = o.Out.empty() ? o.File : o.Out;
     CheckCanWrite(o.Out.empty() ? "FILE" : "--out", target);
     if (!o.Stats.empty()) CheckCanWrite("--stats", o.Stats, false);
+    if (IsStandardStream(target) || IsStandardStream(o.Stats)) ReserveStandardOutput();
     RunInterrupts interrupts;  // from here on a signal keeps what the run reaches
     SurfaceView view;
     auto w = LoadWorld(o.File, view);
@@ -92,7 +96,7 @@ void RunRun(const RunOptions& o) {
     const std::string statsFailure = CloseStats(stats.get());
     if (!statsFailure.empty()) throw Failure(statsFailure + " (the surface was saved to " + target + ")");
     const SurfaceSummary summary = Summarise(*w);
-    std::printf("clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
+    std::fprintf(ReportStream(), "clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
                 seconds > 0 ? double(result.Picks) / seconds : 0.0);
     if (interrupts.Requested())
         throw CLI::RuntimeError(std::string("run interrupted by ") + SignalName(interrupts.Signal()) +
@@ -106,7 +110,9 @@ void RunRun(const RunOptions& o) {
 void AddRunCommand(CLI::App& app) {
     auto o = std::make_shared<RunOptions>();
     CLI::App* cmd = app.add_subcommand("run", "Load a surface, run it for a number of time steps or picks, save it");
-    cmd->add_option("FILE", o->File, "The surface file to load (.qvf)")->required()->check(CLI::ExistingFile);
+    cmd->add_option("FILE", o->File, "The surface file to load (.qvf), or - for standard input")
+        ->required()
+        ->check(ExistingFileOrStandardInput());
     cmd->add_option("--seed", o->Seed, "Seed of the worker's random source (default: the time in seconds, printed)")
         ->check(Between("--seed", 0, 4294967295LL));
     auto* steps = cmd->add_option("--steps", o->Steps, "Run until this many time steps are complete")
@@ -114,9 +120,9 @@ void AddRunCommand(CLI::App& app) {
     auto* picks = cmd->add_option("--picks", o->Picks, "Run for exactly this many picks")
                       ->check(Between("--picks", 1, INT64_MAX));
     steps->excludes(picks);
-    cmd->add_option("--out", o->Out, "Where to save the result (default: overwrite FILE)")
+    cmd->add_option("-o,--out", o->Out, "Where to save the result, - for standard output (default: overwrite FILE)")
         ->check(NamesAFile("--out"));
-    auto* statsOpt = cmd->add_option("--stats", o->Stats, "Write a CSV row of statistics every K time steps")
+    auto* statsOpt = cmd->add_option("--stats", o->Stats, "Write a CSV row of statistics every K time steps (- for standard output)")
                          ->check(NamesAFile("--stats"));
     cmd->add_option("--every", o->Every, "K for --stats (default 10)")
         ->check(Between("--every", 1, INT32_MAX))

@@ -1,14 +1,18 @@
 #include "cli/stats_writer.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "cli/cli_common.h"
+#include "cli/standard_streams.h"
 #include "sim/event_names.h"
 #include "sim/regulation.h"
 
 namespace qv::cli {
 
-StatsWriter::StatsWriter(const std::string& path, uint64_t every) : path_(path), out_(path), every_(every) {
+StatsWriter::StatsWriter(const std::string& path, uint64_t every)
+    : path_(path), out_(IsStandardStream(path) ? std::cout : file_), every_(every) {
+    if (!IsStandardStream(path)) file_.open(path);
     if (!out_) throw Failure(path + ": cannot be written");
     out_ << "clock,living,pregnant,mean_energy_percent,colour_classes,fight_limit,energy_tax_now,"
             "viscosity_move_cost,hdiff";
@@ -30,7 +34,10 @@ void StatsWriter::AfterStep(const World& w, uint64_t stepsDone) {
 }
 
 void StatsWriter::Close() {
-    out_.close();
+    if (IsStandardStream(path_))
+        out_.flush();
+    else
+        file_.close();
     if (out_.fail()) throw Failure(path_ + ": writing the statistics failed");
 }
 

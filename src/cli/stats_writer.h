@@ -1,7 +1,9 @@
 #pragma once
-// The CSV statistics of a headless run, a row every K time steps.
+// The CSV statistics of a headless run, a row every K time steps, to a file
+// or, for "-", to standard output.
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "sim/world.h"
@@ -16,7 +18,8 @@ public:
 
 private:
     std::string path_;
-    std::ofstream out_;
+    std::ofstream file_;
+    std::ostream& out_;  // the file, or standard output for "-"
     uint64_t every_;
 };
 

@@ -83,6 +83,8 @@ TEST(Cli, ProgressBarReachesTheEndOnStderr) {
     EXPECT_NE(o.Stderr.find("300/300 steps"), std::string::npos) << o.Stderr;
     EXPECT_NE(o.Stderr.find("picks/s"), std::string::npos) << o.Stderr;
     EXPECT_EQ(o.Stdout.find("\r"), std::string::npos) << "the bar stays off the result line";
+    // standard error is a file here, not a terminal: plain lines, no redrawing
+    EXPECT_EQ(o.Stderr.find("\r"), std::string::npos) << o.Stderr;
 }
 
 TEST(Cli, RngPrintsTheSequence) {

@@ -65,7 +65,7 @@ TEST(CliArguments, NumbersAndSizesAreStrict) {
     for (const Case& c : cases) {
         if (!withRender && c.Arguments.starts_with("render")) continue;
         const test::CliOutcome o = RunIn(c.Arguments, scratch);
-        EXPECT_NE(o.ExitCode, 0) << c.Arguments;
+        EXPECT_EQ(o.ExitCode, 2) << c.Arguments;  // the code of every usage error
         EXPECT_EQ(o.Stderr, "quilvane-cli: " + c.Message + "\n") << c.Arguments;
         EXPECT_EQ(o.Stdout, "") << c.Arguments;
     }
