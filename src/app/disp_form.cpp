@@ -8,7 +8,9 @@
 
 #include "app/config_form.h"
 #include "app/sur_form.h"
+#include "app/text_fit.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/colour_tables.h"
 #include "render/key_legend.h"
 #include "render/qt_colour.h"
@@ -29,14 +31,16 @@ void StyleOnBlack(QWidget* widget, const char* colour, int pixels, bool bold = f
 TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("DispForm");
     setWindowTitle(" Display Options");
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setFixedSize(161, 337);
     setStyleSheet("TDispForm, QDialog { background-color: black; }");
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    move(856, 115);
+    PlaceOnScreen(this, QPoint(856, 115));
+    KeepOnScreen(this);
 
     Display2RadioGroup = new RadioGroup(
         "Options",
@@ -52,7 +56,16 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     DMode2Label->setGeometry(88, 0, 51, 16);
     DMode2Label->setAlignment(Qt::AlignCenter);
     DMode2Label->setWordWrap(true);
-    DMode2Label->setStyleSheet("color: white; font-size: 15px; font-weight: bold; background: transparent;");
+    // The title spans the key; its face shrinks until the longest mode
+    // name fits.
+    DMode2Label->setGeometry(78, 0, 82, 16);
+    QFont title = DMode2Label->font();
+    title.setBold(true);
+    const int titlePixels = PixelSizeThatFits(
+        title, NamesOf(DisplayModeCount, DisplayModeName) + NamesOf(ExtraOptionCount, ExtraOptionName),
+        DMode2Label->width() - 2, 15, 8);
+    DMode2Label->setStyleSheet(
+        QString("color: white; font-size: %1px; font-weight: bold; background: transparent;").arg(titlePixels));
 
     Key2Panel = new QFrame(this);
     Key2Panel->setObjectName("Key2Panel");

@@ -5,6 +5,7 @@
 #include "app/app_seams.h"
 #include "app/config_form.h"
 #include "app/sur_form.h"
+#include "app/window_placement.h"
 #include "store/messages.h"
 #include "store/surface_file.h"
 
@@ -14,6 +15,7 @@ TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("LoadForm");
     setWindowTitle("Load Options");
     setFixedSize(156, 172);
+    KeepOnScreen(this);
     LoadModeRadioGroup = new RadioGroup("Select Load Mode", {"Load Entire", "Mix Half", "Mix Quarter"}, 1, this);
     LoadModeRadioGroup->setObjectName("LoadModeRadioGroup");
     LoadModeRadioGroup->setGeometry(8, 8, 140, 96);
@@ -41,16 +43,18 @@ void TLoadForm::LoadButtonClick() {
         // This window does not hold the simulation off while it is open:
         // a simulation started meanwhile is stopped before the file is read.
         main_.StopIfRunning();
-        main_.LoadDialogFileName = path;
+        // The names change only once the file is taken: a refused one
+        // leaves the status bar and every name as they were.
         if (mix) {
             {
                 TSurForm::WorkerHold hold(main_);
                 if (!CommitPan(main_.world())) ShowMessage(this, MsgNoMemory);
             }
-            main_.MixFileName = path;
-            main_.MixFile(path, quarter);
+            if (main_.MixFile(path, quarter)) {
+                main_.LoadDialogFileName = path;
+                main_.MixFileName = path;
+            }
         } else {
-            main_.SurfaceFileName = path;
             main_.LoadEntire(path);
         }
     }

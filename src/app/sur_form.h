@@ -24,7 +24,10 @@ class QFrame;
 namespace qv::app {
 
 class ClickPanel;
+class ExtraMenu;
+class FullScreenView;
 class ImageView;
+class Shortcuts;
 class StatusStrip;
 class TConfigForm;
 class TDispForm;
@@ -58,6 +61,12 @@ public:
     TDispForm* DispForm = nullptr;
     TLoadForm* LoadForm = nullptr;
 
+    // The desktop around the described window: full screen and the fitted
+    // view, the window-wide keys, and the menu button at the strip's end.
+    FullScreenView* FullScreen = nullptr;
+    Shortcuts* Keys = nullptr;
+    ExtraMenu* Extras = nullptr;
+
     QTimer* DispTimer = nullptr;
     QTimer* RerunTimer = nullptr;
     QTimer* SaveTimer = nullptr;
@@ -69,6 +78,7 @@ public:
     void FormCreate();
     void FormActivate();
     void FormResize();
+    void LayOutClient();
     void ArrangeButtons();
     void TakeSurfaceFolder(const std::string& path);
     void FormDestroy();
@@ -87,6 +97,7 @@ public:
     void SetStatus(int panel, const QString& text);
     QString Status(int panel) const;
     void SetRunningLook(bool running);
+    void ShowRunningIcon(bool running);
 
     // --- drawing and view
     void RedrawSurface();
@@ -138,6 +149,10 @@ public:
     StatusStrip* StatusBar1 = nullptr;
     QFrame* ImagePanel = nullptr;
     ImageView* SurfaceImage = nullptr;
+
+signals:
+    // A surface file was loaded whole or saved under this name.
+    void surfaceFileTaken(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

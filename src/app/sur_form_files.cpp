@@ -8,11 +8,13 @@
 #include <QToolButton>
 
 #include "app/app_seams.h"
+#include "app/busy_scope.h"
 #include "app/config_form.h"
 #include "app/disp_form.h"
 #include "app/load_form.h"
 #include "app/sur_form.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/renderer.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
@@ -87,10 +89,13 @@ void TSurForm::LoadSpeedButtonClick() {
 
 void TSurForm::ShowFittedSurface(bool geometryChanged) {
     if (geometryChanged) {
+        const PositionKeeper options(ConfigForm);
         hide();
         FitViewToSurface();
         ConfigForm->ResizeComboBox->setCurrentIndex(ResizePresetForColumns(w_.Columns));
         show();
+        options.Restore();
+        ConfigForm->raise();
     }
     if (w_.Settings.WindowMaximised) showMaximized();
 }
@@ -99,6 +104,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     StopIfRunning();
     StoreResult result;
     {
+        const BusyScope busy(*this, QString("Loading %1 ...").arg(QString::fromStdString(path)));
         WorkerHold hold(*this);
         result = LoadSurfaceFile(w_, path, ScreenWidth);
     }
@@ -108,8 +114,10 @@ bool TSurForm::LoadEntire(const std::string& path) {
         return false;
     }
     // The loaded file becomes the one the load and save dialogs open on, so
-    // that auto-saves go to it even when it was reached by continuing.
+    // that auto-saves go to it even when it was reached by continuing. A
+    // refused file has changed no name.
     LoadDialogFileName = path;
+    SurfaceFileName = LoadDialogFileName;
     ShowFittedSurface(result.GeometryChanged);
     ShowReadSurface();
     SetStatus(0, QString::fromStdString(LoadDialogFileName));
@@ -123,6 +131,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     s_.RelatedRangeStale = true;
     UpdateRelatedRange(w_, s_);
     EnableDisplayControls(true);
+    emit surfaceFileTaken(QString::fromStdString(LoadDialogFileName));
     return true;
 }
 
@@ -145,6 +154,7 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
     StopIfRunning();
     StoreResult result;
     {
+        const BusyScope busy(*this, QString("Mixing %1 ...").arg(QString::fromStdString(path)));
         WorkerHold hold(*this);
         w_.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
         result = MixSurfaceFile(w_, path, quarter);
@@ -188,6 +198,7 @@ void TSurForm::SaveSpeedButtonClick() {
     SaveDialogFileName = path;
     SurfaceFileName = path;
     w_.Settings.LastSurfacePath = SurfaceFileName;
+    emit surfaceFileTaken(QString::fromStdString(path));
 }
 
 void TSurForm::SaveTimerTimer() {
@@ -219,10 +230,13 @@ void TSurForm::RerunTimerTimer() {
 
 void TSurForm::ResizeButtonClick() {
     StopIfRunning();
+    const PositionKeeper options(ConfigForm);
     EnableDisplayControls(false);
-    hide();
     StoreResult result;
     {
+        // Said before the window hides, while the status bar still shows.
+        const BusyScope busy(*this, "Resizing the surface ...");
+        hide();
         WorkerHold hold(*this);
         result = ResizeSurface(w_, ConfigForm->ResizeComboBox->currentIndex(), ScreenWidth);
     }
@@ -239,6 +253,9 @@ void TSurForm::ResizeButtonClick() {
     show();
     EnableDisplayControls(true);
     ConfigForm->show();
+    options.Restore();
+    ConfigForm->raise();
+    ConfigForm->activateWindow();
 }
 
 void TSurForm::ResizeBiotsButtonClick() {
