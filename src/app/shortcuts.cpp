@@ -28,7 +28,8 @@ Shortcuts::Shortcuts(TSurForm& form) : QObject(&form), form_(form) {
     Quit = Add("Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, true);
     Display = Add("Show Display Control", {Qt::Key_D}, false);
     Options = Add("Configuration Settings", {Qt::Key_O}, true);
-    FullScreen = Add("Full Screen", {Qt::Key_F11, QKeySequence(QKeySequence::FullScreen)}, true);
+    FullScreen = Add("Full Screen", QList<QKeySequence>{Qt::Key_F11} + QKeySequence::keyBindings(QKeySequence::FullScreen),
+                     true);
     // Escape closes the Display Options window there, so it leaves full
     // screen only from the main window.
     LeaveFullScreen = Add("Leave Full Screen", {Qt::Key_Escape}, false);
@@ -56,7 +57,12 @@ Shortcuts::Shortcuts(TSurForm& form) : QObject(&form), form_(form) {
 
 QAction* Shortcuts::Add(const QString& text, const QList<QKeySequence>& keys, bool alsoInDisplayWindow) {
     auto* action = new QAction(text, this);
-    action->setShortcuts(keys);
+    // A key given twice (F11 is the platform's own full-screen key on some
+    // desktops) would be ambiguous and do nothing.
+    QList<QKeySequence> unique;
+    for (const QKeySequence& key : keys)
+        if (!key.isEmpty() && !unique.contains(key)) unique << key;
+    action->setShortcuts(unique);
     action->setShortcutContext(Qt::WindowShortcut);
     form_.addAction(action);
     if (alsoInDisplayWindow && form_.DispForm) form_.DispForm->addAction(action);
