@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/config_form.h"
 #include "app/sur_form.h"
@@ -39,8 +40,6 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    PlaceOnScreen(this, QPoint(856, 115));
-    KeepOnScreen(this);
 
     Display2RadioGroup = new RadioGroup(
         "Options",
@@ -113,12 +112,34 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     Mask2Panel->setGeometry(136, 5, 18, 16);
     Mask2Panel->hide();
 
+    FitToText();
+    PlaceOnScreen(this, QPoint(856, 115));
+    KeepOnScreen(this);
+
     connect(Display2RadioGroup, &RadioGroup::clicked, this, [this] { Display2RadioGroupClick(); });
     connect(Mask2CheckBox, &QCheckBox::toggled, this, [this] { Mask2CheckBoxClick(); });
     connect(Mask2Panel, &ClickPanel::clicked, this, [this] { Mask2PanelClick(); });
     connect(ScreenH2UpDown, &UpDown::clicked, this, [this] { ScreenH2UpDownClick(); });
     connect(ScreenV2UpDown, &UpDown::clicked, this, [this] { ScreenV2UpDownClick(); });
     connect(DFastCheckBox, &QCheckBox::toggled, this, [this] { DFastCheckBoxClick(); });
+}
+
+// Widens the window where the font needs it: the mode names beside the
+// key, and the title beside the close button. The key keeps its size at
+// the right-hand edge; the names and the bottom panel take the extra width.
+void TDispForm::FitToText() {
+    const int keyWidth = Key2Panel->width() + 1;
+    const int overlap = Display2RadioGroup->width() - Key2Panel->x();
+    const int names = std::max(Display2RadioGroup->width(), Display2RadioGroup->sizeHint().width() + 2);
+    const int width = std::max({this->width(), names - overlap + keyWidth, WidthForTitle(*this)});
+    if (width == this->width()) return;
+    const int keyLeft = width - keyWidth;
+    setFixedSize(width, height());
+    Display2RadioGroup->resize(keyLeft + overlap, Display2RadioGroup->height());
+    PanGroupBox->resize(keyLeft + overlap, PanGroupBox->height());
+    DMode2Label->move(keyLeft + 1, DMode2Label->y());
+    Key2Panel->move(keyLeft, Key2Panel->y());
+    BottomPanel->resize(width, BottomPanel->height());
 }
 
 void TDispForm::Display2RadioGroupClick() {

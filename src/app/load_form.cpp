@@ -1,10 +1,12 @@
 #include "app/load_form.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/app_seams.h"
 #include "app/config_form.h"
 #include "app/sur_form.h"
+#include "app/text_fit.h"
 #include "app/window_placement.h"
 #include "store/messages.h"
 #include "store/surface_file.h"
@@ -26,6 +28,11 @@ TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setGeometry(8, 140, 140, 25);
+    // As wide as the title needs, the controls centred in the extra width.
+    const int width = std::max(this->width(), WidthForTitle(*this));
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->x() + (width - this->width()) / 2, child->y());
+    setFixedSize(width, height());
     connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }

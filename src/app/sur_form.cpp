@@ -82,6 +82,10 @@ TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
     SetOuterSize(DesignWidth, DesignHeight);
     PlaceOnScreen(this, QPoint((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2));
     KeepOnScreen(this);
+    // Narrow enough for the smallest fitted surfaces, wide enough for the
+    // strip's icons, the menu button and the running panels.
+    setMinimumSize(77 + ExtraMenu::ButtonWidth + 7 + 7 * (IconButtonWidth + 7) - FrameWidth,
+                   StripHeight + StatusHeight + 40);
     FullScreen = new FullScreenView(*this);
 
     DispTimer = new QTimer(this);
@@ -294,6 +298,12 @@ void TSurForm::ArrangeButtons() {
     QToolButton* buttons[] = {StartSpeedButton, DisplaySpeedButton, ConfigSpeedButton, SBHelpSpeedButton,
                               SnapShotSpeedButton, LoadSpeedButton, SaveSpeedButton};
     for (int k = 0; k < 7; ++k) buttons[k]->setGeometry(margin + k * step, 2, step - 7, 22);
+    // Too narrow for every caption, the buttons show their icons alone
+    // rather than cut captions; the tooltips still name them.
+    bool captionsFit = true;
+    for (QToolButton* button : buttons) captionsFit &= CaptionWidth(*button, button->text()) <= step - 7;
+    for (QToolButton* button : buttons)
+        button->setToolButtonStyle(captionsFit ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     if (Extras) Extras->Button->setGeometry(margin + 7 * step, 2, menu, 22);
     Running2Panel->move(width - 38, 1);
 }

@@ -13,9 +13,9 @@ namespace {
 
 // A panel's sunken frame and the label's margins on both sides.
 constexpr int PanelPadding = 10;
-// The close button, the icon and the window manager's margins beside a
-// title, roughly what the common themes need.
-constexpr int TitleChrome = 72;
+// The window icon, three title buttons and the window manager's margins
+// beside a title: some window managers draw all three on a dialog.
+constexpr int TitleChrome = 96;
 
 int WidestText(const QFontMetrics& metrics, const QStringList& texts) {
     int widest = 0;
@@ -42,6 +42,11 @@ void FitStatusPanels(StatusStrip& strip) {
         const int needed = WidestText(metrics, widest[panel - 1]) + PanelPadding;
         if (needed > strip.PanelWidth(panel)) strip.SetPanelWidth(panel, needed);
     }
+}
+
+int CaptionWidth(const QWidget& button, const QString& caption) {
+    // The icon, the gap beside it and the button's own margins.
+    return QFontMetrics(button.font()).horizontalAdvance(caption) + 16 + 4 + 12;
 }
 
 int WidthForTitle(const QWidget& window) {

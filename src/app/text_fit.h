@@ -18,6 +18,11 @@ int PixelSizeThatFits(QFont font, const QStringList& texts, int width, int large
 // clock, the energy and the surface size with its biot size.
 void FitStatusPanels(StatusStrip& strip);
 
+// The width a strip button needs to show its caption beside its icon.
+int CaptionWidth(const QWidget& button, const QString& caption);
+// The narrowest a strip button may be, showing its icon alone.
+inline constexpr int IconButtonWidth = 28;
+
 // A width that leaves room for the window title beside a close button.
 int WidthForTitle(const QWidget& window);
 
