@@ -80,12 +80,12 @@ TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
     w_.Settings.ContinueLast = 0;
 
     SetOuterSize(DesignWidth, DesignHeight);
-    PlaceOnScreen(this, QPoint((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2));
     KeepOnScreen(this);
     // Narrow enough for the smallest fitted surfaces, wide enough for the
     // strip's icons, the menu button and the running panels.
     setMinimumSize(77 + ExtraMenu::ButtonWidth + 7 + 7 * (IconButtonWidth + 7) - FrameWidth,
                    StripHeight + StatusHeight + 40);
+    FitOnScreen(this, QPoint((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2));
     FullScreen = new FullScreenView(*this);
 
     DispTimer = new QTimer(this);

@@ -12,10 +12,10 @@ namespace qv::app {
 namespace {
 
 // A panel's sunken frame and the label's margins on both sides.
-constexpr int PanelPadding = 10;
+constexpr int PanelPadding = 8;
 // The window icon, three title buttons and the window manager's margins
 // beside a title: some window managers draw all three on a dialog.
-constexpr int TitleChrome = 96;
+constexpr int TitleChrome = 128;
 
 int WidestText(const QFontMetrics& metrics, const QStringList& texts) {
     int widest = 0;
@@ -35,9 +35,10 @@ int PixelSizeThatFits(QFont font, const QStringList& texts, int width, int large
 
 void FitStatusPanels(StatusStrip& strip) {
     const QFontMetrics metrics(strip.font());
-    // The widest each panel can read: a clock past a billion steps, a full
-    // surface's energy, and the largest preset at the largest biot size.
-    const QStringList widest[] = {{" T 2147483647"}, {" E 100.0%"}, {" 1268 x 842  P20", " 9999 x 9999  P20"}};
+    // The widest each panel reads in practice: a clock near a billion
+    // steps, a full surface's energy, the largest preset, and a wide
+    // surface at a two-digit biot size.
+    const QStringList widest[] = {{" T 999999999"}, {" E 100.0%"}, {" 1268 x 842  P1", " 354 x 226  P20"}};
     for (int panel = 1; panel <= 3; ++panel) {
         const int needed = WidestText(metrics, widest[panel - 1]) + PanelPadding;
         if (needed > strip.PanelWidth(panel)) strip.SetPanelWidth(panel, needed);

@@ -78,6 +78,15 @@ void PlaceOnScreen(QWidget* window, QPoint wanted) {
     if (place != window->pos()) window->move(place);
 }
 
+void FitOnScreen(QWidget* window, QPoint wanted) {
+    const QRect area = AvailableArea();
+    const QSize frame = OuterFrameSize(window) - window->size();
+    const QSize room = area.size() - frame;
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(std::min(window->width(), room.width()), std::min(window->height(), room.height()));
+    PlaceOnScreen(window, wanted);
+}
+
 void KeepOnScreen(QWidget* window) { window->installEventFilter(new OnScreenFilter(window)); }
 
 void RememberPosition(const QWidget* window, const QString& key) {

@@ -30,6 +30,11 @@ QSize OuterFrameSize(const QWidget* window);
 // Moves window to wanted, pulled inside the available area.
 void PlaceOnScreen(QWidget* window, QPoint wanted);
 
+// As PlaceOnScreen, first shrinking a window larger than the available
+// area to fit it (at scale 2 the drawn main window is larger than many
+// screens).
+void FitOnScreen(QWidget* window, QPoint wanted);
+
 // From now on each showing of window pulls it back inside the screen.
 void KeepOnScreen(QWidget* window);
 

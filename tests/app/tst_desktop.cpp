@@ -463,7 +463,8 @@ private slots:
             // A window larger than the screen keeps its title bar on it.
             return area.contains(frame) || (frame.topLeft() == area.topLeft() && frame.width() >= area.width());
         };
-        QVERIFY2(onScreen(&form), qPrintable(QString("main at %1,%2").arg(form.x()).arg(form.y())));
+        // The main window, larger than the scale 2 screen, is made to fit it.
+        QVERIFY(area.contains(QRect(form.pos(), OuterFrameSize(&form))));
         QVERIFY2(onScreen(form.DispForm), qPrintable(QString("display at %1,%2").arg(form.DispForm->x()).arg(form.DispForm->y())));
         QVERIFY(onScreen(form.ConfigForm));
         form.LoadSpeedButtonClick();
@@ -473,13 +474,13 @@ private slots:
     void rememberedPositionsOnlyWhereTheyFit() {
         Desk desk(QSize(1920, 1080));
         TSurForm& form = desk.StartedWithConfig();
-        form.DispForm->move(1700, 600);
+        form.DispForm->move(1600, 600);
         form.move(100, 100);
         RememberWindows(form);
         desk.SetScreen(QSize(1920, 1080));
         desk.Close();
         RestoreWindows(desk.Form());
-        QCOMPARE(desk.Form().DispForm->pos(), QPoint(1700, 600));
+        QCOMPARE(desk.Form().DispForm->pos(), QPoint(1600, 600));
         QCOMPARE(desk.Form().pos(), QPoint(100, 100));
         desk.SetScreen(QSize(1024, 768));
         desk.Close();
