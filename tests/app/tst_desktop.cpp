@@ -252,6 +252,35 @@ private slots:
         QVERIFY(!form.Panel1->isHidden());
     }
 
+    void cursorHidesAfterAMomentInFullScreen() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        form.FullScreen->Enter();
+        QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE_WITH_TIMEOUT(form.cursor().shape(), Qt::BlankCursor, 4 * FullScreenView::CursorIdleMs);
+        form.FullScreen->Leave();
+        QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void recentSurfacesFillTheMenu() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        const QString path = desk.Path("world.qvf");
+        WriteSurface(path, 96, 64, 0x405060);
+        QVERIFY(OpenSurfaceFile(form, path, false));
+        desk.Answers << desk.Path("saved.qvf");
+        form.SaveSpeedButtonClick();
+        QCOMPARE(RecentSurfaces(), (QStringList{desk.Path("saved.qvf"), path}));
+        QMenu* recent = form.findChild<QMenu*>("RecentMenu");
+        QVERIFY(recent);
+        emit form.findChild<QMenu*>("MoreMenu")->aboutToShow();
+        QCOMPARE(recent->actions().size(), 2);
+        QCOMPARE(recent->actions().last()->text(), path);
+        // Choosing one loads it whole, once the menu has closed.
+        recent->actions().last()->trigger();
+        QTRY_COMPARE(form.SurfaceFileName, path.toStdString());
+    }
+
     void fullScreenIsInTheMenuButton() {
         Desk desk;
         TSurForm& form = desk.Form();
