@@ -130,7 +130,11 @@ void BM_LoadLargest(benchmark::State& state) {
 
 BENCHMARK(BM_ResizeToLargest)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLargest)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReinitializeClick)->Name("BM_FirstReinitializeClick")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReinitializeClick)
+    ->Name("BM_FirstReinitializeClick")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReinitializeClick)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineInitialiseOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedrawOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

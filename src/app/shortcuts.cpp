@@ -28,8 +28,8 @@ Shortcuts::Shortcuts(TSurForm& form) : QObject(&form), form_(form) {
     Quit = Add("Quit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, true);
     Display = Add("Show Display Control", {Qt::Key_D}, false);
     Options = Add("Configuration Settings", {Qt::Key_O}, true);
-    FullScreen = Add("Full Screen", QList<QKeySequence>{Qt::Key_F11} + QKeySequence::keyBindings(QKeySequence::FullScreen),
-                     true);
+    FullScreen = Add("Full Screen",
+                     QList<QKeySequence>{Qt::Key_F11} + QKeySequence::keyBindings(QKeySequence::FullScreen), true);
     // Escape closes the Display Options window there, so it leaves full
     // screen only from the main window.
     LeaveFullScreen = Add("Leave Full Screen", {Qt::Key_Escape}, false);

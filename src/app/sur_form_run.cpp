@@ -167,7 +167,8 @@ void TSurForm::PlaceSurfaceImage() {
     int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
     // The fitted view scales the picture as it is shown, not as it is drawn.
     const int cellPixels = FullScreen ? FullScreen->CellPixels() : 0;
-    if (cellPixels > 0 || cellPixels != SurfaceImage->CellDevicePixels()) SurfaceImage->SetCellScale(cellPixels, w_.BiotSize);
+    if (cellPixels > 0 || cellPixels != SurfaceImage->CellDevicePixels())
+        SurfaceImage->SetCellScale(cellPixels, w_.BiotSize);
     if (cellPixels > 0) {
         pictureWidth = SurfaceImage->width();
         pictureHeight = SurfaceImage->height();

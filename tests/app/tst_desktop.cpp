@@ -226,7 +226,7 @@ private slots:
         // The whole surface at the largest whole cell size, centred.
         const QSize area = form.ImagePanel->contentsRect().size();
         const int cell = FittedCellPixels(area, 60, 40);
-        QVERIFY2(cell > biotSize, qPrintable(QString("%1x%2 cell %3 biot %4").arg(area.width()).arg(area.height()).arg(cell).arg(biotSize)));
+        QVERIFY(cell > biotSize);
         QCOMPARE(form.SurfaceImage->size(), QSize(60 * cell, 40 * cell));
         QVERIFY(std::abs(form.SurfaceImage->x() * 2 + form.SurfaceImage->width() - area.width()) <= 1);
         QCOMPARE(form.world().BiotSize, biotSize);  // a view scale only
@@ -318,7 +318,8 @@ private slots:
         QTest::newRow("file") << QStringList{"quilvane", "world.qvf"} << int(A::Run) << false << here << "";
         QTest::newRow("full screen and file")
             << QStringList{"quilvane", "--fullscreen", "world.qvf"} << int(A::Run) << true << here << "";
-        QTest::newRow("help") << QStringList{"quilvane", "--help"} << int(A::ShowHelp) << false << "" << "--fullscreen";
+        QTest::newRow("help") << QStringList{"quilvane", "--help"} << int(A::ShowHelp) << false << ""
+                              << "--fullscreen";
         QTest::newRow("version") << QStringList{"quilvane", "--version"} << int(A::ShowVersion) << false << ""
                                  << QString(qv::ProjectVersion);
         QTest::newRow("wrong option") << QStringList{"quilvane", "--bogus"} << int(A::Refuse) << false << ""
@@ -494,7 +495,7 @@ private slots:
         };
         // The main window, larger than the scale 2 screen, is made to fit it.
         QVERIFY(area.contains(QRect(form.pos(), OuterFrameSize(&form))));
-        QVERIFY2(onScreen(form.DispForm), qPrintable(QString("display at %1,%2").arg(form.DispForm->x()).arg(form.DispForm->y())));
+        QVERIFY(onScreen(form.DispForm));
         QVERIFY(onScreen(form.ConfigForm));
         form.LoadSpeedButtonClick();
         QVERIFY(onScreen(form.LoadForm));
