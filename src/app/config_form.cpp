@@ -14,9 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/busy_scope.h"
 #include "app/disp_form.h"
 #include "app/sur_form.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/colour_commands.h"
 #include "render/colour_tables.h"
 #include "render/key_legend.h"
@@ -100,7 +102,9 @@ void TightenTitle(QGroupBox* group) {
 TConfigForm::TConfigForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("ConfigForm");
     setWindowTitle("Surface Options");
+    setWindowFlags(DialogBorderFlags);
     setFixedSize(582, 314);
+    KeepOnScreen(this);
     // The form's captions were laid out for a narrower face than this
     // platform's default one.
     QFont small = font();
@@ -433,6 +437,8 @@ void TConfigForm::RSCButtonClick() {
 
 void TConfigForm::RandButtonClick() {
     main_.StopIfRunning();
+    const World& w = main_.world();
+    const BusyScope busy(main_, QString("Initializing %1 x %2 ...").arg(w.Columns).arg(w.Rows));
     const int mode = InitMode();
     if (mode != InitAllSameSelected) {
         main_.ApplyDefaults();

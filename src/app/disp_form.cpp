@@ -5,10 +5,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/config_form.h"
 #include "app/sur_form.h"
+#include "app/text_fit.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/colour_tables.h"
 #include "render/key_legend.h"
 #include "render/qt_colour.h"
@@ -29,14 +32,14 @@ void StyleOnBlack(QWidget* widget, const char* colour, int pixels, bool bold = f
 TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("DispForm");
     setWindowTitle(" Display Options");
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setFixedSize(161, 337);
     setStyleSheet("TDispForm, QDialog { background-color: black; }");
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    move(856, 115);
 
     Display2RadioGroup = new RadioGroup(
         "Options",
@@ -52,7 +55,16 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     DMode2Label->setGeometry(88, 0, 51, 16);
     DMode2Label->setAlignment(Qt::AlignCenter);
     DMode2Label->setWordWrap(true);
-    DMode2Label->setStyleSheet("color: white; font-size: 15px; font-weight: bold; background: transparent;");
+    // The title spans the key; its face shrinks until the longest mode
+    // name fits.
+    DMode2Label->setGeometry(78, 0, 82, 16);
+    QFont title = DMode2Label->font();
+    title.setBold(true);
+    const int titlePixels = PixelSizeThatFits(
+        title, NamesOf(DisplayModeCount, DisplayModeName) + NamesOf(ExtraOptionCount, ExtraOptionName),
+        DMode2Label->width() - 2, 15, 8);
+    DMode2Label->setStyleSheet(
+        QString("color: white; font-size: %1px; font-weight: bold; background: transparent;").arg(titlePixels));
 
     Key2Panel = new QFrame(this);
     Key2Panel->setObjectName("Key2Panel");
@@ -100,12 +112,34 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
     Mask2Panel->setGeometry(136, 5, 18, 16);
     Mask2Panel->hide();
 
+    FitToText();
+    PlaceOnScreen(this, QPoint(856, 115));
+    KeepOnScreen(this);
+
     connect(Display2RadioGroup, &RadioGroup::clicked, this, [this] { Display2RadioGroupClick(); });
     connect(Mask2CheckBox, &QCheckBox::toggled, this, [this] { Mask2CheckBoxClick(); });
     connect(Mask2Panel, &ClickPanel::clicked, this, [this] { Mask2PanelClick(); });
     connect(ScreenH2UpDown, &UpDown::clicked, this, [this] { ScreenH2UpDownClick(); });
     connect(ScreenV2UpDown, &UpDown::clicked, this, [this] { ScreenV2UpDownClick(); });
     connect(DFastCheckBox, &QCheckBox::toggled, this, [this] { DFastCheckBoxClick(); });
+}
+
+// Widens the window where the font needs it: the mode names beside the
+// key, and the title beside the close button. The key keeps its size at
+// the right-hand edge; the names and the bottom panel take the extra width.
+void TDispForm::FitToText() {
+    const int keyWidth = Key2Panel->width() + 1;
+    const int overlap = Display2RadioGroup->width() - Key2Panel->x();
+    const int names = std::max(Display2RadioGroup->width(), Display2RadioGroup->sizeHint().width() + 2);
+    const int width = std::max({this->width(), names - overlap + keyWidth, WidthForTitle(*this)});
+    if (width == this->width()) return;
+    const int keyLeft = width - keyWidth;
+    setFixedSize(width, height());
+    Display2RadioGroup->resize(keyLeft + overlap, Display2RadioGroup->height());
+    PanGroupBox->resize(keyLeft + overlap, PanGroupBox->height());
+    DMode2Label->move(keyLeft + 1, DMode2Label->y());
+    Key2Panel->move(keyLeft, Key2Panel->y());
+    BottomPanel->resize(width, BottomPanel->height());
 }
 
 void TDispForm::Display2RadioGroupClick() {

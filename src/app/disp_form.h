@@ -58,6 +58,8 @@ protected:
     void reject() override { FormClose(); }  // Escape closes it like the close button
 
 private:
+    void FitToText();
+
     TSurForm& main_;
 };
 

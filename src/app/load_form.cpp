@@ -1,10 +1,13 @@
 #include "app/load_form.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/app_seams.h"
 #include "app/config_form.h"
 #include "app/sur_form.h"
+#include "app/text_fit.h"
+#include "app/window_placement.h"
 #include "store/messages.h"
 #include "store/surface_file.h"
 
@@ -14,6 +17,7 @@ TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
     setObjectName("LoadForm");
     setWindowTitle("Load Options");
     setFixedSize(156, 172);
+    KeepOnScreen(this);
     LoadModeRadioGroup = new RadioGroup("Select Load Mode", {"Load Entire", "Mix Half", "Mix Quarter"}, 1, this);
     LoadModeRadioGroup->setObjectName("LoadModeRadioGroup");
     LoadModeRadioGroup->setGeometry(8, 8, 140, 96);
@@ -24,6 +28,11 @@ TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setGeometry(8, 140, 140, 25);
+    // As wide as the title needs, the controls centred in the extra width.
+    const int width = std::max(this->width(), WidthForTitle(*this));
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->x() + (width - this->width()) / 2, child->y());
+    setFixedSize(width, height());
     connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
@@ -41,17 +50,19 @@ void TLoadForm::LoadButtonClick() {
         // This window does not hold the simulation off while it is open:
         // a simulation started meanwhile is stopped before the file is read.
         main_.StopIfRunning();
-        main_.LoadDialogFileName = path;
+        // The names change only once the file is taken: a refused one
+        // leaves the status bar and every name as they were.
         if (mix) {
             {
                 TSurForm::WorkerHold hold(main_);
                 const StoreResult pan = CommitPan(main_.world(), main_.view());
                 if (pan.HasMessage()) ShowMessage(this, QString::fromStdString(pan.Message));
             }
-            main_.MixFileName = path;
-            main_.MixFile(path, quarter);
+            if (main_.MixFile(path, quarter)) {
+                main_.LoadDialogFileName = path;
+                main_.MixFileName = path;
+            }
         } else {
-            main_.SurfaceFileName = path;
             main_.LoadEntire(path);
         }
     }

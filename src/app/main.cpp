@@ -1,18 +1,27 @@
 // quilvane: the desktop program.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <cstdio>
 #include <exception>
 
 #include "app/app_seams.h"
+#include "app/command_line.h"
+#include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/sur_form.h"
+#include "app/surface_opening.h"
+#include "app/window_placement.h"
+#include "quilvane_version.h"
 
 namespace {
 
 // The window icon: a few species side by side on the black surface, the
-// same picture as the installed quilvane.svg.
+// same picture as the installed org.quilvane.surface.svg, for a program
+// run from its build folder where the theme has no such icon.
 QIcon SurfaceIcon() {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::black);
@@ -24,19 +33,47 @@ QIcon SurfaceIcon() {
     return QIcon(pixmap);
 }
 
+// Answers --help, --version and a wrong option; -1 when the program runs.
+int AnswerWithoutRunning(const qv::app::CommandLine& line) {
+    using Action = qv::app::CommandLine::Action;
+    switch (line.What) {
+        case Action::Refuse: std::fprintf(stderr, "quilvane: %s\n", qPrintable(line.Text)); return 2;
+        case Action::ShowHelp: std::fputs(qPrintable(line.Text), stdout); return 0;
+        case Action::ShowVersion: std::printf("%s\n", qPrintable(line.Text)); return 0;
+        case Action::Run: return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("quilvane");
+    QApplication::setApplicationVersion(qv::ProjectVersion);
     // The application title names the message boxes; it is not set as
     // Qt's display name, which would be appended to every window caption.
-    QApplication::setWindowIcon(SurfaceIcon());
+    QGuiApplication::setDesktopFileName("org.quilvane.surface");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.quilvane.surface", SurfaceIcon()));
+    const qv::app::CommandLine line = qv::app::ParseCommandLine(QApplication::arguments());
+    if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     try {
         qv::app::TSurForm form;
         form.FormCreate();
         qv::app::CloseOnSignals(form);
+        const bool wasFullScreen = qv::app::RestoreWindows(form);
+        qv::app::RememberWindowsOnClose(form);
         form.show();
+        // After the first activation, which runs the start-up sequence: the
+        // file named here then replaces whatever that sequence showed.
+        QTimer::singleShot(0, &form, [&form, &line, wasFullScreen] {
+            form.FormActivate();
+            if (line.FullScreen || wasFullScreen) form.FullScreen->Enter();
+            if (!line.SurfaceFile.isEmpty()) {
+                form.RerunTimer->stop();
+                qv::app::OpenSurfaceFile(form, line.SurfaceFile, true);
+            }
+        });
         QApplication::exec();
         form.FormDestroy();
     } catch (const std::exception& error) {

@@ -14,8 +14,13 @@
 #include "app/app_seams.h"
 #include "app/config_form.h"
 #include "app/disp_form.h"
+#include "app/extra_menu.h"
+#include "app/full_screen.h"
 #include "app/load_form.h"
+#include "app/shortcuts.h"
+#include "app/text_fit.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/colour_tables.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
@@ -75,7 +80,13 @@ TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
     s_.View.Settings.ContinueLast = 0;
 
     SetOuterSize(DesignWidth, DesignHeight);
-    move((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2);
+    KeepOnScreen(this);
+    // Narrow enough for the smallest fitted surfaces, wide enough for the
+    // strip's icons, the menu button and the running panels.
+    setMinimumSize(77 + ExtraMenu::ButtonWidth + 7 + 7 * (IconButtonWidth + 7) - FrameWidth,
+                   StripHeight + StatusHeight + 40);
+    FitOnScreen(this, QPoint((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2));
+    FullScreen = new FullScreenView(*this);
 
     DispTimer = new QTimer(this);
     DispTimer->setObjectName("DispTimer");
@@ -133,6 +144,7 @@ void TSurForm::BuildControls() {
 
     StatusBar1 = new StatusStrip({436, 90, 70, 90, 50}, client);
     StatusBar1->setObjectName("StatusBar1");
+    FitStatusPanels(*StatusBar1);
 
     connect(StartSpeedButton, &QToolButton::clicked, this, [this] { StartSpeedButtonClick(); });
     connect(RunningPanel, &ClickPanel::clicked, this, [this] { RunningPanelClick(); });
@@ -154,6 +166,9 @@ void TSurForm::FormCreate() {
     ConfigForm = new TConfigForm(*this);
     DispForm = new TDispForm(*this);
     LoadForm = new TLoadForm(*this);
+    Keys = new Shortcuts(*this);
+    Extras = new ExtraMenu(*this, *Keys);
+    ArrangeButtons();
 
     if (const StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {
         SurfaceAllocated = false;
@@ -274,12 +289,23 @@ void TSurForm::FormResize() {
 
 void TSurForm::ArrangeButtons() {
     const int width = OuterWidth();
-    const int step = (width - 77) / 7;
-    const int rest = (width - 77) - 7 * step;
+    // The menu button follows the seven buttons in the same row, 7 pixels
+    // after the last one.
+    const int menu = Extras ? ExtraMenu::ButtonWidth : 0;
+    const int row = width - 77 - (Extras ? menu + 7 : 0);
+    const int step = row / 7;
+    const int rest = row - 7 * step;
     const int margin = rest / 2 + 39;
     QToolButton* buttons[] = {StartSpeedButton, DisplaySpeedButton, ConfigSpeedButton, SBHelpSpeedButton,
                               SnapShotSpeedButton, LoadSpeedButton, SaveSpeedButton};
     for (int k = 0; k < 7; ++k) buttons[k]->setGeometry(margin + k * step, 2, step - 7, 22);
+    // Too narrow for every caption, the buttons show their icons alone
+    // rather than cut captions; the tooltips still name them.
+    bool captionsFit = true;
+    for (QToolButton* button : buttons) captionsFit &= CaptionWidth(*button, button->text()) <= step - 7;
+    for (QToolButton* button : buttons)
+        button->setToolButtonStyle(captionsFit ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    if (Extras) Extras->Button->setGeometry(margin + 7 * step, 2, menu, 22);
     Running2Panel->move(width - 38, 1);
 }
 
@@ -315,10 +341,18 @@ void TSurForm::FormDestroy() {
 
 void TSurForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    LayOutClient();
+}
+
+void TSurForm::LayOutClient() {
     QWidget* client = centralWidget();
     const int width = client->width(), height = client->height();
+    // In full screen the strip and the status bar are hidden and the image
+    // panel takes the whole window.
+    const int strip = Panel1->isHidden() ? 0 : StripHeight;
+    const int status = StatusBar1->isHidden() ? 0 : StatusHeight;
     Panel1->setGeometry(0, 0, width, StripHeight);
-    ImagePanel->setGeometry(0, StripHeight, width, std::max(height - StripHeight - StatusHeight, 0));
+    ImagePanel->setGeometry(0, strip, width, std::max(height - strip - status, 0));
     StatusBar1->setGeometry(0, height - StatusHeight, width, StatusHeight);
     if (ConfigForm) FormResize();
 }

@@ -25,7 +25,10 @@ class QFrame;
 namespace qv::app {
 
 class ClickPanel;
+class ExtraMenu;
+class FullScreenView;
 class ImageView;
+class Shortcuts;
 class StatusStrip;
 class TConfigForm;
 class TDispForm;
@@ -62,6 +65,12 @@ public:
     TDispForm* DispForm = nullptr;
     TLoadForm* LoadForm = nullptr;
 
+    // The desktop around the described window: full screen and the fitted
+    // view, the window-wide keys, and the menu button at the strip's end.
+    FullScreenView* FullScreen = nullptr;
+    Shortcuts* Keys = nullptr;
+    ExtraMenu* Extras = nullptr;
+
     QTimer* DispTimer = nullptr;
     QTimer* RerunTimer = nullptr;
     QTimer* SaveTimer = nullptr;
@@ -73,6 +82,7 @@ public:
     void FormCreate();
     void FormActivate();
     void FormResize();
+    void LayOutClient();
     void ArrangeButtons();
     void TakeSurfaceFolder(const std::string& path);
     void FormDestroy();
@@ -91,6 +101,7 @@ public:
     void SetStatus(int panel, const QString& text);
     QString Status(int panel) const;
     void SetRunningLook(bool running);
+    void ShowRunningIcon(bool running);
 
     // --- drawing and view
     void RedrawSurface();
@@ -143,6 +154,10 @@ public:
     QFrame* ImagePanel = nullptr;
     ImageView* SurfaceImage = nullptr;
 
+signals:
+    // A surface file was loaded whole or saved under this name.
+    void surfaceFileTaken(const QString& path);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -160,6 +175,7 @@ private:
     void ShowReadSurface();
 
     void AfterRefusedContinue();
+    std::string lastRefusal_;  // what the last refused load said, with the file and the reason
 
     World w_;
     DisplaySettings s_;

@@ -9,11 +9,13 @@
 #include <QToolButton>
 
 #include "app/app_seams.h"
+#include "app/busy_scope.h"
 #include "app/config_form.h"
 #include "app/disp_form.h"
 #include "app/load_form.h"
 #include "app/sur_form.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/renderer.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
@@ -88,33 +90,41 @@ void TSurForm::LoadSpeedButtonClick() {
 
 void TSurForm::ShowFittedSurface(bool geometryChanged) {
     if (geometryChanged) {
+        const PositionKeeper options(ConfigForm);
         hide();
         FitViewToSurface();
         ConfigForm->ResizeComboBox->setCurrentIndex(ResizePresetForColumns(w_.Columns));
         show();
+        options.Restore();
+        ConfigForm->raise();
     }
     if (s_.View.Settings.WindowMaximised) showMaximized();
 }
 
 bool TSurForm::LoadEntire(const std::string& path) {
     StopIfRunning();
+    lastRefusal_.clear();
     StoreResult result;
     {
+        const BusyScope busy(*this, QString("Loading %1 ...").arg(QString::fromStdString(path)));
         WorkerHold hold(*this);
         result = LoadSurfaceFile(w_, s_.View, path, ScreenWidth);
     }
     ShowStoreResult(result);
     if (result.Failed) {
-        // The status bar keeps which file was refused and why.
-        if (!result.Message.empty() || !result.Detail.empty())
-            SetStatus(0, QString::fromStdString(result.MessageWithDetail()));
+        // A refused load changes no name and no status text; what was
+        // refused and why is in the message box's detail, and in the status
+        // bar where the refused file was the one to continue.
+        lastRefusal_ = result.MessageWithDetail();
         EnableDisplayControls(true);
         return false;
     }
     saveTargets_.Loaded(path);
     // The loaded file becomes the one the load and save dialogs open on, so
-    // that auto-saves go to it even when it was reached by continuing.
+    // that auto-saves go to it even when it was reached by continuing. A
+    // refused file has changed no name.
     LoadDialogFileName = path;
+    SurfaceFileName = LoadDialogFileName;
     ShowFittedSurface(result.GeometryChanged);
     ShowReadSurface();
     SetStatus(0, QString::fromStdString(LoadDialogFileName));
@@ -128,6 +138,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     s_.RelatedRangeStale = true;
     UpdateRelatedRange(w_, s_);
     EnableDisplayControls(true);
+    emit surfaceFileTaken(QString::fromStdString(LoadDialogFileName));
     return true;
 }
 
@@ -147,6 +158,7 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
     StopIfRunning();
     StoreResult result;
     {
+        const BusyScope busy(*this, QString("Mixing %1 ...").arg(QString::fromStdString(path)));
         WorkerHold hold(*this);
         s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
         result = MixSurfaceFile(w_, s_.View, path, quarter);
@@ -191,6 +203,7 @@ void TSurForm::SaveSpeedButtonClick() {
     SaveDialogFileName = path;
     SurfaceFileName = path;
     s_.View.Settings.LastSurfacePath = SurfaceFileName;
+    emit surfaceFileTaken(QString::fromStdString(path));
 }
 
 void TSurForm::SaveTimerTimer() {
@@ -240,16 +253,20 @@ void TSurForm::RerunTimerTimer() {
 // memory is not that file's, so the save target goes back to the temporary
 // surface file, and the status bar goes on saying which file was refused.
 void TSurForm::AfterRefusedContinue() {
+    if (!lastRefusal_.empty()) SetStatus(0, QString::fromStdString(lastRefusal_));
     SurfaceFileName = TempFileName;
     SaveDialogFileName = TempFileName;
 }
 
 void TSurForm::ResizeButtonClick() {
     StopIfRunning();
+    const PositionKeeper options(ConfigForm);
     EnableDisplayControls(false);
-    hide();
     StoreResult result;
     {
+        // Said before the window hides, while the status bar still shows.
+        const BusyScope busy(*this, "Resizing the surface ...");
+        hide();
         WorkerHold hold(*this);
         result = ResizeSurface(w_, s_.View, ConfigForm->ResizeComboBox->currentIndex(), ScreenWidth);
     }
@@ -266,6 +283,9 @@ void TSurForm::ResizeButtonClick() {
     show();
     EnableDisplayControls(true);
     ConfigForm->show();
+    options.Restore();
+    ConfigForm->raise();
+    ConfigForm->activateWindow();
 }
 
 void TSurForm::ResizeBiotsButtonClick() {

@@ -1,12 +1,14 @@
 // The main window's run control, timers, status bar, redraws, view layout
 // and mouse handling.
 #include <QDir>
+#include <QStyle>
 #include <QToolButton>
 #include <cmath>
 
 #include "app/app_seams.h"
 #include "app/config_form.h"
 #include "app/disp_form.h"
+#include "app/full_screen.h"
 #include "app/sur_form.h"
 #include "app/widgets.h"
 #include "render/genome_panel.h"
@@ -21,6 +23,12 @@ void TSurForm::SetRunningLook(bool running) {
     RunningPanel->SetColour(colour);
     Running2Panel->SetColour(colour);
     StartSpeedButton->setText(running ? "Stop" : "Start");
+    ShowRunningIcon(running);
+}
+
+// A pause sign while running, the play sign while stopped.
+void TSurForm::ShowRunningIcon(bool running) {
+    StartSpeedButton->setIcon(style()->standardIcon(running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
 }
 
 void TSurForm::StartStopToggle() {
@@ -39,6 +47,7 @@ void TSurForm::StartStopToggle() {
             RedrawSurface();
         }
         StartSpeedButton->setText("Stop");
+        ShowRunningIcon(true);
     }
 }
 
@@ -55,8 +64,11 @@ void TSurForm::ConfigSpeedButtonClick() {
 void TSurForm::DisplaySpeedButtonClick() {
     s_.KeyShown = true;
     RedrawSurface();
+    // Brought back from minimised too: without a taskbar it is lost there.
+    DispForm->setWindowState(DispForm->windowState() & ~Qt::WindowMinimized);
     DispForm->show();
     DispForm->raise();
+    DispForm->activateWindow();
 }
 
 void TSurForm::StatusBar1Click() {
@@ -114,7 +126,7 @@ void TSurForm::AfterRedraw(const RedrawResult& result) {
         DispForm->SetKeyTitle(QString::fromStdString(result.KeyTitle));
         DispForm->RefreshKey();
     }
-    if (SurfaceImage->Image() != &surfaceImage_ || SurfaceImage->size() != surfaceImage_.size()) {
+    if (SurfaceImage->Image() != &surfaceImage_ || SurfaceImage->size() != SurfaceImage->ShownSize()) {
         SurfaceImage->SetImage(&surfaceImage_);
         PlaceSurfaceImage();
     }
@@ -145,10 +157,19 @@ void TSurForm::FitViewToSurface() {
     InvalidateShownColours(s_);
     RedrawSurface();
     ConfigForm->show();
+    ConfigForm->raise();
 }
 
 void TSurForm::PlaceSurfaceImage() {
-    const int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
+    int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
+    // The fitted view scales the picture as it is shown, not as it is drawn.
+    const int cellPixels = FullScreen ? FullScreen->CellPixels() : 0;
+    if (cellPixels > 0 || cellPixels != SurfaceImage->CellDevicePixels())
+        SurfaceImage->SetCellScale(cellPixels, w_.BiotSize);
+    if (cellPixels > 0) {
+        pictureWidth = SurfaceImage->width();
+        pictureHeight = SurfaceImage->height();
+    }
     SurfaceImage->move((ImagePanel->width() - pictureWidth) / 2, (ImagePanel->height() - pictureHeight) / 2);
 }
 

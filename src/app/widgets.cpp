@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace qv::app {
 
@@ -36,25 +37,63 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
 
 void ImageView::SetImage(const QImage* image) {
     image_ = image;
-    if (image_ && !image_->isNull()) resize(image_->size());
+    if (image_ && !image_->isNull()) resize(ShownSize());
     update();
+}
+
+void ImageView::SetCellScale(int devicePixels, int cellPixels) {
+    devicePixels_ = std::max(devicePixels, 0);
+    cellPixels_ = std::max(cellPixels, 1);
+    if (image_ && !image_->isNull()) resize(ShownSize());
+    update();
+}
+
+QSize ImageView::ShownSize() const {
+    if (!image_) return size();
+    if (devicePixels_ == 0) return image_->size();
+    // Whole device pixels per cell: the logical size rounds up, and the
+    // part past the picture is painted black.
+    const double ratio = devicePixelRatioF();
+    const QSize device = image_->size() / cellPixels_ * devicePixels_;
+    return QSize(int(std::ceil(device.width() / ratio)), int(std::ceil(device.height() / ratio)));
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (image_)
-        painter.drawImage(event->rect(), *image_, event->rect());
-    else
+    if (!image_) {
         painter.fillRect(event->rect(), Qt::black);
+    } else if (devicePixels_ == 0) {
+        painter.drawImage(event->rect(), *image_, event->rect());
+    } else {
+        painter.fillRect(event->rect(), Qt::black);
+        // Drawn in device pixels, so each cell covers the same whole number
+        // of them at any scale factor; no smoothing keeps the cells crisp.
+        const double ratio = devicePixelRatioF();
+        painter.scale(1.0 / ratio, 1.0 / ratio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const QSize device = image_->size() / cellPixels_ * devicePixels_;
+        painter.drawImage(QRect(QPoint(0, 0), device), *image_,
+                          QRect(QPoint(0, 0), image_->size() / cellPixels_ * cellPixels_));
+    }
+}
+
+QPoint ImageView::ImagePoint(QPointF position) const {
+    if (devicePixels_ == 0) return position.toPoint();
+    // Back to the image pixel under the pointer, so a click selects the
+    // same cell as at the natural size.
+    const double ratio = devicePixelRatioF();
+    const int x = int(std::floor(position.x() * ratio / devicePixels_)) * cellPixels_;
+    const int y = int(std::floor(position.y() * ratio / devicePixels_)) * cellPixels_;
+    return {x, y};
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ImagePoint(event->position());
     emit mouseDown(p.x(), p.y());
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ImagePoint(event->position());
     emit mouseUp(p.x(), p.y());
 }
 

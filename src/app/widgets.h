@@ -35,13 +35,20 @@ private:
     QColor colour_ = Qt::black;
 };
 
-// Shows an image held elsewhere at its natural size and reports buttons.
+// Shows an image held elsewhere and reports buttons in image pixels. By
+// default at its natural size; with a cell scale each cell of cellPixels
+// image pixels is drawn as devicePixels device pixels, without smoothing.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
     explicit ImageView(QWidget* parent = nullptr);
     void SetImage(const QImage* image);  // not owned; resizes the view to it
     const QImage* Image() const { return image_; }
+    // 0 device pixels: the natural size again.
+    void SetCellScale(int devicePixels, int cellPixels);
+    int CellDevicePixels() const { return devicePixels_; }
+    // The size the view takes for its image at the present scale.
+    QSize ShownSize() const;
 signals:
     void mouseDown(int x, int y);
     void mouseUp(int x, int y);
@@ -50,7 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 private:
+    QPoint ImagePoint(QPointF position) const;
     const QImage* image_ = nullptr;
+    int devicePixels_ = 0, cellPixels_ = 1;
 };
 
 // An edit with up-down arrows. An arrow step is first offered to Changing,

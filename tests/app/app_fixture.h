@@ -4,6 +4,7 @@
 // screen, recording what the program asked of them.
 #include <QDir>
 #include <QList>
+#include <QSettings>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +34,8 @@ public:
     explicit Desk(QSize screen = QSize(1280, 1024)) : screen_(screen) {
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
+        // The program's QSettings live in the desk's folder, fresh for each.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
         testOnly_MessageBox = [this](const QString& text) { Messages << text; };
         testOnly_FileDialog = [this](const FileDialogRequest& request) {
             Requests << request;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 15;
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     {
         qv::World config;
         qv::ComputeGeometry(config);

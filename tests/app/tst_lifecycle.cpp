@@ -39,9 +39,9 @@ void WriteConfig(Desk& desk, const std::function<void(World&, SurfaceView&)>& ad
 bool IsYellow(const ClickPanel* panel) { return panel->Colour() == QColor(0xFF, 0xFF, 0x00); }
 
 // The button strip as the user sees it: the seven buttons in one row at
-// firstLeft, all of one width and 7 pixels apart, the row centred (to a
-// pixel) between the two running panels, and the second running panel
-// 5 pixels from the window's right edge.
+// firstLeft, all of one width and 7 pixels apart, then the menu button,
+// the row centred (to a pixel) between the two running panels, and the
+// second running panel 5 pixels from the window's right edge.
 void ExpectButtonStrip(TSurForm& form, int firstLeft, int buttonWidth) {
     QToolButton* buttons[] = {form.StartSpeedButton, form.DisplaySpeedButton, form.ConfigSpeedButton,
                               form.SBHelpSpeedButton, form.SnapShotSpeedButton, form.LoadSpeedButton,
@@ -53,7 +53,11 @@ void ExpectButtonStrip(TSurForm& form, int firstLeft, int buttonWidth) {
         QCOMPARE(button->y(), 2);
         left += buttonWidth + 7;
     }
-    const QRect first = buttons[0]->geometry(), last = buttons[6]->geometry();
+    const QToolButton* menu = form.findChild<QToolButton*>("MoreSpeedButton");
+    QVERIFY(menu);
+    QCOMPARE(menu->x(), left);
+    QCOMPARE(menu->y(), 2);
+    const QRect first = buttons[0]->geometry(), last = menu->geometry();
     const int gapLeft = first.left() - form.RunningPanel->geometry().right();
     const int gapRight = form.Running2Panel->geometry().left() - last.right();
     QVERIFY2(gapLeft > 0 && gapRight > 0, "the buttons overlap a running panel");
@@ -85,7 +89,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QString(" Quilvane Surface Wallpaper"));
         QCOMPARE(form.OuterWidth(), 861);
         QCOMPARE(form.StatusBar1->PanelWidth(0), 601);
-        ExpectButtonStrip(form, 39, 105);  // Start at 39, ..., Save at 711
+        ExpectButtonStrip(form, 41, 100);  // Start at 41, ..., Save at 683, the menu at 790
         QCOMPARE(form.RunningPanel->x(), 7);
         QCOMPARE(form.Running2Panel->x(), 823);
         QCOMPARE(form.StartSpeedButton->text(), QString(" Start"));
@@ -103,7 +107,7 @@ private slots:
         QCOMPARE(form.OuterWidth(), 901);
         // The file name's status panel and the buttons take the new width.
         QTRY_COMPARE(form.StatusBar1->PanelWidth(0), 623);
-        ExpectButtonStrip(form, 41, 110);  // Start at 41, ..., Save at 743
+        ExpectButtonStrip(form, 40, 106);  // Start at 40, ..., Save at 718, the menu at 831
         QCOMPARE(form.RunningPanel->x(), 7);
         QCOMPARE(form.Running2Panel->x(), 863);
         QCOMPARE(form.SurfaceImage->size(), QSize(708, 452));

@@ -1,0 +1,48 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "quilvane_version.h"
+
+namespace qv::app {
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Quilvane Surface: an artificial-life picture that runs on the desktop.");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption fullScreen("fullscreen", "Start in full screen (F11 or Escape leaves it).");
+    parser.addOption(fullScreen);
+    parser.addPositionalArgument("FILE", "A surface file (.qvf) to load whole and start.", "[FILE]");
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.What = CommandLine::Action::Refuse;
+        line.Text = parser.errorText();
+        return line;
+    }
+    if (parser.isSet(help) || parser.isSet("help-all")) {
+        line.What = CommandLine::Action::ShowHelp;
+        line.Text = parser.helpText();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.What = CommandLine::Action::ShowVersion;
+        line.Text = QString("%1 %2").arg(QCoreApplication::applicationName(), qv::ProjectVersion);
+        return line;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        line.What = CommandLine::Action::Refuse;
+        line.Text = QString("Only one surface file can be named, not %1.").arg(files.size());
+        return line;
+    }
+    line.FullScreen = parser.isSet(fullScreen);
+    // Made absolute now: the program changes its current folder later.
+    if (!files.isEmpty()) line.SurfaceFile = QFileInfo(files.first()).absoluteFilePath();
+    return line;
+}
+
+}  // namespace qv::app

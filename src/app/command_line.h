@@ -1,0 +1,21 @@
+#pragma once
+// The command line of quilvane: --help, --version, --fullscreen and an
+// optional surface file to load whole and start.
+#include <QString>
+#include <QStringList>
+
+namespace qv::app {
+
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+    Action What = Action::Run;
+    bool FullScreen = false;
+    QString SurfaceFile;  // absolute, or empty when none was named
+    QString Text;         // the help, the version line or the parser's complaint
+};
+
+// Reads arguments (the program name first) without acting on them, so the
+// caller decides how to answer and a test can look at the outcome.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+}  // namespace qv::app

@@ -1,0 +1,124 @@
+#include "app/full_screen.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QFrame>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/app_settings.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+
+namespace qv::app {
+
+namespace {
+
+constexpr int CursorPollMs = 250;
+
+}  // namespace
+
+int FittedCellPixels(QSize area, int columns, int rows) {
+    if (columns <= 0 || rows <= 0) return 1;
+    return std::max(1, std::min(area.width() / columns, area.height() / rows));
+}
+
+FullScreenView::FullScreenView(TSurForm& form) : QObject(&form), form_(form), cursorTimer_(new QTimer(this)) {
+    setObjectName("FullScreenView");
+    fitMaximised_ = OpenSettings()->value(FitMaximisedKey, false).toBool();
+    cursorTimer_->setInterval(CursorPollMs);
+    connect(cursorTimer_, &QTimer::timeout, this, [this] { WatchCursor(); });
+    form_.installEventFilter(this);
+}
+
+bool FullScreenView::IsOn() const { return form_.isFullScreen(); }
+
+void FullScreenView::Enter() {
+    if (IsOn()) return;
+    wasMaximised_ = form_.isMaximized();
+    form_.showFullScreen();
+    ShowChrome(false);
+}
+
+void FullScreenView::Leave() {
+    if (!IsOn()) return;
+    if (wasMaximised_)
+        form_.showMaximized();
+    else
+        form_.showNormal();
+    ShowChrome(true);
+}
+
+void FullScreenView::Toggle() {
+    if (IsOn())
+        Leave();
+    else
+        Enter();
+}
+
+void FullScreenView::ToggleFit() {
+    if (IsOn())
+        fitFullScreen_ = !fitFullScreen_;
+    else
+        SetFitMaximised(!fitMaximised_);
+    form_.PlaceSurfaceImage();
+    emit changed();
+}
+
+void FullScreenView::SetFitMaximised(bool on) {
+    fitMaximised_ = on;
+    OpenSettings()->setValue(FitMaximisedKey, on);
+    form_.PlaceSurfaceImage();
+    emit changed();
+}
+
+int FullScreenView::CellPixels() const {
+    const bool fitted = IsOn() ? fitFullScreen_ : form_.isMaximized() && fitMaximised_;
+    if (!fitted) return 0;
+    const World& w = form_.world();
+    const QSize area = form_.ImagePanel->contentsRect().size() * form_.devicePixelRatioF();
+    return FittedCellPixels(area, w.Columns, w.Rows);
+}
+
+// The strip and the status bar follow the window's state, whoever changed
+// it: the window manager, a key or the program's own fitting of the window.
+bool FullScreenView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_ && event->type() == QEvent::WindowStateChange) {
+        ShowChrome(!IsOn());
+        form_.PlaceSurfaceImage();
+        emit changed();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FullScreenView::ShowChrome(bool on) {
+    if (chromeShown_ == on) return;
+    chromeShown_ = on;
+    form_.Panel1->setVisible(on);
+    form_.StatusBar1->setVisible(on);
+    form_.ImagePanel->setFrameStyle(on ? QFrame::Box | QFrame::Sunken : QFrame::NoFrame);
+    if (on) {
+        cursorTimer_->stop();
+        form_.unsetCursor();
+    } else {
+        stillMs_ = 0;
+        lastCursor_ = QCursor::pos();
+        cursorTimer_->start();
+    }
+    // The client area's layout depends on what is shown.
+    form_.LayOutClient();
+}
+
+void FullScreenView::WatchCursor() {
+    const QPoint now = QCursor::pos();
+    if (now != lastCursor_) {
+        lastCursor_ = now;
+        stillMs_ = 0;
+        form_.unsetCursor();
+        return;
+    }
+    stillMs_ += CursorPollMs;
+    if (stillMs_ >= CursorIdleMs) form_.setCursor(Qt::BlankCursor);
+}
+
+}  // namespace qv::app

@@ -1,0 +1,67 @@
+#pragma once
+// Full screen and the fitted view of the main window.
+//
+// Full screen hides the button strip, the status bar and, after a moment
+// without motion, the cursor. The fitted view draws each cell at the
+// largest whole number of device pixels that shows the whole surface: a
+// view scale only, the surface and its stored biot size stay as they are.
+// It is in force in full screen and, as a remembered option, in the
+// maximised window; a key switches between it and the biot size in force.
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+class QTimer;
+
+namespace qv::app {
+
+class TSurForm;
+
+// Device pixels per cell that fit columns x rows cells into area (device
+// pixels); at least 1, so a surface larger than the area is shown cut
+// rather than not at all.
+int FittedCellPixels(QSize area, int columns, int rows);
+
+class FullScreenView : public QObject {
+    Q_OBJECT
+public:
+    explicit FullScreenView(TSurForm& form);
+
+    bool IsOn() const;
+    void Enter();
+    void Leave();
+    void Toggle();
+
+    // Between the fitted view and the biot size in force, for the present
+    // state: full screen, or the maximised window (remembered).
+    void ToggleFit();
+    bool FitsInFullScreen() const { return fitFullScreen_; }
+    bool FitsMaximised() const { return fitMaximised_; }
+    void SetFitMaximised(bool on);
+    // Device pixels per cell of the present view; 0 for the biot size.
+    int CellPixels() const;
+
+    // The cursor hides after this long without motion in full screen.
+    static constexpr int CursorIdleMs = 2000;
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowChrome(bool on);
+    void WatchCursor();
+
+    TSurForm& form_;
+    QTimer* cursorTimer_;
+    QPoint lastCursor_;
+    int stillMs_ = 0;
+    bool wasMaximised_ = false;
+    bool fitFullScreen_ = true;
+    bool fitMaximised_ = false;
+    bool chromeShown_ = true;
+};
+
+}  // namespace qv::app

@@ -1,0 +1,50 @@
+#pragma once
+// The window-wide keys of the main window (most of them also work while
+// the Display Options window is active): start and stop, the file
+// commands, help, quit, full screen, the fitted view, the two windows and
+// a key for each display mode.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QKeySequence;
+
+namespace qv::app {
+
+class TSurForm;
+
+// One display mode and the letter of its name that selects it.
+struct DisplayModeKey {
+    int Mode;
+    char Key;
+};
+// Species S, Events E, Energy N, MutRate M, Pregnt P, Age A, Boost B,
+// Related R, Alive L, Hormone H, Gender G, Biots I, Extra X.
+extern const DisplayModeKey DisplayModeKeys[13];
+
+class Shortcuts : public QObject {
+    Q_OBJECT
+public:
+    explicit Shortcuts(TSurForm& form);
+
+    QAction* StartStop = nullptr;
+    QAction* Load = nullptr;
+    QAction* Save = nullptr;
+    QAction* Help = nullptr;
+    QAction* Quit = nullptr;
+    QAction* Display = nullptr;
+    QAction* Options = nullptr;
+    QAction* FullScreen = nullptr;
+    QAction* LeaveFullScreen = nullptr;
+    QAction* FitView = nullptr;
+    QList<QAction*> DisplayModes;
+
+private:
+    QAction* Add(const QString& text, const QList<QKeySequence>& keys, bool alsoInDisplayWindow);
+    void NameKeysInTooltips();
+
+    TSurForm& form_;
+};
+
+}  // namespace qv::app

@@ -1,0 +1,580 @@
+// The desktop around the main window: the window-wide keys, full screen
+// and the fitted view, the command line, files from outside, windows kept
+// on screen, and names kept when a file is refused.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include "app/command_line.h"
+#include "app/config_form.h"
+#include "app/disp_form.h"
+#include "app/full_screen.h"
+#include "app/load_form.h"
+#include "app/shortcuts.h"
+#include "app/surface_opening.h"
+#include "app/text_fit.h"
+#include "app/widgets.h"
+#include "app/window_placement.h"
+#include "app_fixture.h"
+#include "quilvane_version.h"
+#include "render/display_settings.h"
+#include "render/key_legend.h"
+#include "sim/initialise.h"
+#include "store/surface_file.h"
+
+using namespace qv;
+using namespace qv::app;
+using namespace qv::app::test;
+
+namespace {
+
+// A surface file of columns x rows cells, each genome word 1 set to colour.
+void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t colour) {
+    World w;
+    w.Columns = columns;
+    w.Rows = rows;
+    w.BiotSize = 4;
+    ComputeGeometry(w);
+    QCOMPARE(AllocateSurface(w), 0);
+    SetDefaultParameters(w);
+    InitialiseSurface(w, InitGroupsOf64);
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = colour;
+    w.Clock = 700;
+    SurfaceView v;
+    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
+}
+
+void WriteTruncated(const QString& path) {
+    QFile bad(path);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
+}
+
+// A configured, shown and active main window, as keys need it.
+TSurForm& ActiveForm(Desk& desk) {
+    TSurForm& form = desk.StartedWithConfig();
+    form.show();
+    form.activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
+    return form;
+}
+
+// Every name that says which file the window works on.
+struct Names {
+    QString Panel0;
+    std::string Surface, LoadDialog, SaveDialog, Mix;
+    bool operator==(const Names&) const = default;
+};
+Names NamesHeld(const TSurForm& form) {
+    return {form.Status(0), form.SurfaceFileName, form.LoadDialogFileName, form.SaveDialogFileName,
+            form.MixFileName};
+}
+
+bool ShowsIcon(const QToolButton* button, QStyle::StandardPixmap glyph) {
+    return button->icon().pixmap(16).toImage() == button->style()->standardIcon(glyph).pixmap(16).toImage();
+}
+
+void Drop(TSurForm& form, const QList<QUrl>& urls, bool* accepted) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(form.width() / 2, form.height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    *accepted = enter.isAccepted();
+    if (!*accepted) return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+private slots:
+    // --- keys
+
+    void spaceAndReturnStartAndStopWhateverHasFocus_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void spaceAndReturnStartAndStopWhateverHasFocus() {
+        QFETCH(int, key);
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        // A focused button would take Space as its own click.
+        form.LoadSpeedButton->setFocus();
+        QTest::keyClick(form.LoadSpeedButton, Qt::Key(key));
+        QVERIFY(form.Running());
+        QVERIFY(!form.LoadForm->isVisible());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
+        QVERIFY(ShowsIcon(form.StartSpeedButton, QStyle::SP_MediaPause));
+        QTest::keyClick(&form, Qt::Key(key));
+        QVERIFY(!form.Running());
+        QCOMPARE(form.StartSpeedButton->text(), QString("Start"));
+        QVERIFY(ShowsIcon(form.StartSpeedButton, QStyle::SP_MediaPlay));
+    }
+
+    void spaceInTheNotesIsText() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        form.Keys->StartStop->setShortcutContext(Qt::ApplicationShortcut);  // as if reachable from there
+        form.ConfigForm->show();
+        form.ConfigForm->Memo1->setFocus();
+        QTest::keyClick(form.ConfigForm->Memo1, Qt::Key_Space);
+        QVERIFY(!form.Running());
+        QCOMPARE(form.ConfigForm->Memo1->toPlainText(), QString(" "));
+    }
+
+    void commandKeys() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        form.StartStopToggle();
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(form.LoadForm->isVisible());
+        QVERIFY(!form.Running());  // commands stop first
+        form.LoadForm->hide();
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(desk.Requests.last().Title, QString("Save Surface"));
+        QTest::keyClick(&form, Qt::Key_F1);
+        QCOMPARE(desk.Starts.last().Arguments, QStringList{"QUILVANE.HLP"});
+        QTest::keyClick(&form, Qt::Key_O);
+        QVERIFY(form.ConfigForm->isVisible());
+        form.ConfigForm->hide();
+        QTest::keyClick(&form, Qt::Key_D);
+        QVERIFY(form.DispForm->isVisible());
+        QVERIFY(form.display().KeyShown);
+        // Ctrl+Q closes as the close button does: the configuration is written.
+        QFile::remove(desk.Path(ConfigFileName));
+        QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form.isVisible());
+        QVERIFY(QFile::exists(desk.Path(ConfigFileName)));
+    }
+
+    void letterKeysSelectTheDisplayModes() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        QSet<char> letters;
+        for (const DisplayModeKey& entry : DisplayModeKeys) {
+            // Each key is a letter of the mode's own name, and none is taken twice.
+            QVERIFY(QString(DisplayModeName(entry.Mode)).contains(QChar(entry.Key), Qt::CaseInsensitive));
+            QVERIFY(!letters.contains(entry.Key));
+            letters << entry.Key;
+            QTest::keyClick(&form, Qt::Key(entry.Key));
+            QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), entry.Mode);
+            QCOMPARE(form.display().DisplayMode, entry.Mode);
+        }
+        QCOMPARE(letters.size(), DisplayModeCount);
+    }
+
+    void tooltipsNameTheKeys() {
+        Desk desk;
+        TSurForm& form = desk.Form();
+        QCOMPARE(form.StartSpeedButton->toolTip(), QString("Start / Stop (Space)"));
+        QCOMPARE(form.LoadSpeedButton->toolTip(), QString("Load a Surface (Ctrl+O)"));
+        QCOMPARE(form.SBHelpSpeedButton->toolTip(), QString("Show Help File (F1)"));
+    }
+
+    // --- full screen and the fitted view
+
+    void fittedCellPixels_data() {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("default on 1920 x 1080") << QSize(1920, 1080) << 177 << 113 << 9;
+        QTest::newRow("width decides") << QSize(1000, 1000) << 100 << 10 << 10;
+        QTest::newRow("height decides") << QSize(1000, 1000) << 10 << 300 << 3;
+        QTest::newRow("largest preset on 1920 x 1080") << QSize(1920, 1080) << 1268 << 842 << 1;
+        QTest::newRow("larger than the screen") << QSize(800, 600) << 1268 << 842 << 1;
+        QTest::newRow("no surface") << QSize(800, 600) << 0 << 0 << 1;
+    }
+    void fittedCellPixels() {
+        QFETCH(QSize, area);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, cell);
+        QCOMPARE(FittedCellPixels(area, columns, rows), cell);
+    }
+
+    void fullScreenHidesTheStripAndEscapeLeaves() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        const QString path = desk.Path("small.qvf");
+        WriteSurface(path, 60, 40, 0x102030);
+        QVERIFY(OpenSurfaceFile(form, path, false));
+        const int biotSize = form.world().BiotSize;
+        // The load hid and showed the window to fit it to the new size.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.isFullScreen());
+        QTRY_COMPARE(form.size(), form.screen()->size());
+        QVERIFY(form.Panel1->isHidden());
+        QVERIFY(form.StatusBar1->isHidden());
+        QCOMPARE(form.ImagePanel->geometry(), form.centralWidget()->rect());
+        // The whole surface at the largest whole cell size, centred.
+        const QSize area = form.ImagePanel->contentsRect().size();
+        const int cell = FittedCellPixels(area, 60, 40);
+        QVERIFY(cell > biotSize);
+        QCOMPARE(form.SurfaceImage->size(), QSize(60 * cell, 40 * cell));
+        QVERIFY(std::abs(form.SurfaceImage->x() * 2 + form.SurfaceImage->width() - area.width()) <= 1);
+        QCOMPARE(form.world().BiotSize, biotSize);  // a view scale only
+        QCOMPARE(form.SurfaceBitmap().size(), QSize(60 * biotSize, 40 * biotSize));
+        // A click selects the biot under the pointer.
+        QTest::mouseClick(form.SurfaceImage, Qt::LeftButton, {}, QPoint(17 * cell + cell / 2, 23 * cell + 1));
+        QCOMPARE(form.display().SelectedCell, form.world().SlotAt(17, 23));
+        // F switches to the biot size in force and back.
+        QTest::keyClick(&form, Qt::Key_F);
+        QCOMPARE(form.SurfaceImage->size(), QSize(60 * biotSize, 40 * biotSize));
+        QTest::keyClick(&form, Qt::Key_F);
+        QCOMPARE(form.SurfaceImage->size(), QSize(60 * cell, 40 * cell));
+
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isFullScreen());
+        QVERIFY(!form.Panel1->isHidden());
+        QVERIFY(!form.StatusBar1->isHidden());
+        QCOMPARE(form.SurfaceImage->size(), QSize(60 * biotSize, 40 * biotSize));
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.isFullScreen());
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(!form.isFullScreen());
+        QVERIFY(!form.Panel1->isHidden());
+    }
+
+    void cursorHidesAfterAMomentInFullScreen() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        form.FullScreen->Enter();
+        QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE_WITH_TIMEOUT(form.cursor().shape(), Qt::BlankCursor, 4 * FullScreenView::CursorIdleMs);
+        form.FullScreen->Leave();
+        QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void recentSurfacesFillTheMenu() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        const QString path = desk.Path("world.qvf");
+        WriteSurface(path, 96, 64, 0x405060);
+        QVERIFY(OpenSurfaceFile(form, path, false));
+        desk.Answers << desk.Path("saved.qvf");
+        form.SaveSpeedButtonClick();
+        QCOMPARE(RecentSurfaces(), (QStringList{desk.Path("saved.qvf"), path}));
+        QMenu* recent = form.findChild<QMenu*>("RecentMenu");
+        QVERIFY(recent);
+        emit form.findChild<QMenu*>("MoreMenu")->aboutToShow();
+        QCOMPARE(recent->actions().size(), 2);
+        QCOMPARE(recent->actions().last()->text(), path);
+        // Choosing one loads it whole, once the menu has closed.
+        recent->actions().last()->trigger();
+        QTRY_COMPARE(form.SurfaceFileName, path.toStdString());
+    }
+
+    void fullScreenIsInTheMenuButton() {
+        Desk desk;
+        TSurForm& form = desk.Form();
+        auto* button = form.findChild<QToolButton*>("MoreSpeedButton");
+        QVERIFY(button && button->menu());
+        QVERIFY(button->menu()->actions().contains(form.Keys->FullScreen));
+        QCOMPARE(form.Keys->FullScreen->shortcuts().first(), QKeySequence(Qt::Key_F11));
+    }
+
+    void maximisedWindowFitsOnlyWhenAsked() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        form.showMaximized();
+        QTRY_VERIFY(form.isMaximized());
+        QCOMPARE(form.FullScreen->CellPixels(), 0);
+        form.FullScreen->SetFitMaximised(true);
+        QVERIFY(form.FullScreen->CellPixels() > 0);
+        // Remembered for the next window.
+        form.showNormal();
+        desk.Close();
+        QVERIFY(desk.Form().FullScreen->FitsMaximised());
+    }
+
+    // --- the command line
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        using A = CommandLine::Action;
+        const QString here = QDir::current().absoluteFilePath("world.qvf");
+        QTest::newRow("nothing") << QStringList{"quilvane"} << int(A::Run) << false << "" << "";
+        QTest::newRow("file") << QStringList{"quilvane", "world.qvf"} << int(A::Run) << false << here << "";
+        QTest::newRow("full screen and file")
+            << QStringList{"quilvane", "--fullscreen", "world.qvf"} << int(A::Run) << true << here << "";
+        QTest::newRow("help") << QStringList{"quilvane", "--help"} << int(A::ShowHelp) << false << ""
+                              << "--fullscreen";
+        QTest::newRow("version") << QStringList{"quilvane", "--version"} << int(A::ShowVersion) << false << ""
+                                 << QString(qv::ProjectVersion);
+        QTest::newRow("wrong option") << QStringList{"quilvane", "--bogus"} << int(A::Refuse) << false << ""
+                                      << "Unknown option 'bogus'.";
+        QTest::newRow("two files") << QStringList{"quilvane", "a.qvf", "b.qvf"} << int(A::Refuse) << false << ""
+                                   << "Only one surface file";
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(bool, fullScreen);
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        const CommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(int(line.What), action);
+        QCOMPARE(line.FullScreen, fullScreen);
+        QCOMPARE(line.SurfaceFile, file);
+        QVERIFY2(line.Text.contains(text), qPrintable(line.Text));
+    }
+
+    // --- files from outside
+
+    void namedFileIsLoadedWholeAndStarted() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        const QString path = desk.Path("world.qvf");
+        WriteSurface(path, 96, 64, 0x405060);
+        QVERIFY(OpenSurfaceFile(form, path, true));
+        QVERIFY(form.Running());
+        form.StopIfRunning();
+        QCOMPARE(form.world().Columns, 96);
+        QCOMPARE(form.SurfaceFileName, path.toStdString());
+        QCOMPARE(form.SaveDialogFileName, path.toStdString());
+        QCOMPARE(RecentSurfaces().first(), path);
+        QVERIFY(desk.Messages.isEmpty());
+    }
+
+    void refusedNamedFileChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing.qvf" << "no such file";
+        QTest::newRow("truncated") << "bad.qvf" << "Invalid QVF File";
+        QTest::newRow("a folder") << "folder.qvf" << "not a readable file";
+    }
+    void refusedNamedFileChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        WriteTruncated(desk.Path("bad.qvf"));
+        QDir(desk.Folder()).mkdir("folder.qvf");
+        const Names before = NamesHeld(form);
+        const uint32_t word = form.world().GenomeOf(5)[1];
+        QVERIFY(!OpenSurfaceFile(form, desk.Path(name), true));
+        QCOMPARE(desk.Messages.size(), 1);
+        QVERIFY2(desk.Messages.first().contains(message), qPrintable(desk.Messages.first()));
+        QVERIFY(NamesHeld(form) == before);
+        QCOMPARE(form.world().GenomeOf(5)[1], word);
+        QVERIFY(!form.Running());
+        QVERIFY(RecentSurfaces().isEmpty());
+    }
+
+    void droppedSurfaceIsLoaded() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        const QString path = desk.Path("dropped.QVF");
+        WriteSurface(path, 96, 64, 0x405060);
+        bool accepted = false;
+        Drop(form, {QUrl::fromLocalFile(desk.Path("notes.txt"))}, &accepted);
+        QVERIFY(!accepted);
+        Drop(form, {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}, &accepted);
+        QVERIFY(!accepted);
+        Drop(form, {QUrl("https://example.org/world.qvf")}, &accepted);
+        QVERIFY(!accepted);
+        Drop(form, {QUrl::fromLocalFile(path)}, &accepted);
+        QVERIFY(accepted);
+        QTRY_COMPARE(form.world().Columns, 96);
+        QCOMPARE(form.SurfaceFileName, path.toStdString());
+        QVERIFY(!form.Running());
+    }
+
+    void droppedRefusedFileChangesNothing() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        WriteTruncated(desk.Path("bad.qvf"));
+        const Names before = NamesHeld(form);
+        bool accepted = false;
+        Drop(form, {QUrl::fromLocalFile(desk.Path("bad.qvf"))}, &accepted);
+        QTRY_COMPARE(desk.Messages, QStringList{"Invalid QVF File"});
+        QVERIFY(NamesHeld(form) == before);
+    }
+
+    void recentSurfacesNewestFirstAndShort() {
+        Desk desk;
+        for (int i = 0; i < RecentSurfaceLimit + 3; ++i) AddRecentSurface(QString("/s/%1.qvf").arg(i));
+        AddRecentSurface("/s/9.qvf");
+        const QStringList recent = RecentSurfaces();
+        QCOMPARE(recent.size(), RecentSurfaceLimit);
+        QCOMPARE(recent.first(), QString("/s/9.qvf"));
+        QCOMPARE(recent.count("/s/9.qvf"), 1);
+        QCOMPARE(recent.last(), QString("/s/3.qvf"));
+    }
+
+    // --- a refused load through the Load Options window
+
+    void refusedLoadOrMixLeavesPanelAndNames_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Load Entire") << int(LoadEntire);
+        QTest::newRow("Mix Half") << int(LoadMixHalf);
+    }
+    void refusedLoadOrMixLeavesPanelAndNames() {
+        QFETCH(int, mode);
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        const QString good = desk.Path("good.qvf");
+        WriteSurface(good, 177, 113, 0x405060);
+        form.LoadSpeedButtonClick();
+        desk.Answers << good;
+        form.LoadForm->LoadButton->click();
+        QCOMPARE(form.Status(0), good);
+        WriteTruncated(desk.Path("bad.qvf"));
+        const Names before = NamesHeld(form);
+        form.LoadSpeedButtonClick();
+        form.LoadForm->LoadModeRadioGroup->SetItemIndex(mode);
+        desk.Answers << desk.Path("bad.qvf");
+        form.LoadForm->LoadButton->click();
+        QCOMPARE(desk.Messages, QStringList{"Invalid QVF File"});
+        QVERIFY(NamesHeld(form) == before);
+        // Later redraws name the file auto-save writes, not the refused one.
+        form.RedrawSurface();
+        QVERIFY(form.Status(0).contains(good));
+        QVERIFY(!form.Status(0).contains("bad.qvf"));
+    }
+
+    // --- windows on screen
+
+    void clampedPosition_data() {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QPoint>("placed");
+        const QRect area(0, 0, 800, 500);
+        QTest::newRow("inside") << QPoint(10, 20) << QSize(100, 100) << QPoint(10, 20);
+        QTest::newRow("off the right") << QPoint(856, 115) << QSize(169, 368) << QPoint(631, 115);
+        QTest::newRow("off the bottom") << QPoint(100, 400) << QSize(200, 200) << QPoint(100, 300);
+        QTest::newRow("negative") << QPoint(-58, -32) << QSize(300, 300) << QPoint(0, 0);
+        QTest::newRow("larger than the screen") << QPoint(-58, -32) << QSize(869, 604) << QPoint(0, 0);
+    }
+    void clampedPosition() {
+        QFETCH(QPoint, wanted);
+        QFETCH(QSize, frame);
+        QFETCH(QPoint, placed);
+        QCOMPARE(ClampedPosition(wanted, frame, QRect(0, 0, 800, 500)), placed);
+    }
+
+    // Logical screens: 1600 x 1000 at scale 2 is 800 x 500 to the windows.
+    void windowsOpenOnASmallScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("scale 1, 1024 x 600") << QSize(1024, 600);
+        QTest::newRow("scale 2, 1600 x 1000") << QSize(800, 500);
+    }
+    void windowsOpenOnASmallScreen() {
+        QFETCH(QSize, screen);
+        Desk desk(screen);
+        TSurForm& form = desk.StartedWithConfig();
+        form.show();
+        form.DisplaySpeedButtonClick();
+        form.ConfigSpeedButtonClick();
+        const QRect area(QPoint(0, 0), screen);
+        auto onScreen = [&](const QWidget* window) {
+            const QRect frame(window->pos(), OuterFrameSize(window));
+            // A window larger than the screen keeps its title bar on it.
+            return area.contains(frame) || (frame.topLeft() == area.topLeft() && frame.width() >= area.width());
+        };
+        // The main window, larger than the scale 2 screen, is made to fit it.
+        QVERIFY(area.contains(QRect(form.pos(), OuterFrameSize(&form))));
+        QVERIFY(onScreen(form.DispForm));
+        QVERIFY(onScreen(form.ConfigForm));
+        form.LoadSpeedButtonClick();
+        QVERIFY(onScreen(form.LoadForm));
+    }
+
+    void rememberedPositionsOnlyWhereTheyFit() {
+        Desk desk(QSize(1920, 1080));
+        TSurForm& form = desk.StartedWithConfig();
+        form.DispForm->move(1600, 600);
+        form.move(100, 100);
+        RememberWindows(form);
+        desk.SetScreen(QSize(1920, 1080));
+        desk.Close();
+        RestoreWindows(desk.Form());
+        QCOMPARE(desk.Form().DispForm->pos(), QPoint(1600, 600));
+        QCOMPARE(desk.Form().pos(), QPoint(100, 100));
+        desk.SetScreen(QSize(1024, 768));
+        desk.Close();
+        RestoreWindows(desk.Form());
+        const QRect frame(desk.Form().DispForm->pos(), OuterFrameSize(desk.Form().DispForm));
+        QVERIFY(QRect(0, 0, 1024, 768).contains(frame));
+        QCOMPARE(desk.Form().pos(), QPoint(100, 100));  // still fits
+    }
+
+    void displayWindowComesBackFromMinimised() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        form.show();
+        form.DisplaySpeedButtonClick();
+        form.DispForm->showMinimized();
+        QVERIFY(form.DispForm->isMinimized());
+        form.DisplaySpeedButtonClick();
+        QVERIFY(!form.DispForm->isMinimized());
+        QVERIFY(form.DispForm->isVisible());
+    }
+
+    void dialogBordersHaveOnlyAClose() {
+        Desk desk;
+        TSurForm& form = desk.Form();
+        for (const QWidget* window : {static_cast<QWidget*>(form.DispForm), static_cast<QWidget*>(form.ConfigForm)}) {
+            const Qt::WindowFlags flags = window->windowFlags();
+            QVERIFY(flags & Qt::CustomizeWindowHint);
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        }
+    }
+
+    // --- text that fits
+
+    void keyTitleShowsEveryNameWhole() {
+        Desk desk;
+        TSurForm& form = desk.Form();
+        QLabel* title = form.DispForm->DMode2Label;
+        QFont font = title->font();
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        QStringList names = qv::app::NamesOf(DisplayModeCount, DisplayModeName);
+        names += qv::app::NamesOf(ExtraOptionCount, ExtraOptionName);
+        for (const QString& name : names)
+            QVERIFY2(metrics.horizontalAdvance(name) <= title->contentsRect().width(), qPrintable(name));
+    }
+
+    void largestPresetSizeFitsItsPanel() {
+        Desk desk;
+        TSurForm& form = desk.Form();
+        const QFontMetrics metrics(form.StatusBar1->font());
+        QVERIFY(metrics.horizontalAdvance(" 1268 x 842  P1") < form.StatusBar1->PanelWidth(3) - 4);
+    }
+
+    void reinitializeLeavesNoBusyCursor() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        form.ConfigForm->RandButton->click();
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!form.Status(0).startsWith("Initializing"));
+        QCOMPARE(form.Status(1), QString("T 0"));
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
