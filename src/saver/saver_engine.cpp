@@ -50,7 +50,11 @@ std::unique_ptr<World> EmptyWorld(int32_t columns, int32_t rows, int32_t biotSiz
 }  // namespace
 
 std::string LastSurfaceNamedBy(const std::string& configPath) {
+    // Only the settings are wanted: a World without cells, so that the read
+    // has no per-cell map to rebuild.
     World settings;
+    settings.Columns = 0;
+    settings.Rows = 0;
     if (ReadConfigFile(settings, configPath).Status != ConfigStatus::Read) return {};
     const std::string& last = settings.Settings.LastSurfacePath;
     if (last.empty()) return {};
