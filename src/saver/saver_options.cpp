@@ -72,7 +72,9 @@ public:
             while (next_ < args_.size()) {
                 if (!Word(outcome)) return outcome;
             }
-            if (sawRoot_ && sawWindowId_) throw BadOption{"--root and --window-id exclude each other"};
+            // XScreenSaver's settings program previews a module by adding
+            // --window-id to its command, --root and all: the window wins.
+            if (sawWindowId_) o_.Where = Target::ForeignWindow;
             outcome.Options = o_;
         } catch (const BadOption& bad) {
             outcome.Text = "quilvane-saver: " + bad.Message + "\n";
@@ -108,14 +110,12 @@ private:
         }
         if (name == "root") {
             noValue();
-            sawRoot_ = true;
             o_.Where = Target::Root;
         } else if (name == "window-id") {
             const std::string text = value();
             const std::optional<uint32_t> id = ParseWindowId(text);
             if (!id) throw BadOption{option + " wants a window id in decimal or 0x hexadecimal, not \"" + text + "\""};
             sawWindowId_ = true;
-            o_.Where = Target::ForeignWindow;
             o_.WindowId = *id;
         } else if (name == "window") {
             noValue();  // the screensaver's name for the default: a window of its own
@@ -144,7 +144,6 @@ private:
     const std::vector<std::string>& args_;
     size_t next_ = 0;
     SaverOptions o_;
-    bool sawRoot_ = false;
     bool sawWindowId_ = false;
 };
 
@@ -167,7 +166,7 @@ std::string SaverUsage() {
            "Shows a Quilvane Surface evolving, as a screensaver display module.\n"
            "\n"
            "  --root              draw on the window in XSCREENSAVER_WINDOW, or on the root window\n"
-           "  --window-id ID      draw on the window ID (decimal or 0x hexadecimal)\n"
+           "  --window-id ID      draw on the window ID (decimal or 0x hexadecimal); wins over --root\n"
            "                      (with neither: a full-screen window of its own; Escape or Q ends it)\n"
            "  --delay US          microseconds between two frames (default 30000)\n"
            "  --fps               show the frame rate\n"

@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{{"-window-id=0X1A"}, Target::ForeignWindow, 0x1a, 30000, false, 0, 0},
         GoodCase{{"--delay=0", "--mode", "energy"}, Target::OwnWindow, 0, 0, false, 2, 0},
         GoodCase{{"--mode", "Mut Rate", "--biot-size", "20"}, Target::OwnWindow, 0, 30000, false, 3, 20},
-        GoodCase{{"--window", "--mode=Extra", "--biot-size", "1"}, Target::OwnWindow, 0, 30000, false, 12, 1}));
+        GoodCase{{"--window", "--mode=Extra", "--biot-size", "1"}, Target::OwnWindow, 0, 30000, false, 12, 1},
+        // The settings program's preview adds --window-id to "--root".
+        GoodCase{{"--root", "--fps", "--window-id", "0x5"}, Target::ForeignWindow, 5, 30000, true, 0, 0},
+        GoodCase{{"--window-id", "7", "-root"}, Target::ForeignWindow, 7, 30000, false, 0, 0}));
 
 TEST_P(GoodArguments, AreTaken) {
     const GoodCase& c = GetParam();
@@ -83,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--mode", "Colours"}, "--mode"}, BadCase{{"--steps", "0"}, "--steps"},
                       BadCase{{"--seed", "4294967296"}, "--seed"}, BadCase{{"--surface", ""}, "--surface"},
                       BadCase{{"--fps=1"}, "--fps takes no value"}, BadCase{{"--frobnicate"}, "--frobnicate"},
-                      BadCase{{"surface.qvf"}, "surface.qvf"},
-                      BadCase{{"--root", "--window-id", "5"}, "--root and --window-id"}));
+                      BadCase{{"surface.qvf"}, "surface.qvf"}));
 
 TEST_P(BadArguments, EndWithCode2AndNameTheOption) {
     const ParseOutcome outcome = ParseSaverArguments(GetParam().Words);
