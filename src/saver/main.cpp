@@ -84,7 +84,12 @@ int Run(int argc, char** argv, const SaverOptions& options) {
         windowEvents = std::make_unique<QSocketNotifier>(foreignWindow->SocketDescriptor(), QSocketNotifier::Read);
         QObject::connect(windowEvents.get(), &QSocketNotifier::activated, &frames, &FrameLoop::ShowFrame);
     }
-    if (ownWindow) ownWindow->showFullScreen();
+    if (ownWindow) {
+        // Without a window manager to honour the full-screen state, the
+        // window covers the screen by its own geometry.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) ownWindow->setGeometry(screen->geometry());
+        ownWindow->showFullScreen();
+    }
     frames.Begin();
     const int status = app.exec();
     engine.Stop();

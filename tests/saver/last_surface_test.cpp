@@ -21,6 +21,8 @@ struct NamedCase {
     const char* Expected;  // "@" stands for the configuration's folder
 };
 
+void PrintTo(const NamedCase& c, std::ostream* out) { *out << (c.Stored ? c.Stored : "(no file)"); }
+
 class LastSurface : public ::testing::TestWithParam<NamedCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Table, LastSurface,

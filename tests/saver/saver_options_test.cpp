@@ -30,6 +30,10 @@ struct GoodCase {
     int32_t BiotSize;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* out) {
+    for (const std::string& w : c.Words) *out << w << " ";
+}
+
 class GoodArguments : public ::testing::TestWithParam<GoodCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +76,10 @@ struct BadCase {
     Args Words;
     const char* Named;  // what the message must mention
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    for (const std::string& w : c.Words) *out << w << " ";
+}
 
 class BadArguments : public ::testing::TestWithParam<BadCase> {};
 

@@ -16,6 +16,10 @@ struct ProgramCase {
     const char* Said;  // on stdout or stderr
 };
 
+void PrintTo(const ProgramCase& c, std::ostream* out) {
+    for (const std::string& w : c.Args) *out << w << " ";
+}
+
 class SaverProgram : public ::testing::TestWithParam<ProgramCase> {};
 
 INSTANTIATE_TEST_SUITE_P(

@@ -122,6 +122,7 @@ struct PictureCase {
     int Height;
     Placement Expected;
 };
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.Mode << " " << c.Width << "x" << c.Height; }
 
 class SaverPicture : public SaverWindow, public ::testing::WithParamInterface<PictureCase> {};
 
@@ -172,6 +173,39 @@ TEST_F(SaverWindow, EndsWhenItsWindowIsDestroyed) {
     EXPECT_EQ(saver->WaitForExit(10s), 0);
 }
 
+TEST_F(SaverWindow, OwnWindowCoversTheScreenWithTheSamePicture) {
+    // No window manager: the full-screen window is placed by the program itself.
+    auto saver = StartSaver({"--surface", surface, "--steps", "2", "--seed", "5"}, {"QT_QPA_PLATFORM=xcb"});
+    EXPECT_TRUE(ShowsPicture(x.Root(), CliPicture("Species", 13, 2, 5), {13, 8, 32}));
+}
+
+TEST_F(SaverWindow, FpsShowsTheFrameRateInTheBottomLeftCorner) {
+    const xcb_window_t window = x.CreateWindow(300, 200, Grey);
+    auto saver = StartSaver({"--window-id", Hex(window), "--surface", surface, "--steps", "2", "--seed", "5", "--fps"});
+    const QImage picture = CliPicture("Species", 6, 2, 5);
+    // The text's box sits in the corner; everything outside it is the picture.
+    const QRect corner(0, 150, 140, 50);
+    int white = 0, wrong = -1;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while ((white < 10 || wrong != 0) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        const QImage shown = x.Grab(window);
+        white = wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (corner.contains(x, y)) {
+                    white += (shown.pixel(x, y) & 0xffffff) == 0xffffff;
+                    continue;
+                }
+                const bool inside = x >= 6 && y >= 4 && x < 294 && y < 196;
+                const QRgb expected = inside ? picture.pixel(x - 6, y - 4) : qRgb(0, 0, 0);
+                wrong += (shown.pixel(x, y) & 0xffffff) != (expected & 0xffffff);
+            }
+    }
+    EXPECT_GE(white, 10) << "no text in the corner";
+    EXPECT_EQ(wrong, 0) << "pixels outside the corner differ from the picture";
+}
+
 TEST_F(SaverWindow, RefusesAWindowThatDoesNotExist) {
     std::string err;
     EXPECT_EQ(RunToEnd(QV_SAVER_PATH, {"--window-id", "0x3fffff0"}, Environment(), scratch / "err.txt", err), 1);
@@ -184,6 +218,7 @@ struct FreshCase {
     std::vector<std::string> Args;
     int CellPixels;
 };
+void PrintTo(const FreshCase& c, std::ostream* out) { *out << c.CellPixels << " pixels a cell"; }
 
 class FreshSurface : public SaverWindow, public ::testing::WithParamInterface<FreshCase> {};
 

@@ -12,6 +12,10 @@ struct FitCase {
     int32_t CellPixels, Left, Top;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.Columns << "x" << c.Rows << " in " << c.WindowWidth << "x" << c.WindowHeight;
+}
+
 class PictureFitTable : public ::testing::TestWithParam<FitCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,6 +45,10 @@ struct FreshCase {
     int32_t WindowWidth, WindowHeight, AskedBiotSize;
     int32_t Columns, Rows, BiotSize;
 };
+
+void PrintTo(const FreshCase& c, std::ostream* out) {
+    *out << c.WindowWidth << "x" << c.WindowHeight << " biot size " << c.AskedBiotSize;
+}
 
 class FreshSurfaceTable : public ::testing::TestWithParam<FreshCase> {};
 
