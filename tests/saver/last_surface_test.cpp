@@ -6,9 +6,8 @@
 #include <fstream>
 
 #include "saver/saver_engine.h"
+#include "desktop_config.h"
 #include "saver_process.h"
-#include "sim/parameters.h"
-#include "sim/world.h"
 #include "store/config_file.h"
 
 namespace qv::saver {
@@ -34,10 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LastSurface,
 TEST_P(LastSurface, IsTheOneTheConfigurationNames) {
     test::Scratch scratch;
     if (GetParam().Stored) {
-        World w;
-        SetDefaultParameters(w);
-        w.Settings.LastSurfacePath = GetParam().Stored;
-        ASSERT_FALSE(WriteConfigFile(w, scratch.Path().string(), 600, 800).Failed);
+        ASSERT_TRUE(test::WriteDesktopConfiguration(scratch.Path(), GetParam().Stored));
     }
     std::string expected = GetParam().Expected;
     if (expected.starts_with("@")) expected = scratch.Path().string() + expected.substr(1);

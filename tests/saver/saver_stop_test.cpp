@@ -9,10 +9,8 @@
 #include <map>
 #include <thread>
 
+#include "desktop_config.h"
 #include "saver_process.h"
-#include "sim/parameters.h"
-#include "sim/world.h"
-#include "store/config_file.h"
 #include "x_test_server.h"
 
 namespace qv::test {
@@ -31,15 +29,6 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
     return files;
 }
 
-// The configuration file the desktop program leaves in its working folder,
-// naming the last surface relative to that folder.
-void WriteDesktopConfiguration(const fs::path& folder, const std::string& lastSurface) {
-    World w;
-    SetDefaultParameters(w);
-    w.Settings.LastSurfacePath = lastSurface;
-    ASSERT_FALSE(WriteConfigFile(w, folder.string(), 600, 800).Failed);
-}
-
 class SaverStop : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Signals, SaverStop, ::testing::Values(SIGTERM, SIGINT),
@@ -54,7 +43,7 @@ TEST_P(SaverStop, EndsWithin100MsAndLeavesTheFilesAsTheyWere) {
     const fs::path working = scratch.Path() / "data" / "quilvane";
     fs::create_directories(working);
     fs::copy_file(fs::path(QV_VECTORS_DIR) / "run-m0-s1-then-s2-100steps.qvf", working / "last.qvf");
-    WriteDesktopConfiguration(working, "last.qvf");
+    ASSERT_TRUE(WriteDesktopConfiguration(working, "last.qvf"));
     const auto before = Contents(scratch.Path());
 
     const xcb_window_t window = x.CreateWindow(300, 200, Grey);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <algorithm>
 
+#include "desktop_config.h"
 #include "saver_process.h"
 #include "x_test_server.h"
 
@@ -204,6 +205,37 @@ TEST_F(SaverWindow, FpsShowsTheFrameRateInTheBottomLeftCorner) {
     }
     EXPECT_GE(white, 10) << "no text in the corner";
     EXPECT_EQ(wrong, 0) << "pixels outside the corner differ from the picture";
+}
+
+TEST_F(SaverWindow, ShowsTheLastSurfaceOfTheDesktopProgramByDefault) {
+    const fs::path working = scratch.Path() / "data" / "quilvane";
+    fs::create_directories(working / "surfaces");
+    fs::copy_file(surface, working / "surfaces" / "mine.qvf");
+    ASSERT_TRUE(WriteDesktopConfiguration(working, "surfaces/mine.qvf"));
+    const xcb_window_t window = x.CreateWindow(300, 200, Grey);
+    auto saver = StartSaver({"--window-id", Hex(window), "--steps", "2", "--seed", "5"});
+    EXPECT_TRUE(ShowsPicture(window, CliPicture("Species", 6, 2, 5), {6, 6, 4}));
+}
+
+TEST_F(SaverWindow, ALastSurfaceThatIsGoneGivesWayToAFreshOne) {
+    const fs::path working = scratch.Path() / "data" / "quilvane";
+    fs::create_directories(working);
+    ASSERT_TRUE(WriteDesktopConfiguration(working, "gone.qvf"));
+    const xcb_window_t window = x.CreateWindow(300, 200, Grey);
+    auto saver = StartSaver({"--window-id", Hex(window), "--steps", "1"});
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    int grey = -1;
+    while (grey != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        const QImage shown = x.Grab(window);
+        grey = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) grey += (shown.pixel(x, y) & 0xffffff) == Grey;
+    }
+    EXPECT_EQ(grey, 0) << "a fresh surface fills a 300 x 200 window at 2 pixels a cell";
+    const std::string said = FileText(scratch / "saver-err.txt");
+    EXPECT_NE(said.find("gone.qvf"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(working / "gone.qvf"));
 }
 
 TEST_F(SaverWindow, RefusesAWindowThatDoesNotExist) {
