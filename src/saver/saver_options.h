@@ -13,7 +13,7 @@ namespace qv::saver {
 enum class Target {
     OwnWindow,      // a full-screen window of its own, for trying the saver out
     Root,           // the window in XSCREENSAVER_WINDOW, else the root window
-    ForeignWindow,  // the window given by --window-id
+    ForeignWindow,  // the window given by --window-id, which wins over --root
 };
 
 struct SaverOptions {

@@ -22,6 +22,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Whether others may run the program: every folder above it searchable
+// and the file executable.
+bool RunnableByOthers(fs::path path) {
+    if ((fs::status(path).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+    while (path.has_relative_path() && path != path.parent_path()) {
+        path = path.parent_path();
+        if ((fs::status(path).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+    }
+    return true;
+}
+
 bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -49,6 +60,8 @@ protected:
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             if (!nobody || !OnPath("setpriv")) GTEST_SKIP() << "running as root without a user nobody and setpriv";
+            if (!RunnableByOthers(QV_SAVER_PATH))
+                GTEST_SKIP() << "the user nobody cannot reach " << QV_SAVER_PATH << " (a folder above is private)";
             asUser = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
             fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                                 fs::perms::others_read | fs::perms::others_exec);
