@@ -53,9 +53,12 @@ TEST_P(SaverStop, EndsWithin100MsAndLeavesTheFilesAsTheyWere) {
     ASSERT_TRUE(saver.Started());
     // Drawing, and the worker well into its run.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (x.Grab(window).pixel(0, 150) == (0xff000000u | Grey) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_NE(x.Grab(window).pixel(0, 150), 0xff000000u | Grey) << FileText(scratch / "stderr.txt");
+    auto drawn = [&] {
+        const QImage shown = x.Grab(window);
+        return !shown.isNull() && shown.pixel(150, 100) != (0xff000000u | Grey);
+    };
+    while (!drawn() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(drawn()) << FileText(scratch / "stderr.txt");
     std::this_thread::sleep_for(500ms);
 
     const auto sent = std::chrono::steady_clock::now();

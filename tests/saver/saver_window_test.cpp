@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr uint32_t Grey = 0x808080;  // a window's own background, before the saver draws
-constexpr const char* Surface48x32 = "init-m0-s1-48x32.qvf";
+// 48 x 32 cells that have lived a while: energies, ages and genders vary.
+constexpr const char* Surface48x32 = "run-hormones-genders-s4-150steps.qvf";
 
 std::string Hex(uint32_t id) {
     char text[16];
@@ -83,6 +84,10 @@ protected:
     // The number of pixels of the shown image that differ from the expected
     // picture placed at place and black around it; the first in where.
     static int Mismatches(const QImage& shown, const QImage& picture, const Placement& place, std::string& where) {
+        if (shown.isNull() || picture.isNull()) {
+            where = "nothing to compare: the window or the expected picture could not be read";
+            return -1;
+        }
         int count = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
@@ -127,12 +132,14 @@ void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.Mode << " " <<
 
 class SaverPicture : public SaverWindow, public ::testing::WithParamInterface<PictureCase> {};
 
-// A 48 x 32 surface: 300 x 200 fits 6 pixels a cell (288 x 192); 500 x 250
-// is bound by its height to 7 (336 x 224); 97 x 500 by its width to 2.
+// A 48 x 32 surface: 300 x 200 fits 6 pixels a cell (288 x 192); 501 x 251
+// is bound by its height to 7 (336 x 224, odd margins); 97 x 400 by its
+// width to 2. Every window lies on the 640 x 480 screen whole, as reading
+// a window back needs.
 INSTANTIATE_TEST_SUITE_P(ModesAndSizes, SaverPicture,
                          ::testing::Values(PictureCase{"Species", 300, 200, {6, 6, 4}},
-                                           PictureCase{"Events", 500, 250, {7, 82, 13}},
-                                           PictureCase{"Energy", 97, 500, {2, 0, 218}}),
+                                           PictureCase{"Events", 501, 251, {7, 82, 13}},
+                                           PictureCase{"Energy", 97, 400, {2, 0, 168}}),
                          [](const auto& info) { return std::string(info.param.Mode); });
 
 TEST_P(SaverPicture, ForeignWindowShowsTheCliRenderCentredOnBlack) {
@@ -191,6 +198,7 @@ TEST_F(SaverWindow, FpsShowsTheFrameRateInTheBottomLeftCorner) {
     while ((white < 10 || wrong != 0) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);
         const QImage shown = x.Grab(window);
+        ASSERT_EQ(shown.size(), QSize(300, 200));
         white = wrong = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
@@ -228,6 +236,7 @@ TEST_F(SaverWindow, ALastSurfaceThatIsGoneGivesWayToAFreshOne) {
     while (grey != 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);
         const QImage shown = x.Grab(window);
+        ASSERT_EQ(shown.size(), QSize(300, 200));
         grey = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) grey += (shown.pixel(x, y) & 0xffffff) == Grey;
@@ -268,7 +277,9 @@ TEST_P(FreshSurface, FillsTheWindowWithWholeCells) {
     do {
         std::this_thread::sleep_for(50ms);
         shown = x.Grab(window);
-    } while (shown.pixel(0, 0) == (0xff000000u | Grey) && std::chrono::steady_clock::now() < deadline);
+    } while ((shown.isNull() || shown.pixel(0, 0) == (0xff000000u | Grey)) &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(shown.size(), QSize(300, 200));
     int greyPixels = 0, splitCells = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
