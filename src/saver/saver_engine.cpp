@@ -1,0 +1,140 @@
+// Every use of the worker and of the World's display values in the saver
+// lives here, so that the rest of the program sees only SaverEngine.
+#include "saver/saver_engine.h"
+
+#include <filesystem>
+
+#include "render/renderer.h"
+#include "sim/initialise.h"
+#include "sim/parameters.h"
+#include "sim/random.h"
+#include "sim/scheduler.h"
+#include "sim/world.h"
+#include "store/allocation.h"
+#include "store/config_file.h"
+#include "store/resize.h"
+
+namespace qv::saver {
+
+namespace {
+
+// The worker rests for as long as this lives, when there is one running.
+class RestingWorker {
+public:
+    explicit RestingWorker(TEThread* worker) : worker_(worker && worker->Running.load() ? worker : nullptr) {
+        if (worker_) worker_->Pause();
+    }
+    ~RestingWorker() {
+        if (worker_) worker_->Resume();
+    }
+    RestingWorker(const RestingWorker&) = delete;
+    RestingWorker& operator=(const RestingWorker&) = delete;
+
+private:
+    TEThread* worker_;
+};
+
+// A program state of the given size with the default parameters, as the
+// desktop program has it before its first surface.
+std::unique_ptr<World> EmptyWorld(int32_t columns, int32_t rows, int32_t biotSize) {
+    auto w = std::make_unique<World>();
+    w->Columns = columns;
+    w->Rows = rows;
+    w->BiotSize = biotSize;
+    ComputeGeometry(*w);
+    if (!AllocateSurfaceArrays(*w)) return nullptr;
+    SetDefaultParameters(*w);
+    return w;
+}
+
+}  // namespace
+
+std::string LastSurfaceNamedBy(const std::string& configPath) {
+    // Only the settings are wanted: a World without cells, so that the read
+    // has no per-cell map to rebuild.
+    World settings;
+    settings.Columns = 0;
+    settings.Rows = 0;
+    if (ReadConfigFile(settings, configPath).Status != ConfigStatus::Read) return {};
+    const std::string& last = settings.Settings.LastSurfacePath;
+    if (last.empty()) return {};
+    // The desktop program names files relative to its working folder, the
+    // folder the configuration file lies in.
+    const std::filesystem::path path(last);
+    if (path.is_absolute()) return last;
+    return (std::filesystem::path(configPath).parent_path() / path).lexically_normal().string();
+}
+
+SaverEngine::SaverEngine() { BuildFixedTables(); }
+
+SaverEngine::~SaverEngine() { Stop(); }
+
+StoreResult SaverEngine::Load(const std::string& path) {
+    hasSurface_ = false;
+    // The loader replaces this default surface by the file's, as at start-up.
+    w_ = EmptyWorld(ResizePreset[0].Columns, ResizePreset[0].Rows, ResizePreset[0].BiotSize);
+    if (!w_) return StoreResult().Fail("Not Enough Memory !!");
+    StoreResult result = LoadSurfaceFile(*w_, path, 0);
+    if (result.Failed && result.Message.empty()) result.Message = "cannot be opened";
+    hasSurface_ = !result.Failed;
+    return result;
+}
+
+bool SaverEngine::CreateFresh(const FreshSurfaceSize& size, uint32_t seed) {
+    w_ = EmptyWorld(size.Columns, size.Rows, size.BiotSize);
+    hasSurface_ = w_ != nullptr;
+    if (!hasSurface_) return false;
+    Seed(w_->MainRandom, seed);
+    InitialiseSurface(*w_, InitGroupsOf64);
+    return true;
+}
+
+bool SaverEngine::HasSurface() const { return hasSurface_; }
+int32_t SaverEngine::Columns() const { return w_->Columns; }
+int32_t SaverEngine::Rows() const { return w_->Rows; }
+int32_t SaverEngine::Clock() const { return w_->Clock; }
+
+void SaverEngine::ChooseDisplay(int mode) {
+    RestingWorker rest(worker_.get());
+    BuildPalette(*w_, s_);
+    // A load makes the cell in slot 0 the selected biot; the mask colour is its colour.
+    s_.MaskColour = w_->SelectedGenome[1];
+    SelectDisplayMode(*w_, s_, mode);
+    s_.KeyShown = false;
+    InvalidateShownColours(*w_);
+}
+
+void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
+    Seed(w_->WorkerRandom, seed);
+    RunControl control;
+    control.Running.store(true);
+    RunLimits limits;
+    limits.MaxSteps = steps;
+    RunSteps(*w_, control, limits);
+}
+
+void SaverEngine::Start(std::optional<uint32_t> seed) {
+    if (!worker_) worker_ = std::make_unique<TEThread>(*w_);
+    if (seed) Seed(w_->WorkerRandom, *seed);
+    worker_->ReseedFromTime = true;
+    worker_->ReseedRequest = !seed.has_value();
+    worker_->Running = true;
+    worker_->Resume();
+}
+
+void SaverEngine::Stop() {
+    if (worker_) worker_->Terminate();
+    worker_.reset();
+}
+
+const QImage& SaverEngine::Redraw(int32_t cellPixels) {
+    RestingWorker rest(worker_.get());
+    // The renderer paints BiotSize pixels a cell and starts a new picture,
+    // every cell painted, when the size no longer matches.
+    w_->BiotSize = cellPixels;
+    s_.SimulationRunning = worker_ && worker_->Running.load();
+    RedrawSurface(*w_, s_, picture_, key_);
+    return picture_;
+}
+
+}  // namespace qv::saver

@@ -1,0 +1,20 @@
+#pragma once
+// The configuration file the desktop program leaves in its working folder,
+// naming the last surface; the tests' one place that writes it.
+#include <filesystem>
+#include <string>
+
+#include "sim/parameters.h"
+#include "sim/world.h"
+#include "store/config_file.h"
+
+namespace qv::test {
+
+inline bool WriteDesktopConfiguration(const std::filesystem::path& folder, const std::string& lastSurface) {
+    World w;
+    SetDefaultParameters(w);
+    w.Settings.LastSurfacePath = lastSurface;
+    return !WriteConfigFile(w, folder.string(), 600, 800).Failed;
+}
+
+}  // namespace qv::test

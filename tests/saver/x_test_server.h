@@ -1,0 +1,39 @@
+#pragma once
+// A private X server for one test: Xvfb on a display it picks itself
+// (-displayfd), with a connection for making, resizing and reading windows.
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <QImage>
+#include <string>
+
+namespace qv::test {
+
+class XTestServer {
+public:
+    // Starts Xvfb with one screen of the given size at 24 bits a pixel.
+    // False, with the reason, when Xvfb is not installed or does not start.
+    bool Start(int width, int height, std::string& reason);
+    ~XTestServer();
+
+    const std::string& Display() const { return display_; }  // ":N"
+    xcb_connection_t* Connection() const { return connection_; }
+    xcb_window_t Root() const;
+
+    // A mapped top-level window filled with the background colour.
+    xcb_window_t CreateWindow(int width, int height, uint32_t background);
+    void Resize(xcb_window_t window, int width, int height);
+    void Destroy(xcb_window_t window);
+    // What the window shows, as 0xffRRGGBB pixels.
+    QImage Grab(xcb_window_t window);
+
+private:
+    pid_t server_ = -1;
+    std::string display_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+// Whether an Xvfb program is on the PATH.
+bool XvfbInstalled();
+
+}  // namespace qv::test
