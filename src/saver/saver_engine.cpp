@@ -1,5 +1,5 @@
-// Every use of the worker and of the World's display values in the saver
-// lives here, so that the rest of the program sees only SaverEngine.
+// Every use of the worker and of the surface's view in the saver lives
+// here, so that the rest of the program sees only SaverEngine.
 #include "saver/saver_engine.h"
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "sim/parameters.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "sim/world.h"
 #include "store/allocation.h"
 #include "store/config_file.h"
@@ -18,22 +19,6 @@ namespace qv::saver {
 
 namespace {
 
-// The worker rests for as long as this lives, when there is one running.
-class RestingWorker {
-public:
-    explicit RestingWorker(TEThread* worker) : worker_(worker && worker->Running.load() ? worker : nullptr) {
-        if (worker_) worker_->Pause();
-    }
-    ~RestingWorker() {
-        if (worker_) worker_->Resume();
-    }
-    RestingWorker(const RestingWorker&) = delete;
-    RestingWorker& operator=(const RestingWorker&) = delete;
-
-private:
-    TEThread* worker_;
-};
-
 // A program state of the given size with the default parameters, as the
 // desktop program has it before its first surface.
 std::unique_ptr<World> EmptyWorld(int32_t columns, int32_t rows, int32_t biotSize) {
@@ -42,7 +27,7 @@ std::unique_ptr<World> EmptyWorld(int32_t columns, int32_t rows, int32_t biotSiz
     w->Rows = rows;
     w->BiotSize = biotSize;
     ComputeGeometry(*w);
-    if (!AllocateSurfaceArrays(*w)) return nullptr;
+    if (AllocateSurfaceArrays(*w).Failed) return nullptr;
     SetDefaultParameters(*w);
     return w;
 }
@@ -53,10 +38,9 @@ std::string LastSurfaceNamedBy(const std::string& configPath) {
     // Only the settings are wanted: a World without cells, so that the read
     // has no per-cell map to rebuild.
     World settings;
-    settings.Columns = 0;
-    settings.Rows = 0;
-    if (ReadConfigFile(settings, configPath).Status != ConfigStatus::Read) return {};
-    const std::string& last = settings.Settings.LastSurfacePath;
+    SurfaceView view;
+    if (ReadConfigFile(settings, view, configPath).Failed) return {};
+    const std::string& last = view.Settings.LastSurfacePath;
     if (last.empty()) return {};
     // The desktop program names files relative to its working folder, the
     // folder the configuration file lies in.
@@ -74,7 +58,8 @@ StoreResult SaverEngine::Load(const std::string& path) {
     // The loader replaces this default surface by the file's, as at start-up.
     w_ = EmptyWorld(ResizePreset[0].Columns, ResizePreset[0].Rows, ResizePreset[0].BiotSize);
     if (!w_) return StoreResult().Fail("Not Enough Memory !!");
-    StoreResult result = LoadSurfaceFile(*w_, path, 0);
+    ApplyDefaultView(s_.View, w_->P);
+    StoreResult result = LoadSurfaceFile(*w_, s_.View, path, 0);
     if (result.Failed && result.Message.empty()) result.Message = "cannot be opened";
     hasSurface_ = !result.Failed;
     return result;
@@ -84,8 +69,10 @@ bool SaverEngine::CreateFresh(const FreshSurfaceSize& size, uint32_t seed) {
     w_ = EmptyWorld(size.Columns, size.Rows, size.BiotSize);
     hasSurface_ = w_ != nullptr;
     if (!hasSurface_) return false;
+    ApplyDefaultView(s_.View, w_->P);
     Seed(w_->MainRandom, seed);
-    InitialiseSurface(*w_, InitGroupsOf64);
+    InitialiseSurface(*w_, InitGroupsOf64, s_.View.SelectedGenome);
+    ResetViewForNewPopulation(s_.View);
     return true;
 }
 
@@ -95,13 +82,12 @@ int32_t SaverEngine::Rows() const { return w_->Rows; }
 int32_t SaverEngine::Clock() const { return w_->Clock; }
 
 void SaverEngine::ChooseDisplay(int mode) {
-    RestingWorker rest(worker_.get());
-    BuildPalette(*w_, s_);
+    BuildPalette(s_);
     // A load makes the cell in slot 0 the selected biot; the mask colour is its colour.
-    s_.MaskColour = w_->SelectedGenome[1];
-    SelectDisplayMode(*w_, s_, mode);
+    s_.MaskColour = s_.View.SelectedGenome[1];
+    SelectDisplayMode(s_, mode);
     s_.KeyShown = false;
-    InvalidateShownColours(*w_);
+    InvalidateShownColours(s_);
 }
 
 void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
@@ -116,10 +102,7 @@ void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
 void SaverEngine::Start(std::optional<uint32_t> seed) {
     if (!worker_) worker_ = std::make_unique<TEThread>(*w_);
     if (seed) Seed(w_->WorkerRandom, *seed);
-    worker_->ReseedFromTime = true;
-    worker_->ReseedRequest = !seed.has_value();
-    worker_->Running = true;
-    worker_->Resume();
+    worker_->Start(seed ? Reseed::KeepSeed : Reseed::FromTime);
 }
 
 void SaverEngine::Stop() {
@@ -128,11 +111,11 @@ void SaverEngine::Stop() {
 }
 
 const QImage& SaverEngine::Redraw(int32_t cellPixels) {
-    RestingWorker rest(worker_.get());
+    const WorkerHold hold(worker_.get());
     // The renderer paints BiotSize pixels a cell and starts a new picture,
     // every cell painted, when the size no longer matches.
     w_->BiotSize = cellPixels;
-    s_.SimulationRunning = worker_ && worker_->Running.load();
+    s_.SimulationRunning = worker_ && worker_->IsRunning();
     RedrawSurface(*w_, s_, picture_, key_);
     return picture_;
 }

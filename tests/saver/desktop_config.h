@@ -12,9 +12,11 @@ namespace qv::test {
 
 inline bool WriteDesktopConfiguration(const std::filesystem::path& folder, const std::string& lastSurface) {
     World w;
+    SurfaceView v;
     SetDefaultParameters(w);
-    w.Settings.LastSurfacePath = lastSurface;
-    return !WriteConfigFile(w, folder.string(), 600, 800).Failed;
+    ApplyDefaultView(v, w.P);
+    v.Settings.LastSurfacePath = lastSurface;
+    return !WriteConfigFile(w, v, folder.string(), 600, 800).Failed;
 }
 
 }  // namespace qv::test
