@@ -2,7 +2,8 @@
 // The second half of every action: energy and hormone accounting, Swap and
 // Avoid, and the closing (tax, write-back, death by exhaustion). Inline:
 // this is the hot path of every step, and its working values should stay
-// in registers.
+// in registers. (Internal linkage, compiled into each variant of the step:
+// see step_common.h.)
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "sim/colour.h"
 
 namespace qv {
+namespace {
 
 struct Working {
     int32_t OwnEnergy = 0, OwnHormone = 0;
@@ -77,7 +79,7 @@ inline void SwapOrAvoid(World& w, int32_t a, int32_t m, int32_t alienCount, bool
     if (w.P.NoMoves) return;
     // moving into an empty cell costs half
     const int32_t cost = x.OtherAlive ? w.D.ViscosityMoveCost : (w.D.ViscosityMoveCost >> 1);
-    if (x.OtherAlive && ColourDistance(w, a, m) > w.P.FightLimitSq && !AlienSwapAllowed(w, alienCount, pregnant)) {
+    if (x.OtherAlive && ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(m)[1]) > w.P.FightLimitSq && !AlienSwapAllowed(w, alienCount, pregnant)) {
         w.EventCode[size_t(a)] = EvStuck;
         return;
     }
@@ -134,4 +136,5 @@ inline void Closing(World& w, int32_t action, int32_t a, int32_t m, Working& x, 
         StarveIfExhausted(w, a, x.OwnEnergy);
 }
 
+}  // namespace
 }  // namespace qv

@@ -1,0 +1,13 @@
+// The action step in plain C++, the reference the others are compared with and the step of processors without SSE4.
+#include "sim/step_scalar.h"
+
+#include "sim/action_step_body.h"
+#include "sim/step_variants.h"
+
+namespace qv {
+
+void MakePicksScalar(World& w, RandomState& rnd, uint32_t count) { MakePicksOver<ScalarStep>(w, rnd, count); }
+
+void ActBiotScalar(World& w, RandomState& rnd, int32_t a) { ActOnceOver<ScalarStep>(w, rnd, a); }
+
+}  // namespace qv

@@ -1,0 +1,125 @@
+#include "sim/step_choice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    const size_t half = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(half), v.end());
+    return v[half];
+}
+
+bool Contains(std::span<const StepVariant> list, StepVariant v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+std::vector<StepVariant> AvailableVariants() {
+    std::vector<StepVariant> available;
+    for (StepVariant v : AllStepVariants)
+        if (StepVariantAvailable(v)) available.push_back(v);
+    return available;
+}
+
+}  // namespace
+
+StepOverride ReadStepOverride(const char* value, std::span<const StepVariant> available) {
+    StepOverride o;
+    if (value == nullptr || *value == '\0') return o;
+    for (StepVariant v : AllStepVariants) {
+        if (std::strcmp(value, StepVariantName(v)) != 0) continue;
+        if (Contains(available, v))
+            o.Forced = v;
+        else
+            o.Message = std::string("QUILVANE_STEP=") + value +
+                        ": this processor cannot run that step; the fastest available is used";
+        return o;
+    }
+    o.Message = std::string("QUILVANE_STEP=") + value +
+                ": unknown step (scalar, sse4 or avx2); the fastest available is used";
+    return o;
+}
+
+StepTrial::StepTrial(std::vector<StepVariant> candidates)
+    : candidates_(std::move(candidates)), samples_(candidates_.size()) {}
+
+bool StepTrial::Done() const {
+    return candidates_.size() <= 1 || turn_ >= candidates_.size() * size_t(WarmUpRounds + Rounds);
+}
+
+StepVariant StepTrial::Next() const {
+    return candidates_.empty() ? StepVariant::Scalar : candidates_[turn_ % candidates_.size()];
+}
+
+void StepTrial::Record(double nanosecondsPerPick) {
+    if (Done()) return;
+    if (turn_ >= candidates_.size() * size_t(WarmUpRounds))
+        samples_[turn_ % candidates_.size()].push_back(nanosecondsPerPick);
+    ++turn_;
+}
+
+StepVariant StepTrial::Fastest() const {
+    if (candidates_.empty()) return StepVariant::Scalar;
+    size_t best = 0;
+    double bestTime = 0.0;
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const double t = Median(samples_[i]);
+        if (i == 0 || t < bestTime) {
+            best = i;
+            bestTime = t;
+        }
+    }
+    return candidates_[best];
+}
+
+StepChooser::StepChooser(std::vector<StepVariant> available, std::optional<StepVariant> forced)
+    : trial_(available),
+      // while the trial runs, single actions take the narrowest vector step
+      provisional_(available.size() > 1 ? available[1] : StepVariant::Scalar) {
+    if (forced) Decide(*forced);
+    else if (trial_.Done()) Decide(trial_.Fastest());
+}
+
+void StepChooser::Decide(StepVariant v) { chosen_.store(int(v), std::memory_order_release); }
+
+std::optional<StepVariant> StepChooser::Chosen() const {
+    const int v = chosen_.load(std::memory_order_acquire);
+    if (v < 0) return std::nullopt;
+    return StepVariant(v);
+}
+
+StepVariant StepChooser::Current() const { return Chosen().value_or(provisional_); }
+
+void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
+    if (const std::optional<StepVariant> chosen = Chosen()) return MakePicksWith(*chosen, w, rnd, count);
+    std::unique_lock<std::mutex> lock(trialMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || count < SmallestTimedBatch || trial_.Done())
+        return MakePicksWith(Current(), w, rnd, count);
+    // The clock only measures; it decides nothing about the surface, since
+    // every variant makes the same draws and writes the same values.
+    const StepVariant v = trial_.Next();
+    const auto start = std::chrono::steady_clock::now();
+    MakePicksWith(v, w, rnd, count);
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    trial_.Record(took.count() / double(count));
+    if (trial_.Done()) Decide(trial_.Fastest());
+}
+
+StepChooser& TheStepChooser() {
+    static StepChooser chooser = [] {
+        const std::vector<StepVariant> available = AvailableVariants();
+        const StepOverride o = ReadStepOverride(std::getenv("QUILVANE_STEP"), available);
+        if (!o.Message.empty()) std::fprintf(stderr, "%s\n", o.Message.c_str());
+        return StepChooser(available, o.Forced);
+    }();
+    return chooser;
+}
+
+}  // namespace qv
