@@ -10,6 +10,7 @@
 #include "sim/action_context.h"
 #include "sim/arith.h"
 #include "sim/colour.h"
+#include "sim/step_common.h"
 
 namespace qv {
 namespace {
@@ -26,8 +27,8 @@ inline int32_t ClampLevel(int32_t v) { return std::clamp(v, 0, 4095); }
 // The hormone follows the genome's adjustment weight, then relaxes by 1/32
 // toward its set point, 1536 or 2560 with bit 20 set.
 inline int32_t HormoneDynamics(int32_t hormone, uint32_t W0, uint32_t decisionWord, uint32_t weight) {
-    const uint32_t u = PopCount(decisionWord ^ weight);
-    const uint32_t speed = PopCount(W0 & 0xF000000Fu);  // bits 0-3 and 28-31
+    const uint32_t u = BitCount(decisionWord ^ weight);
+    const uint32_t speed = BitCount(W0 & 0xF000000Fu);  // bits 0-3 and 28-31
     int32_t h = hormone + HormoneSpeedTable[speed] * (int32_t(u) - 16);
     const int32_t setPoint = 1536 + 1024 * int32_t((W0 >> 20) & 1u);
     h -= (h - setPoint) >> 5;

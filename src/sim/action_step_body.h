@@ -46,12 +46,12 @@ struct StepInputs {
 template <class Isa>
 inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* words, RandomState& rnd) {
     const uint32_t flipped = ~ownInput;
-    const uint32_t restMisses = PopCount(flipped ^ G[16]);
+    const uint32_t restMisses = BitCount(flipped ^ G[16]);
     const auto misses = Isa::DirectedMisses(G, flipped, words);  // choices 1 to 16
     const uint32_t fewest = std::min(Isa::FewestMisses(misses), restMisses);
     // bit k of the mask: choice k reaches the best score
     uint32_t reaching = (Isa::ChoicesWith(misses, fewest) << 1) | uint32_t(restMisses == fewest);
-    const uint32_t ties = PopCount(reaching);
+    const uint32_t ties = BitCount(reaching);
     if (ties > 1) {
         for (uint32_t pick = Draw(rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
     }
@@ -112,7 +112,7 @@ template <class Isa, bool Hormones, bool Genders>
 
     uint32_t newOutputFlag = 0;
     if (bcomActive) {
-        const uint32_t p = PopCount(decisionWord ^ G[23]);
+        const uint32_t p = BitCount(decisionWord ^ G[23]);
         newOutputFlag = p > 16 ? 1u : p < 16 ? 0u : (Coin(rnd) ? 1u : 0u);
     }
     w.EventCode[size_t(a)] = uint32_t(action);
@@ -137,7 +137,7 @@ template <class Isa, bool Hormones, bool Genders>
     x.OtherAlive = w.Alive[size_t(moveCell)] != 0;
 
     if (action == ActSwap || action == ActAvoid) {
-        SwapOrAvoid(w, a, moveCell, int32_t(PopCount(sensed.AlienMask())), pregnant, newOutputFlag, x);
+        SwapOrAvoid(w, a, moveCell, int32_t(BitCount(sensed.AlienMask())), pregnant, newOutputFlag, x);
     } else {
         // Fight and Share run on a record of the step's values; the closing
         // takes their energies and the target's state back.

@@ -9,7 +9,8 @@
 // action_step_avx2.cpp, and everything in it has internal linkage: each
 // variant compiles its own copy with its own instruction set, and the
 // linker can never hand one variant's copy (with AVX2 or POPCNT in it) to
-// another.
+// another. What the step calls from the engine's other headers (the
+// draws, WrapAdd, GenomeOf) is plain integer code.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -18,6 +19,10 @@
 
 namespace qv {
 namespace {
+
+// The number of set bits: one POPCNT in the vector variants, a library
+// call in the scalar one. (The step's own copy of world.h's PopCount.)
+inline uint32_t BitCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
 
 // Numbers the 15 possible (same, alien) pairs of a neighbourhood.
 constexpr uint8_t ContextTable[25] = {

@@ -107,7 +107,7 @@ struct ScalarStep {
         Misses misses;
         for (int d = 0; d < 4; ++d) {
             const uint32_t y = flipped ^ words[d];
-            for (int j = 0; j < 4; ++j) misses[size_t(4 * d + j)] = uint8_t(PopCount(y ^ G[17 + j]));
+            for (int j = 0; j < 4; ++j) misses[size_t(4 * d + j)] = uint8_t(BitCount(y ^ G[17 + j]));
         }
         return misses;
     }

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Runs bench_scheduler of several builds, or of one build under several
+# environments, in turns: round after round every entry once, so that all
+# share whatever else the machine is doing alike. Prints one line per run
+# and benchmark: round, label, benchmark, picks per second.
+#   bench/side_by_side.sh ROUNDS 'LABEL|BUILD FOLDER|ENVIRONMENT' ...
+# e.g. bench/side_by_side.sh 5 'new|build|' 'new sse4|build|QUILVANE_STEP=sse4' 'old|../old/build|'
+set -eu
+rounds=$1
+shift
+round=1
+while [ "$round" -le "$rounds" ]; do
+    for entry in "$@"; do
+        label=${entry%%|*}
+        rest=${entry#*|}
+        folder=${rest%%|*}
+        environment=${rest#*|}
+        env $environment "$folder/bench/bench_scheduler" --benchmark_repetitions=1 2>/dev/null |
+            awk -v r="$round" -v l="$label" '/^BM_/ {
+                for (i = 1; i <= NF; ++i) if ($i ~ /^items_per_second=/) { sub(/items_per_second=/, "", $i); print r "\t" l "\t" $1 "\t" $i }
+            }'
+    done
+    round=$((round + 1))
+done
