@@ -5,6 +5,7 @@
 # and benchmark: round, label, benchmark, picks per second.
 #   bench/side_by_side.sh ROUNDS 'LABEL|BUILD FOLDER|ENVIRONMENT' ...
 # e.g. bench/side_by_side.sh 5 'new|build|' 'new sse4|build|QUILVANE_STEP=sse4' 'old|../old/build|'
+# BENCH_ARGS adds options to every run, e.g. --benchmark_filter=Default.
 set -eu
 rounds=$1
 shift
@@ -15,7 +16,7 @@ while [ "$round" -le "$rounds" ]; do
         rest=${entry#*|}
         folder=${rest%%|*}
         environment=${rest#*|}
-        env $environment "$folder/bench/bench_scheduler" --benchmark_repetitions=1 2>/dev/null |
+        env $environment "$folder/bench/bench_scheduler" --benchmark_repetitions=1 ${BENCH_ARGS:-} 2>/dev/null |
             awk -v r="$round" -v l="$label" '/^BM_/ {
                 for (i = 1; i <= NF; ++i) if ($i ~ /^items_per_second=/) { sub(/items_per_second=/, "", $i); print r "\t" l "\t" $1 "\t" $i }
             }'

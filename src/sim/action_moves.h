@@ -80,7 +80,8 @@ inline void SwapOrAvoid(World& w, int32_t a, int32_t m, int32_t alienCount, bool
     if (w.P.NoMoves) return;
     // moving into an empty cell costs half
     const int32_t cost = x.OtherAlive ? w.D.ViscosityMoveCost : (w.D.ViscosityMoveCost >> 1);
-    if (x.OtherAlive && ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(m)[1]) > w.P.FightLimitSq && !AlienSwapAllowed(w, alienCount, pregnant)) {
+    const bool alienOccupant = x.OtherAlive && ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(m)[1]) > w.P.FightLimitSq;
+    if (alienOccupant && !AlienSwapAllowed(w, alienCount, pregnant)) {
         w.EventCode[size_t(a)] = EvStuck;
         return;
     }

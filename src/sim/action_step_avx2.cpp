@@ -1,4 +1,6 @@
-// The action step with AVX2, BMI1, BMI2 and POPCNT (src/sim/CMakeLists.txt gives the flags).
+// The action step with AVX2, BMI1, BMI2 and POPCNT: the one body over the
+// primitives of step_avx2.h, built with those instruction sets
+// (src/sim/CMakeLists.txt) and run only where the processor has them.
 #include "sim/step_avx2.h"
 
 #include "sim/action_step_body.h"

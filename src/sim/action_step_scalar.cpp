@@ -1,4 +1,6 @@
-// The action step in plain C++, the reference the others are compared with and the step of processors without SSE4.
+// The action step in plain C++: the reference the other variants are
+// compared with, and the step of processors without SSE4. Built for the
+// build's baseline (plain x86-64: POPCNT is a library call here).
 #include "sim/step_scalar.h"
 
 #include "sim/action_step_body.h"
