@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sim/world.h"
+
 namespace qv {
 
 namespace {
@@ -80,14 +82,19 @@ StepVariant StepTrial::Fastest() const {
 }
 
 StepChooser::StepChooser(std::vector<StepVariant> available, std::optional<StepVariant> forced)
-    : trial_(available),
-      // while the trial runs, single actions take the narrowest vector step
-      provisional_(available.size() > 1 ? available[1] : StepVariant::Scalar) {
+    : candidates_(std::move(available)),
+      forced_(forced.has_value()),
+      trial_(candidates_),
+      // until a trial has chosen, the narrowest vector step runs
+      provisional_(int(candidates_.size() > 1 ? candidates_[1] : StepVariant::Scalar)) {
     if (forced) Decide(*forced);
     else if (trial_.Done()) Decide(trial_.Fastest());
 }
 
-void StepChooser::Decide(StepVariant v) { chosen_.store(int(v), std::memory_order_release); }
+void StepChooser::Decide(StepVariant v) {
+    provisional_.store(int(v), std::memory_order_relaxed);
+    chosen_.store(int(v), std::memory_order_release);
+}
 
 std::optional<StepVariant> StepChooser::Chosen() const {
     const int v = chosen_.load(std::memory_order_acquire);
@@ -95,13 +102,28 @@ std::optional<StepVariant> StepChooser::Chosen() const {
     return StepVariant(v);
 }
 
-StepVariant StepChooser::Current() const { return Chosen().value_or(provisional_); }
+StepVariant StepChooser::Current() const {
+    return Chosen().value_or(StepVariant(provisional_.load(std::memory_order_relaxed)));
+}
 
 void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
-    if (const std::optional<StepVariant> chosen = Chosen()) return MakePicksWith(*chosen, w, rnd, count);
+    const std::optional<StepVariant> chosen = Chosen();
+    const bool stillValid = forced_ || candidates_.size() <= 1 ||
+                            chosenForSlots_.load(std::memory_order_relaxed) == w.SlotCount;
+    if (chosen && stillValid) return MakePicksWith(*chosen, w, rnd, count);
     std::unique_lock<std::mutex> lock(trialMutex_, std::try_to_lock);
-    if (!lock.owns_lock() || count < SmallestTimedBatch || trial_.Done())
-        return MakePicksWith(Current(), w, rnd, count);
+    if (!lock.owns_lock()) return MakePicksWith(Current(), w, rnd, count);
+    TimeBatch(w, rnd, count);
+}
+
+void StepChooser::TimeBatch(World& w, RandomState& rnd, uint32_t count) {
+    if (timedSlots_ != w.SlotCount) {
+        // a surface of another size: the last choice runs while the new trial is on
+        chosen_.store(-1, std::memory_order_release);
+        trial_ = StepTrial(candidates_);
+        timedSlots_ = w.SlotCount;
+    }
+    if (count < SmallestTimedBatch || trial_.Done()) return MakePicksWith(Current(), w, rnd, count);
     // The clock only measures; it decides nothing about the surface, since
     // every variant makes the same draws and writes the same values.
     const StepVariant v = trial_.Next();
@@ -109,7 +131,10 @@ void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
     MakePicksWith(v, w, rnd, count);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     trial_.Record(took.count() / double(count));
-    if (trial_.Done()) Decide(trial_.Fastest());
+    if (trial_.Done()) {
+        chosenForSlots_.store(w.SlotCount, std::memory_order_relaxed);
+        Decide(trial_.Fastest());
+    }
 }
 
 StepChooser& TheStepChooser() {

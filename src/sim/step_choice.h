@@ -2,10 +2,13 @@
 // Which variant of the action step runs. They all give the same results,
 // so the choice is only about time: unless QUILVANE_STEP forces one, each
 // variant the processor runs is timed on live batches of picks, in turns,
-// and the one with the lowest median time per pick is kept for the rest of
-// the process. (Instruction counts are no guide: on AMD's Zen processors
-// the AVX2 step executes a quarter fewer instructions than the SSE4 one
-// but is slower, its gathers being microcoded; bench/README.md.)
+// and the one with the lowest median time per pick is kept, until a
+// surface of another size is run, which is timed again: which step is
+// fastest depends on whether the arrays fit the caches. (Instruction
+// counts are no guide: on this AMD EPYC the AVX2 step executes a fifth
+// fewer instructions than the SSE4 one but is the slower on the default
+// surface, its gathers being microcoded, and the faster on the largest
+// preset, which waits on memory; bench/README.md.)
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -49,8 +52,9 @@ private:
 };
 
 // Runs batches of picks on the forced variant, or on the candidates in
-// turn until the trial has chosen. Safe to call from several threads: one
-// of them times its batches, the others run the provisional variant.
+// turn until the trial has chosen; a surface of another size starts a new
+// trial. Safe to call from several threads: one of them times its
+// batches, the others run the provisional variant.
 class StepChooser {
 public:
     // Batches smaller than this are run untimed: too short to measure.
@@ -63,11 +67,16 @@ public:
 
 private:
     void Decide(StepVariant v);
+    void TimeBatch(World& w, RandomState& rnd, uint32_t count);
 
-    StepTrial trial_;
+    const std::vector<StepVariant> candidates_;
+    const bool forced_;
+    StepTrial trial_;            // guarded by trialMutex_
+    int64_t timedSlots_ = -1;    // the surface size trial_ times; guarded by trialMutex_
     std::mutex trialMutex_;
+    std::atomic<int64_t> chosenForSlots_{-1};  // the surface size chosen_ was chosen on
     std::atomic<int> chosen_{-1};
-    StepVariant provisional_;
+    std::atomic<int> provisional_;
 };
 
 // The process's chooser, made at first use from this processor's variants

@@ -30,8 +30,8 @@ StepVariant RunTrial(StepTrial& trial, TimeOf timeOf) {
     return trial.Fastest();
 }
 
-std::unique_ptr<World> Seeded() {
-    auto w = test::MakeWorld(40, 30);
+std::unique_ptr<World> Seeded(int32_t columns = 40, int32_t rows = 30) {
+    auto w = test::MakeWorld(columns, rows);
     Seed(w->MainRandom, 17);
     InitialiseSurface(*w, InitRandom50);
     Seed(w->WorkerRandom, 23);
@@ -140,6 +140,27 @@ TEST(StepChoice, TimingOnLiveBatchesLeavesTheSurfaceTheScalarStepLeaves) {
     EXPECT_EQ(w->EventCode, reference->EventCode);
     EXPECT_EQ(w->WorkerRandom.Low, reference->WorkerRandom.Low);
     EXPECT_EQ(w->WorkerRandom.High, reference->WorkerRandom.High);
+}
+
+TEST(StepChoice, ASurfaceOfAnotherSizeIsTimedAgain) {
+    const std::vector<StepVariant> available = AvailableHere();
+    if (available.size() < 2) GTEST_SKIP() << "this machine runs the scalar step only";
+    const size_t trialBatches = available.size() * (StepTrial::WarmUpRounds + StepTrial::Rounds);
+    StepChooser chooser(available, std::nullopt);
+    auto small = Seeded(12, 10), large = Seeded(40, 30);
+    for (size_t i = 0; i < trialBatches; ++i) chooser.MakePicks(*small, small->WorkerRandom, 256);
+    ASSERT_TRUE(chooser.Chosen().has_value());
+    const StepVariant first = *chooser.Chosen();
+    chooser.MakePicks(*large, large->WorkerRandom, 256);
+    EXPECT_EQ(chooser.Chosen(), std::nullopt) << "timing the larger surface";
+    EXPECT_EQ(chooser.Current(), first) << "the last choice runs meanwhile";
+    for (size_t i = 1; i < trialBatches; ++i) chooser.MakePicks(*large, large->WorkerRandom, 256);
+    EXPECT_TRUE(chooser.Chosen().has_value());
+    // a forced variant is never timed
+    StepChooser forced(available, StepVariant::Scalar);
+    forced.MakePicks(*small, small->WorkerRandom, 256);
+    forced.MakePicks(*large, large->WorkerRandom, 256);
+    EXPECT_EQ(forced.Chosen(), StepVariant::Scalar);
 }
 
 TEST(StepChoice, TheStepDrawsFromTheRandomSourceItIsGiven) {
