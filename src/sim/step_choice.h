@@ -33,11 +33,14 @@ StepOverride ReadStepOverride(const char* value, std::span<const StepVariant> av
 // The timing of the candidates: one batch each in turn, Rounds turns
 // after one for warming up; the lowest median time per pick wins (the
 // median, because a batch now and then is slowed by whatever else the
-// machine does).
+// machine does). Batches differ in what their picks do, so it takes many:
+// with 24 turns the SSE4 and AVX2 steps, some 5-10% apart on this
+// machine, were told apart wrongly in one process of four; 200 turns of
+// three variants are about 600 batches, 150,000 picks, some 30 ms.
 class StepTrial {
 public:
     static constexpr int WarmUpRounds = 1;
-    static constexpr int Rounds = 24;
+    static constexpr int Rounds = 200;
 
     explicit StepTrial(std::vector<StepVariant> candidates);
     bool Done() const;
