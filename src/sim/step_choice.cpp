@@ -56,14 +56,23 @@ bool StepTrial::Done() const {
     return candidates_.size() <= 1 || turn_ >= candidates_.size() * size_t(WarmUpRounds + Rounds);
 }
 
+bool StepTrial::AtRoundStart() const { return candidates_.empty() || turn_ % candidates_.size() == 0; }
+
 StepVariant StepTrial::Next() const {
     return candidates_.empty() ? StepVariant::Scalar : candidates_[turn_ % candidates_.size()];
 }
 
 void StepTrial::Record(double nanosecondsPerPick) {
-    if (Done()) return;
-    if (turn_ >= candidates_.size() * size_t(WarmUpRounds))
-        samples_[turn_ % candidates_.size()].push_back(nanosecondsPerPick);
+    if (candidates_.size() <= 1) return;
+    const size_t n = candidates_.size();
+    if (turn_ >= n * size_t(WarmUpRounds)) {
+        std::vector<double>& kept = samples_[turn_ % n];
+        const size_t round = turn_ / n - size_t(WarmUpRounds);
+        if (kept.size() < size_t(Rounds))
+            kept.push_back(nanosecondsPerPick);
+        else
+            kept[round % size_t(Rounds)] = nanosecondsPerPick;  // the oldest
+    }
     ++turn_;
 }
 
@@ -81,12 +90,20 @@ StepVariant StepTrial::Fastest() const {
     return candidates_[best];
 }
 
-StepChooser::StepChooser(std::vector<StepVariant> available, std::optional<StepVariant> forced)
-    : candidates_(std::move(available)),
+std::vector<StepVariant> StepChooser::TimedAmong(const std::vector<StepVariant>& available) {
+    std::vector<StepVariant> vector;
+    for (StepVariant v : available)
+        if (v != StepVariant::Scalar) vector.push_back(v);
+    if (vector.empty()) vector.push_back(StepVariant::Scalar);
+    return vector;
+}
+
+StepChooser::StepChooser(const std::vector<StepVariant>& available, std::optional<StepVariant> forced)
+    : candidates_(TimedAmong(available)),
       forced_(forced.has_value()),
       trial_(candidates_),
-      // until a trial has chosen, the narrowest vector step runs
-      provisional_(int(candidates_.size() > 1 ? candidates_[1] : StepVariant::Scalar)) {
+      // until the first choice, the narrowest candidate runs
+      provisional_(int(candidates_[0])) {
     if (forced) Decide(*forced);
     else if (trial_.Done()) Decide(trial_.Fastest());
 }
@@ -108,9 +125,10 @@ StepVariant StepChooser::Current() const {
 
 void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
     const std::optional<StepVariant> chosen = Chosen();
-    const bool stillValid = forced_ || candidates_.size() <= 1 ||
-                            chosenForSlots_.load(std::memory_order_relaxed) == w.SlotCount;
-    if (chosen && stillValid) return MakePicksWith(*chosen, w, rnd, count);
+    if (chosen && (forced_ || candidates_.size() <= 1)) return MakePicksWith(*chosen, w, rnd, count);
+    const bool sameSurface = chosenForSlots_.load(std::memory_order_relaxed) == w.SlotCount;
+    if (chosen && sameSurface && untilRound_.fetch_sub(1, std::memory_order_relaxed) > 0)
+        return MakePicksWith(*chosen, w, rnd, count);
     std::unique_lock<std::mutex> lock(trialMutex_, std::try_to_lock);
     if (!lock.owns_lock()) return MakePicksWith(Current(), w, rnd, count);
     TimeBatch(w, rnd, count);
@@ -118,12 +136,12 @@ void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
 
 void StepChooser::TimeBatch(World& w, RandomState& rnd, uint32_t count) {
     if (timedSlots_ != w.SlotCount) {
-        // a surface of another size: the last choice runs while the new trial is on
+        // a surface of another size: the last choice runs until the new one
         chosen_.store(-1, std::memory_order_release);
         trial_ = StepTrial(candidates_);
         timedSlots_ = w.SlotCount;
     }
-    if (count < SmallestTimedBatch || trial_.Done()) return MakePicksWith(Current(), w, rnd, count);
+    if (count < SmallestTimedBatch) return MakePicksWith(Current(), w, rnd, count);
     // The clock only measures; it decides nothing about the surface, since
     // every variant makes the same draws and writes the same values.
     const StepVariant v = trial_.Next();
@@ -131,8 +149,9 @@ void StepChooser::TimeBatch(World& w, RandomState& rnd, uint32_t count) {
     MakePicksWith(v, w, rnd, count);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     trial_.Record(took.count() / double(count));
-    if (trial_.Done()) {
+    if (trial_.Done() && trial_.AtRoundStart()) {
         chosenForSlots_.store(w.SlotCount, std::memory_order_relaxed);
+        untilRound_.store(BatchesBetweenRounds, std::memory_order_relaxed);
         Decide(trial_.Fastest());
     }
 }

@@ -1,14 +1,18 @@
 #pragma once
 // Which variant of the action step runs. They all give the same results,
-// so the choice is only about time: unless QUILVANE_STEP forces one, each
-// variant the processor runs is timed on live batches of picks, in turns,
-// and the one with the lowest median time per pick is kept, until a
-// surface of another size is run, which is timed again: which step is
-// fastest depends on whether the arrays fit the caches. (Instruction
-// counts are no guide: on this AMD EPYC the AVX2 step executes a fifth
-// fewer instructions than the SSE4 one but is the slower on the default
-// surface, its gathers being microcoded, and the faster on the largest
-// preset, which waits on memory; bench/README.md.)
+// so the choice is only about time: unless QUILVANE_STEP forces one, the
+// vector variants the processor runs are timed on live batches of picks,
+// in turns, and the one with the lowest median time per pick runs. The
+// timing goes on, one round every BatchesBetweenRounds batches, over a
+// window of the latest rounds, since a freshly seeded surface and one in
+// its steady state need not favour the same step; a surface of another
+// size starts again (the fastest step depends on whether the arrays fit
+// the caches). The scalar step is timed only where no vector step runs:
+// built without POPCNT it is 1.5 to 2 times slower than either.
+// (Instruction counts are no guide: on this AMD EPYC the AVX2 step
+// executes a fifth fewer instructions than the SSE4 one but is about 10%
+// slower on the steady default surface, its gathers being microcoded;
+// bench/README.md.)
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -30,43 +34,53 @@ struct StepOverride {
 };
 StepOverride ReadStepOverride(const char* value, std::span<const StepVariant> available);
 
-// The timing of the candidates: one batch each in turn, Rounds turns
-// after one for warming up; the lowest median time per pick wins (the
-// median, because a batch now and then is slowed by whatever else the
-// machine does). Batches differ in what their picks do, so it takes many:
-// with 24 turns the SSE4 and AVX2 steps, some 5-10% apart on this
-// machine, were told apart wrongly in one process of four; 200 turns of
-// three variants are about 600 batches, 150,000 picks, some 30 ms.
+// The timing of the candidates: one batch each in turn, WarmUpRounds
+// turns first that are not kept, then Rounds turns before the first
+// choice; later turns replace the oldest. The lowest median time per pick
+// wins (the median, because a batch now and then is slowed by whatever
+// else the machine does). Batches differ in what their picks do, so it
+// takes many: with 24 turns the SSE4 and AVX2 steps were told apart
+// wrongly in one process of four; 200 turns of two variants are 400
+// batches, about 100,000 picks, some 20 ms.
 class StepTrial {
 public:
     static constexpr int WarmUpRounds = 1;
     static constexpr int Rounds = 200;
 
     explicit StepTrial(std::vector<StepVariant> candidates);
-    bool Done() const;
+    bool Done() const;                         // the first choice can be made
+    bool AtRoundStart() const;                 // every candidate has had as many turns
     StepVariant Next() const;                  // the variant to time on the next batch
     void Record(double nanosecondsPerPick);    // the time of that batch
-    StepVariant Fastest() const;               // the winner (so far)
+    StepVariant Fastest() const;               // the winner over the kept turns
 
 private:
     std::vector<StepVariant> candidates_;
-    std::vector<std::vector<double>> samples_;  // by candidate
+    std::vector<std::vector<double>> samples_;  // by candidate, at most Rounds each
     size_t turn_ = 0;                           // batches recorded
 };
 
-// Runs batches of picks on the forced variant, or on the candidates in
-// turn until the trial has chosen; a surface of another size starts a new
-// trial. Safe to call from several threads: one of them times its
-// batches, the others run the provisional variant.
+// Runs batches of picks on the forced variant, or on the one timed
+// fastest, timing the candidates on some of them. Safe to call from
+// several threads: one of them times its batches, the others run the
+// current variant meanwhile.
 class StepChooser {
 public:
     // Batches smaller than this are run untimed: too short to measure.
     static constexpr uint32_t SmallestTimedBatch = 64;
+    // After the first choice, one timed round every so many batches: on
+    // the default surface a round each 3 time steps, a window of 200
+    // rounds covering the last 700 or so.
+    static constexpr int BatchesBetweenRounds = 64;
 
-    StepChooser(std::vector<StepVariant> available, std::optional<StepVariant> forced);
+    // The candidates: the vector variants among available, or the scalar
+    // one when there is none.
+    static std::vector<StepVariant> TimedAmong(const std::vector<StepVariant>& available);
+
+    StepChooser(const std::vector<StepVariant>& available, std::optional<StepVariant> forced);
     void MakePicks(World& w, RandomState& rnd, uint32_t count);
-    std::optional<StepVariant> Chosen() const;
-    StepVariant Current() const;  // the chosen variant, or the provisional one
+    std::optional<StepVariant> Chosen() const;  // nothing before the first choice on this surface
+    StepVariant Current() const;                // the chosen variant, or the provisional one
 
 private:
     void Decide(StepVariant v);
@@ -78,6 +92,7 @@ private:
     int64_t timedSlots_ = -1;    // the surface size trial_ times; guarded by trialMutex_
     std::mutex trialMutex_;
     std::atomic<int64_t> chosenForSlots_{-1};  // the surface size chosen_ was chosen on
+    std::atomic<int> untilRound_{BatchesBetweenRounds};
     std::atomic<int> chosen_{-1};
     std::atomic<int> provisional_;
 };

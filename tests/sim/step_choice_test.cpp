@@ -95,12 +95,27 @@ TEST(StepChoice, TheFastestWinsWhicheverItIs) {
     }
 }
 
-TEST(StepChoice, OneCandidateIsChosenWithoutTiming) {
-    StepTrial trial({StepVariant::Scalar});
-    EXPECT_TRUE(trial.Done());
-    EXPECT_EQ(trial.Fastest(), StepVariant::Scalar);
-    StepChooser chooser({StepVariant::Scalar}, std::nullopt);
-    EXPECT_EQ(chooser.Chosen(), StepVariant::Scalar);
+TEST(StepChoice, TheKeptTurnsFollowTheSurface) {
+    // after the first choice, later turns replace the oldest: a step that
+    // becomes the faster one is chosen once it is so over most of the window
+    StepTrial trial(NoAvx2);
+    RunTrial(trial, [](StepVariant v, int) { return v == StepVariant::Scalar ? 10.0 : 12.0; });
+    ASSERT_EQ(trial.Fastest(), StepVariant::Scalar);
+    const auto slowerScalar = [&](int rounds) {
+        for (int i = 0; i < 2 * rounds; ++i) trial.Record(trial.Next() == StepVariant::Scalar ? 14.0 : 12.0);
+    };
+    slowerScalar(StepTrial::Rounds / 2 - 1);
+    EXPECT_EQ(trial.Fastest(), StepVariant::Scalar) << "still faster in most of the window";
+    slowerScalar(2);
+    EXPECT_EQ(trial.Fastest(), StepVariant::Sse4);
+}
+
+TEST(StepChoice, TheScalarStepIsTimedOnlyWhereNoVectorStepRuns) {
+    EXPECT_EQ(StepChooser::TimedAmong(Every), (std::vector<StepVariant>{StepVariant::Sse4, StepVariant::Avx2}));
+    EXPECT_EQ(StepChooser::TimedAmong({StepVariant::Scalar}), std::vector<StepVariant>{StepVariant::Scalar});
+    // one candidate: chosen without timing
+    EXPECT_EQ(StepChooser(NoAvx2, std::nullopt).Chosen(), StepVariant::Sse4);
+    EXPECT_EQ(StepChooser({StepVariant::Scalar}, std::nullopt).Chosen(), StepVariant::Scalar);
 }
 
 TEST(StepChoice, AForcedVariantIsChosenAtOnce) {
