@@ -39,9 +39,10 @@ StepOverride ReadStepOverride(const char* value, std::span<const StepVariant> av
 // choice; later turns replace the oldest. The lowest median time per pick
 // wins (the median, because a batch now and then is slowed by whatever
 // else the machine does). Batches differ in what their picks do, so it
-// takes many: with 24 turns the SSE4 and AVX2 steps were told apart
-// wrongly in one process of four; 200 turns of two variants are 400
-// batches, about 100,000 picks, some 20 ms.
+// takes many: 200 turns of two variants are 400 batches, about 100,000
+// picks, some 20 ms. Timed on the first batches alone, a freshly seeded
+// default surface chose AVX2 in 3 processes of 7 here, although SSE4 is
+// the faster on the steady surface; hence the timing that goes on.
 class StepTrial {
 public:
     static constexpr int WarmUpRounds = 1;
@@ -69,8 +70,8 @@ public:
     // Batches smaller than this are run untimed: too short to measure.
     static constexpr uint32_t SmallestTimedBatch = 64;
     // After the first choice, one timed round every so many batches: on
-    // the default surface a round each 3 time steps, a window of 200
-    // rounds covering the last 700 or so.
+    // the default surface (79 batches a time step) about one a time step,
+    // the window of 200 rounds covering the last 170 steps or so.
     static constexpr int BatchesBetweenRounds = 64;
 
     // The candidates: the vector variants among available, or the scalar
