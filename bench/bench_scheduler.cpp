@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "sim/action_step.h"
 #include "steady_surface.h"
 
 namespace {
@@ -28,6 +31,9 @@ void RunOneStepAtATime(benchmark::State& state, qv::World& w) {
     for (auto _ : state) picks += qv::RunSteps(w, control, limits).Picks;
     state.SetItemsProcessed(int64_t(picks));
     state.counters["cells"] = double(w.CellCount);
+    // the variant of the action step that ran: forced, or chosen by its time
+    const std::optional<qv::StepVariant> chosen = qv::ChosenStepVariant();
+    state.SetLabel(std::string("step ") + (chosen ? qv::StepVariantName(*chosen) : "not yet chosen"));
 }
 
 void BM_PicksDefaultSurface(benchmark::State& state) { RunOneStepAtATime(state, DefaultSurface()); }

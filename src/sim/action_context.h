@@ -4,6 +4,7 @@
 // only for the step, on the worker's stack.
 #include <cstdint>
 
+#include "sim/parameters.h"
 #include "sim/random.h"
 #include "sim/world.h"
 
@@ -11,10 +12,14 @@ namespace qv {
 
 enum Actions : int32_t { ActRest = 0, ActSwap = 1, ActAvoid = 2, ActFight = 3, ActShare = 4 };
 
+// (Internal linkage, compiled into each variant of the step: see
+// step_common.h.)
+namespace {
+
 // What Fight and Share read and change. The common path of the step keeps
 // its working values in locals; this record is filled only for those two
 // actions, whose paths are longer and rarer, and holds only what cannot be
-// read again cheaply.
+// read again cheaply. rnd is the random source the step draws from.
 struct StepContext {
     World& w;
     RandomState& rnd;
@@ -36,10 +41,7 @@ struct StepContext {
     int32_t AlienCount() const { return __builtin_popcount(NeighbourMasks >> 4); }
 };
 
-// The paths of Fight and Share; both return into the closing.
-void FightPath(StepContext& s);
-void SharePath(StepContext& s);
-
 inline uint32_t EnergyStep(uint32_t field) { return uint32_t(EnergyStepTable[field & 15u]); }
 
+}  // namespace
 }  // namespace qv

@@ -2,15 +2,18 @@
 // The second half of every action: energy and hormone accounting, Swap and
 // Avoid, and the closing (tax, write-back, death by exhaustion). Inline:
 // this is the hot path of every step, and its working values should stay
-// in registers.
+// in registers. (Internal linkage, compiled into each variant of the step:
+// see step_common.h.)
 #include <algorithm>
 #include <utility>
 
 #include "sim/action_context.h"
 #include "sim/arith.h"
 #include "sim/colour.h"
+#include "sim/step_common.h"
 
 namespace qv {
+namespace {
 
 struct Working {
     int32_t OwnEnergy = 0, OwnHormone = 0;
@@ -24,8 +27,8 @@ inline int32_t ClampLevel(int32_t v) { return std::clamp(v, 0, 4095); }
 // The hormone follows the genome's adjustment weight, then relaxes by 1/32
 // toward its set point, 1536 or 2560 with bit 20 set.
 inline int32_t HormoneDynamics(int32_t hormone, uint32_t W0, uint32_t decisionWord, uint32_t weight) {
-    const uint32_t u = PopCount(decisionWord ^ weight);
-    const uint32_t speed = PopCount(W0 & 0xF000000Fu);  // bits 0-3 and 28-31
+    const uint32_t u = BitCount(decisionWord ^ weight);
+    const uint32_t speed = BitCount(W0 & 0xF000000Fu);  // bits 0-3 and 28-31
     int32_t h = hormone + HormoneSpeedTable[speed] * (int32_t(u) - 16);
     const int32_t setPoint = 1536 + 1024 * int32_t((W0 >> 20) & 1u);
     h -= (h - setPoint) >> 5;
@@ -77,7 +80,8 @@ inline void SwapOrAvoid(World& w, int32_t a, int32_t m, int32_t alienCount, bool
     if (w.P.NoMoves) return;
     // moving into an empty cell costs half
     const int32_t cost = x.OtherAlive ? w.D.ViscosityMoveCost : (w.D.ViscosityMoveCost >> 1);
-    if (x.OtherAlive && ColourDistance(w, a, m) > w.P.FightLimitSq && !AlienSwapAllowed(w, alienCount, pregnant)) {
+    const bool alienOccupant = x.OtherAlive && ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(m)[1]) > w.P.FightLimitSq;
+    if (alienOccupant && !AlienSwapAllowed(w, alienCount, pregnant)) {
         w.EventCode[size_t(a)] = EvStuck;
         return;
     }
@@ -134,4 +138,5 @@ inline void Closing(World& w, int32_t action, int32_t a, int32_t m, Working& x, 
         StarveIfExhausted(w, a, x.OwnEnergy);
 }
 
+}  // namespace
 }  // namespace qv

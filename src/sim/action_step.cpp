@@ -1,189 +1,95 @@
-// One action step: death by age, the senses and the choice, then rest,
-// move, fight or share and the closing. Every sense switches a genome word
-// into an input word by exclusive or; every possible action is scored by
-// how many bits agree with its weights.
-//
-// The step and the pick loop are compiled three times on x86-64: plain
-// scalar code, vector code for the instruction set the build targets
-// (SSE4), and vector code with AVX2 for the machines that have it (gathers
-// and wider bit counts take far fewer instructions). The fastest available
-// is chosen once, at the first pick; all make the same draws and write the
-// same values.
+// Runs one variant of the action step: which ones this build holds and this
+// processor runs, and the calls into each (the variants themselves are in
+// action_step_scalar.cpp, action_step_sse4.cpp and action_step_avx2.cpp).
 #include "sim/action_step.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdlib>
-
-#include "sim/action_context.h"
-#include "sim/action_moves.h"
-#include "sim/colour.h"
-
-// The vector variants need SSE4.1 and SSSE3 from the build's target.
-#if defined(__x86_64__) && defined(__SSE4_1__) && defined(__SSSE3__) && !defined(QV_NO_VECTOR_STEP)
-#include <immintrin.h>
-#define QV_HAVE_VECTOR_STEP 1
-#endif
+#include "sim/step_choice.h"
+#include "sim/step_variants.h"
+#include "sim/world.h"
 
 namespace qv {
 
 namespace {
 
-// Numbers the 15 possible (same, alien) pairs of a neighbourhood.
-constexpr uint8_t ContextTable[25] = {
-    0, 1, 2, 3, 4,      //
-    5, 6, 7, 8, 8,      //
-    9, 10, 11, 11, 11,  //
-    12, 13, 13, 13, 13, //
-    14, 0, 1, 2, 3};
-
-// Energy and hormone levels enter as two words: level / 1024 is 1 or 2,
-// and level / 1024 is 2 or more.
-inline uint32_t LevelInput(uint32_t level, uint32_t lowWord, uint32_t highWord) {
-    const uint32_t q = level >> 10;
-    uint32_t s = 0;
-    if (q == 1 || q == 2) s ^= lowWord;
-    if (q >= 2) s ^= highWord;
-    return s;
-}
-
-// The 15 context numbers by the masks of same-species neighbours (bits 0-3)
-// and aliens (bits 4-7): a neighbour is never both.
-constexpr std::array<uint8_t, 256> ContextByMasksTable() {
-    std::array<uint8_t, 256> t{};
-    for (uint32_t same = 0; same < 16; ++same)
-        for (uint32_t alien = 0; alien < 16; ++alien)
-            t[same | (alien << 4)] = ContextTable[std::popcount(same) * 5 + std::popcount(alien)];
-    return t;
-}
-constexpr std::array<uint8_t, 256> ContextByMasks = ContextByMasksTable();
-
-// The same by pairs: bit 2d for a same-species neighbour d, bit 2d + 1 for
-// an alien one.
-constexpr std::array<uint8_t, 256> ContextByPairsTable() {
-    std::array<uint8_t, 256> t{};
-    for (uint32_t pairs = 0; pairs < 256; ++pairs)
-        t[pairs] = ContextTable[std::popcount(pairs & 0x55u) * 5 + std::popcount(pairs & 0xAAu)];
-    return t;
-}
-constexpr std::array<uint8_t, 256> ContextByPairs = ContextByPairsTable();
-
-// Death by age, for the picks of one batch (the clock does not move within
-// it): the age Clock + 100000 - BirthStamp, as an unsigned word, beyond
-// Lifespan. Without lifespans no age reaches the threshold.
-struct AgeTest {
-    uint32_t ClockStamp;
-    uint64_t Threshold;  // the smallest age that dies
-    explicit AgeTest(const World& w)
-        : ClockStamp(uint32_t(w.Clock) + BirthOffset),
-          Threshold(!w.P.LifespanOn ? uint64_t(1) << 32 : w.P.Lifespan < 0 ? 0 : uint64_t(w.P.Lifespan) + 1) {}
-    bool TooOld(uint32_t birthStamp) const { return uint64_t(ClockStamp - birthStamp) >= Threshold; }
-};
-
-}  // namespace
-}  // namespace qv
-
-// The scalar variant, for builds without SSE4 and as the reference the
-// tests compare the others with.
-#define QV_STEP_NS plain
-#define QV_STEP_VECTOR 0
-#define QV_STEP_WIDE 0
-#include "sim/action_step_body.h"
-#undef QV_STEP_NS
-#undef QV_STEP_VECTOR
-#undef QV_STEP_WIDE
-
-#ifdef QV_HAVE_VECTOR_STEP
-#define QV_STEP_NS narrow
-#define QV_STEP_VECTOR 1
-#define QV_STEP_WIDE 0
-#include "sim/action_step_body.h"
-#undef QV_STEP_NS
-#undef QV_STEP_WIDE
-
-#if defined(__GNUC__) || defined(__clang__)
-#define QV_HAVE_WIDE_STEP 1
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2"))), apply_to = function)
+// The vector variants are built on x86-64 only (src/sim/CMakeLists.txt
+// defines QV_VECTOR_STEPS there).
+#ifdef QV_VECTOR_STEPS
+constexpr bool VectorStepsBuilt = true;
 #else
-#pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2")
-#endif
-#define QV_STEP_NS wide
-#define QV_STEP_WIDE 1
-#include "sim/action_step_body.h"
-#undef QV_STEP_NS
-#undef QV_STEP_WIDE
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-#endif
-#undef QV_STEP_VECTOR
+constexpr bool VectorStepsBuilt = false;
 #endif
 
-namespace qv {
-
-namespace {
-
-bool WideStepSupported() {
-#ifdef QV_HAVE_WIDE_STEP
+bool ProcessorHas(StepVariant v) {
+#ifdef QV_VECTOR_STEPS
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    switch (v) {
+        case StepVariant::Sse4: return __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("popcnt");
+        case StepVariant::Avx2:
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+        default: return true;
+    }
 #else
-    return false;
+    return v == StepVariant::Scalar;
 #endif
 }
 
-// The fastest variant here. QUILVANE_NARROW_STEP in the environment keeps
-// the AVX2 variant out (to compare the two).
-StepVariant ChooseVariant() {
-    if (WideStepSupported() && std::getenv("QUILVANE_NARROW_STEP") == nullptr) return StepVariant::Avx2;
-    return StepVariantAvailable(StepVariant::Sse4) ? StepVariant::Sse4 : StepVariant::Scalar;
-}
-
-StepVariant ChosenVariant() {
-    static const StepVariant chosen = ChooseVariant();
-    return chosen;
-}
+// A variant the processor lacks is replaced by the scalar one.
+StepVariant Runnable(StepVariant v) { return StepVariantAvailable(v) ? v : StepVariant::Scalar; }
 
 }  // namespace
+
+const char* StepVariantName(StepVariant v) {
+    switch (v) {
+        case StepVariant::Sse4: return "sse4";
+        case StepVariant::Avx2: return "avx2";
+        default: return "scalar";
+    }
+}
 
 bool StepVariantAvailable(StepVariant v) {
+    static const bool sse4 = VectorStepsBuilt && ProcessorHas(StepVariant::Sse4);
+    static const bool avx2 = VectorStepsBuilt && ProcessorHas(StepVariant::Avx2);
     switch (v) {
         case StepVariant::Scalar: return true;
-#ifdef QV_HAVE_VECTOR_STEP
-        case StepVariant::Sse4: return true;
-        case StepVariant::Avx2: return WideStepSupported();
+        case StepVariant::Sse4: return sse4;
+        case StepVariant::Avx2: return avx2;
+    }
+    return false;
+}
+
+void ActBiotWith(StepVariant v, World& w, RandomState& rnd, int32_t a) {
+    switch (Runnable(v)) {
+#ifdef QV_VECTOR_STEPS
+        case StepVariant::Avx2: return ActBiotAvx2(w, rnd, a);
+        case StepVariant::Sse4: return ActBiotSse4(w, rnd, a);
 #endif
-        default: return false;
+        default: return ActBiotScalar(w, rnd, a);
     }
 }
 
-void ActBiotWith(StepVariant v, World& w, int32_t a) {
-    switch (v) {
-#ifdef QV_HAVE_VECTOR_STEP
-        case StepVariant::Avx2: return wide::ActOnce(w, a);
-        case StepVariant::Sse4: return narrow::ActOnce(w, a);
+void MakePicksWith(StepVariant v, World& w, RandomState& rnd, uint32_t count) {
+    switch (Runnable(v)) {
+#ifdef QV_VECTOR_STEPS
+        case StepVariant::Avx2: return MakePicksAvx2(w, rnd, count);
+        case StepVariant::Sse4: return MakePicksSse4(w, rnd, count);
 #endif
-        default: return plain::ActOnce(w, a);
+        default: return MakePicksScalar(w, rnd, count);
     }
 }
 
-void MakePicksWith(StepVariant v, World& w, uint32_t count) {
-    switch (v) {
-#ifdef QV_HAVE_VECTOR_STEP
-        case StepVariant::Avx2: return wide::MakePicks(w, count);
-        case StepVariant::Sse4: return narrow::MakePicks(w, count);
-#endif
-        default: return plain::MakePicks(w, count);
-    }
-}
+void ActBiotWith(StepVariant v, World& w, int32_t a) { ActBiotWith(v, w, w.WorkerRandom, a); }
 
-void ActBiot(World& w, int32_t a) { ActBiotWith(ChosenVariant(), w, a); }
+void MakePicksWith(StepVariant v, World& w, uint32_t count) { MakePicksWith(v, w, w.WorkerRandom, count); }
 
-void MakePicks(World& w, uint32_t count) { MakePicksWith(ChosenVariant(), w, count); }
+void ActBiot(World& w, RandomState& rnd, int32_t a) { ActBiotWith(TheStepChooser().Current(), w, rnd, a); }
+
+void ActBiot(World& w, int32_t a) { ActBiot(w, w.WorkerRandom, a); }
+
+void MakePicks(World& w, RandomState& rnd, uint32_t count) { TheStepChooser().MakePicks(w, rnd, count); }
+
+void MakePicks(World& w, uint32_t count) { MakePicks(w, w.WorkerRandom, count); }
+
+std::optional<StepVariant> ChosenStepVariant() { return TheStepChooser().Chosen(); }
 
 }  // namespace qv

@@ -2,23 +2,38 @@
 // One action of the living biot in slot a: death by age, senses, decision,
 // then rest, move, fight or share, closed by tax, write-back and exhaustion.
 #include <cstdint>
+#include <optional>
 
 namespace qv {
 
 struct World;
+struct RandomState;
 
+// The step draws from rnd; the forms without it draw from w.WorkerRandom.
 void ActBiot(World& w, int32_t a);
+void ActBiot(World& w, RandomState& rnd, int32_t a);
 
 // Makes count picks of the scheduler: uniform draws over the real cells,
 // each living biot drawn acting. Nothing is drawn without a surface.
 void MakePicks(World& w, uint32_t count);
+void MakePicks(World& w, RandomState& rnd, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.
-// The tests run each one available on this machine; a variant the
-// processor lacks must not be asked for.
+// MakePicks and ActBiot run the one the environment's QUILVANE_STEP names
+// (scalar, sse4 or avx2) or else the fastest in time on the first batches
+// (step_choice.h). A variant the processor lacks is never run: asked for,
+// the scalar step runs in its place.
 enum class StepVariant { Scalar, Sse4, Avx2 };
+inline constexpr StepVariant AllStepVariants[] = {StepVariant::Scalar, StepVariant::Sse4, StepVariant::Avx2};
+const char* StepVariantName(StepVariant v);  // "scalar", "sse4", "avx2"
 bool StepVariantAvailable(StepVariant v);
 void ActBiotWith(StepVariant v, World& w, int32_t a);
+void ActBiotWith(StepVariant v, World& w, RandomState& rnd, int32_t a);
 void MakePicksWith(StepVariant v, World& w, uint32_t count);
+void MakePicksWith(StepVariant v, World& w, RandomState& rnd, uint32_t count);
+
+// The variant MakePicks now runs: the forced one, or the fastest once the
+// timing is over; nothing while the variants are still being timed.
+std::optional<StepVariant> ChosenStepVariant();
 
 }  // namespace qv

@@ -66,7 +66,8 @@ struct VectorCase {
 
 }  // namespace
 
-// Run as the machine chooses (AVX2 where it can) and kept to SSE4.
+// Run with the step the program chooses and with each variant forced (a
+// variant this processor lacks is refused and the choice runs instead).
 TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
     const VectorCase cases[] = {
         {"init-m0-s1-48x32.qvf", "", "init --mode 0 --seed 1 --size 48x32 --out FILE"},
@@ -76,7 +77,7 @@ TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
         {"run-hormones-genders-s4-150steps.qvf", "in-hormones-genders.qvf", "run FILE --seed 4 --steps 150"},
         {"run-budding-s5-77777picks.qvf", "in-budding.qvf", "run FILE --seed 5 --picks 77777"},
     };
-    for (const char* environment : {"", "QUILVANE_NARROW_STEP=1"}) {
+    for (const char* environment : {"", "QUILVANE_STEP=scalar", "QUILVANE_STEP=sse4", "QUILVANE_STEP=avx2"}) {
         for (const VectorCase& c : cases) {
             test::ScratchFolder scratch("qv-vectors");
             const std::string file = scratch / "surface.qvf";
@@ -95,6 +96,18 @@ TEST(ReferenceSurfaces, EngineReproducesEveryOne) {
                 << c.produce << " " << environment;
         }
     }
+}
+
+TEST(ReferenceSurfaces, AnUnknownStepIsRefusedAndChangesNothing) {
+    test::ScratchFolder scratch("qv-vectors");
+    const std::string file = scratch / "surface.qvf";
+    std::error_code error;
+    std::filesystem::copy_file(Vectors + "/init-m0-s1-48x32.qvf", file, error);
+    ASSERT_FALSE(error) << error.message();
+    const test::CliOutcome o = test::RunCli("run '" + file + "' --seed 2 --steps 100", scratch, "QUILVANE_STEP=fastest");
+    ASSERT_EQ(o.ExitCode, 0) << o.Stderr;
+    EXPECT_NE(o.Stderr.find("QUILVANE_STEP=fastest: unknown step"), std::string::npos) << o.Stderr;
+    EXPECT_EQ(FirstDifference(test::ReadBytes(file), ReferenceBytes("run-m0-s1-then-s2-100steps.qvf")), "");
 }
 
 TEST(ReferenceSurfaces, ComparisonSeesAChangedField) {

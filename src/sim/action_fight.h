@@ -1,5 +1,8 @@
+#pragma once
 // Fight: the acting biot gains energy from a neighbour, gives birth or buds
 // into the target cell when it prevails, and pays the target when it loses.
+// (A header of the step, compiled into each of its variants with internal
+// linkage: see step_common.h.)
 #include <algorithm>
 
 #include "sim/action_context.h"
@@ -8,7 +11,6 @@
 #include "sim/genome_ops.h"
 
 namespace qv {
-
 namespace {
 
 struct FightOutcome {
@@ -16,7 +18,7 @@ struct FightOutcome {
     bool JitterChild = false;
 };
 
-bool IsKin(const StepContext& s) {
+inline bool IsKin(const StepContext& s) {
     const Parameters& p = s.w.P;
     if (s.TargetDistance < p.SpeciesRadiusSq) return p.SsfGenetic ? ((s.W0() >> 4) & 1u) : p.SsfDefault;
     return s.TargetDistance < p.FightLimitSq;
@@ -25,7 +27,7 @@ bool IsKin(const StepContext& s) {
 // An alien is attacked only by a pregnant biot surrounded by three aliens
 // and no related biot, and then only under the Straight, hormone-gap and
 // Central rules.
-FightOutcome AgainstAlien(const StepContext& s) {
+inline FightOutcome AgainstAlien(const StepContext& s) {
     const World& w = s.w;
     const Parameters& p = w.P;
     FightOutcome out;
@@ -54,7 +56,7 @@ FightOutcome AgainstAlien(const StepContext& s) {
     return out;
 }
 
-FightOutcome DecideFight(const StepContext& s) {
+inline FightOutcome DecideFight(const StepContext& s) {
     const Parameters& p = s.w.P;
     if (!s.OtherAlive) return {};
     if (IsKin(s)) {
@@ -68,12 +70,12 @@ FightOutcome DecideFight(const StepContext& s) {
     return AgainstAlien(s);
 }
 
-uint32_t KillMark(const StepContext& s, uint32_t sameMark) {
+inline uint32_t KillMark(const StepContext& s, uint32_t sameMark) {
     if (s.TargetDistance < s.w.P.SpeciesRadiusSq) return sameMark;
     return s.TargetDistance < s.w.P.FightLimitSq ? EvXKill : EvAKill;
 }
 
-void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
+inline void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
     World& w = s.w;
     const size_t a = size_t(s.a), t = size_t(s.TargetCell);
     const int32_t e = int32_t(EnergyStep(s.W0() >> 16));  // EMATE
@@ -97,7 +99,7 @@ void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
 }
 
 // A bud can only replace a weaker biot, and only with energy to spare.
-void Bud(StepContext& s, int32_t stake) {
+inline void Bud(StepContext& s, int32_t stake) {
     World& w = s.w;
     const size_t a = size_t(s.a), t = size_t(s.TargetCell);
     const int32_t e = int32_t(EnergyStep(s.W0() >> 24));  // EBUD
@@ -127,7 +129,7 @@ void Bud(StepContext& s, int32_t stake) {
     w.EventCode[t] = EvBirth;
 }
 
-void Drain(StepContext& s, int32_t stake) {
+inline void Drain(StepContext& s, int32_t stake) {
     World& w = s.w;
     stake = std::min(stake, s.OtherEnergy);
     if (WrapAdd(s.OwnEnergy, stake) > 4095) stake = 4095 - s.OwnEnergy;
@@ -142,16 +144,14 @@ void Drain(StepContext& s, int32_t stake) {
     }
 }
 
-void PayTarget(StepContext& s, int32_t stake) {
+inline void PayTarget(StepContext& s, int32_t stake) {
     stake = std::min(stake, s.OwnEnergy);
     if (WrapAdd(s.OtherEnergy, stake) > 4095) stake = 4095 - s.OtherEnergy;
     s.OwnEnergy = WrapSub(s.OwnEnergy, stake);
     s.OtherEnergy = WrapAdd(s.OtherEnergy, stake);
 }
 
-}  // namespace
-
-void FightPath(StepContext& s) {
+inline void FightPath(StepContext& s) {
     const Parameters& p = s.w.P;
     int32_t stake = p.FightAmount;
     if (p.FightProportional)
@@ -167,4 +167,5 @@ void FightPath(StepContext& s) {
         Drain(s, stake);
 }
 
+}  // namespace
 }  // namespace qv

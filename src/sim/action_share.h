@@ -1,6 +1,9 @@
+#pragma once
 // Share: the acting biot hands energy to a living neighbour; a suitable
 // partner of its own species is first made pregnant with a crossover of
 // both genomes.
+// (A header of the step, compiled into each of its variants with internal
+// linkage: see step_common.h.)
 #include <algorithm>
 
 #include "sim/action_context.h"
@@ -9,10 +12,9 @@
 #include "sim/genome_ops.h"
 
 namespace qv {
-
 namespace {
 
-bool WillMate(const StepContext& s) {
+inline bool WillMate(const StepContext& s) {
     const World& w = s.w;
     const Parameters& p = w.P;
     const size_t t = size_t(s.TargetCell);
@@ -29,7 +31,7 @@ bool WillMate(const StepContext& s) {
     return true;
 }
 
-uint32_t EmbryoRate(StepContext& s, uint32_t m1, uint32_t m2) {
+inline uint32_t EmbryoRate(StepContext& s, uint32_t m1, uint32_t m2) {
     uint32_t m = (m1 + m2) / 2;
     if ((m1 + m2) & 1u) m += Draw(s.rnd, 2);  // round up or down with equal chance
     if (s.w.P.MutationMode != 0 && Draw(s.rnd, 8) == 0) {
@@ -42,7 +44,7 @@ uint32_t EmbryoRate(StepContext& s, uint32_t m1, uint32_t m2) {
     return m;
 }
 
-void OnePointCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const uint32_t* partner) {
+inline void OnePointCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const uint32_t* partner) {
     const uint32_t cut = 1 + Draw(s.rnd, 34);
     const bool ownFirst = Coin(s.rnd);
     const uint32_t* first = ownFirst ? own : partner;
@@ -51,7 +53,7 @@ void OnePointCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const u
     for (uint32_t i = cut; i < uint32_t(UsedGenomeWords); ++i) e[i] = second[i];
 }
 
-void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const uint32_t* partner) {
+inline void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const uint32_t* partner) {
     const uint32_t k = 1 + Draw(s.rnd, 31);
     uint32_t maskOwn, maskPartner;
     if (Coin(s.rnd)) {
@@ -65,7 +67,7 @@ void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const ui
     e[0] = Coin(s.rnd) ? own[0] : partner[0];
 }
 
-void MakePregnant(StepContext& s) {
+inline void MakePregnant(StepContext& s) {
     World& w = s.w;
     const size_t t = size_t(s.TargetCell);
     const uint32_t m1 = w.MutationRate[size_t(s.a)];
@@ -86,9 +88,7 @@ void MakePregnant(StepContext& s) {
     Mutate(w, s.rnd, e, s.TargetCell, m1, s.W0());
 }
 
-}  // namespace
-
-void SharePath(StepContext& s) {
+inline void SharePath(StepContext& s) {
     World& w = s.w;
     const bool mates = WillMate(s);
     if (mates) MakePregnant(s);
@@ -102,4 +102,5 @@ void SharePath(StepContext& s) {
     w.OutputFlag[size_t(s.TargetCell)] = s.NewOutputFlag;
 }
 
+}  // namespace
 }  // namespace qv

@@ -1,0 +1,85 @@
+#pragma once
+// What every variant of the action step shares and that does not depend on
+// the instruction set: the neighbourhood context numbers, the level input
+// of one level, and the age test of a batch.
+//
+// Like every header of the step (step_*.h, action_moves.h, action_fight.h,
+// action_share.h, action_step_body.h), it is included only by the variant
+// files action_step_scalar.cpp, action_step_sse4.cpp and
+// action_step_avx2.cpp, and everything in it has internal linkage: each
+// variant compiles its own copy with its own instruction set, and the
+// linker can never hand one variant's copy (with AVX2 or POPCNT in it) to
+// another. What the step calls from the engine's other headers (the
+// draws, WrapAdd, GenomeOf) is plain integer code.
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "sim/world.h"
+
+namespace qv {
+namespace {
+
+// The number of set bits: one POPCNT in the vector variants, a library
+// call in the scalar one. (The step's own copy of world.h's PopCount.)
+inline uint32_t BitCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
+
+// Numbers the 15 possible (same, alien) pairs of a neighbourhood.
+constexpr uint8_t ContextTable[25] = {
+    0, 1, 2, 3, 4,      //
+    5, 6, 7, 8, 8,      //
+    9, 10, 11, 11, 11,  //
+    12, 13, 13, 13, 13, //
+    14, 0, 1, 2, 3};
+
+// The 15 context numbers by the masks of same-species neighbours (bits 0-3)
+// and aliens (bits 4-7): a neighbour is never both.
+constexpr std::array<uint8_t, 256> ContextByMasksTable() {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t same = 0; same < 16; ++same)
+        for (uint32_t alien = 0; alien < 16; ++alien)
+            t[same | (alien << 4)] = ContextTable[std::popcount(same) * 5 + std::popcount(alien)];
+    return t;
+}
+constexpr std::array<uint8_t, 256> ContextByMasks = ContextByMasksTable();
+
+// The same by pairs: bit 2d for a same-species neighbour d, bit 2d + 1 for
+// an alien one.
+constexpr std::array<uint8_t, 256> ContextByPairsTable() {
+    std::array<uint8_t, 256> t{};
+    for (uint32_t pairs = 0; pairs < 256; ++pairs)
+        t[pairs] = ContextTable[std::popcount(pairs & 0x55u) * 5 + std::popcount(pairs & 0xAAu)];
+    return t;
+}
+constexpr std::array<uint8_t, 256> ContextByPairs = ContextByPairsTable();
+
+// Energy and hormone levels enter as two words: level / 1024 is 1 or 2,
+// and level / 1024 is 2 or more.
+inline uint32_t LevelInput(uint32_t level, uint32_t lowWord, uint32_t highWord) {
+    const uint32_t q = level >> 10;
+    uint32_t s = 0;
+    if (q == 1 || q == 2) s ^= lowWord;
+    if (q >= 2) s ^= highWord;
+    return s;
+}
+
+// Death by age, for the picks of one batch (the clock does not move within
+// it): the age Clock + 100000 - BirthStamp, as an unsigned word, beyond
+// Lifespan. Without lifespans no age reaches the threshold.
+struct AgeTest {
+    uint32_t ClockStamp;
+    uint64_t Threshold;  // the smallest age that dies
+    explicit AgeTest(const World& w)
+        : ClockStamp(uint32_t(w.Clock) + BirthOffset),
+          Threshold(!w.P.LifespanOn ? uint64_t(1) << 32 : w.P.Lifespan < 0 ? 0 : uint64_t(w.P.Lifespan) + 1) {}
+    bool TooOld(uint32_t birthStamp) const { return uint64_t(ClockStamp - birthStamp) >= Threshold; }
+};
+
+// The bits all four neighbours' words agree on, set (All) and clear (not
+// in Any).
+struct Agreement {
+    uint32_t All, Any;
+};
+
+}  // namespace
+}  // namespace qv

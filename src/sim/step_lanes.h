@@ -1,0 +1,224 @@
+#pragma once
+// The primitives of the action step with the four neighbours side by side
+// in the four lanes of a vector register, shared by the SSE4 and the AVX2
+// variant. What the two do differently is given by L (step_sse4.h,
+// step_avx2.h):
+//   L::Broadcast(word)               a word of memory in every lane
+//   L::Of(array, slots)              the four neighbours' entries of a per-cell array
+//   L::GenomeWord(w, word, slots)    the four neighbours' genome word
+//   L::LevelInputs(levels, words)    the level inputs of four levels
+//   L::OwnLevelInput(level, words)   the level input of one level
+//   L::Sensed, L::Classify(...)      how the kinds of the neighbours are kept
+//   L::DirectedMisses(G, flipped, words)   the sixteen directed scores
+// Every result equals the scalar primitives' (step_scalar.h) bit for bit.
+// (Internal linkage: see step_common.h.)
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "sim/step_common.h"
+#include "sim/world.h"
+
+namespace qv {
+namespace {
+
+// The four neighbours of a slot, north, east, south and west, in memory
+// and as lanes.
+struct LaneSlots {
+    alignas(16) int32_t Cell[4];
+    __m128i Lanes;
+};
+
+inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+
+// What stays fixed for one batch of picks (the geometry and the
+// parameters do not change within it).
+//
+// The four neighbours of a slot on the torus as lanes: slot + step, plus
+// the wrap where the slot lies on the edge the step leaves by (row part 0
+// going north, the last column going east, the last row going south, the
+// first column going west).
+//
+// The squared-distance limits, in lanes: colour distances are at most
+// 3 x 255^2, so "distance >= limit" is the signed test
+// "distance > limit - 1", with limit - 1 kept within the int range.
+struct LaneBatch {
+    __m128i Sign, Threshold, Step, Wrap, RowMask;
+    __m128i NotSameAbove, AlienAbove, FarAbove;
+    explicit LaneBatch(const World& w)
+        : Sign(_mm_setr_epi32(-1, 1, 1, -1)),
+          Threshold(_mm_setr_epi32(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
+          Step(_mm_setr_epi32(-1, w.Stride, 1, -w.Stride)),
+          Wrap(_mm_setr_epi32(w.Rows, -w.SlotCount, -w.Rows, w.SlotCount)),
+          RowMask(_mm_set1_epi32(w.RowMask)),
+          NotSameAbove(LimitLess1(w.P.SpeciesRadiusSq)),
+          AlienAbove(LimitLess1(w.P.FightLimitSq)),
+          FarAbove(LimitLess1(w.P.FarAlienSq)) {}
+
+    static __m128i LimitLess1(uint32_t limit) {
+        return _mm_set1_epi32(limit == 0 ? -1 : int32_t(std::min<uint32_t>(limit - 1, 0x7FFFFFFF)));
+    }
+};
+
+// The colour bytes of lanes 0-1 (or 2-3) spread into words: blue, green,
+// red, 0 for each lane.
+inline __m128i LowColourWords(__m128i c) {
+    return _mm_shuffle_epi8(c, _mm_setr_epi8(0, -1, 1, -1, 2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1));
+}
+inline __m128i HighColourWords(__m128i c) {
+    return _mm_shuffle_epi8(c, _mm_setr_epi8(8, -1, 9, -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1));
+}
+
+// Sums of word pairs, then of those pairs: one dword per lane, lanes 0-1
+// from lo and 2-3 from hi.
+inline __m128i LaneSums(__m128i lo, __m128i hi) { return _mm_hadd_epi32(lo, hi); }
+
+// The level inputs of four levels, compared lane by lane: of the two
+// genome words at words, level / 1024 of 1 or 2 gives the first (low), 2
+// or more the second (high).
+template <class L>
+inline __m128i ComparedLevelInputs(__m128i levels, const uint32_t* words) {
+    static constexpr uint32_t One = 1;
+    const __m128i one = L::Broadcast(One);
+    const __m128i q = _mm_srli_epi32(levels, 10);
+    const __m128i qLess1 = _mm_sub_epi32(q, one);
+    const __m128i isLow = _mm_cmpeq_epi32(_mm_min_epu32(qLess1, one), qLess1);  // q - 1 is 0 or 1
+    const __m128i isHigh = _mm_cmpgt_epi32(q, one);
+    return _mm_xor_si128(_mm_and_si128(isLow, L::Broadcast(words[0])), _mm_and_si128(isHigh, L::Broadcast(words[1])));
+}
+
+template <class L>
+struct LaneStep {
+    using Batch = LaneBatch;
+    using Slots = LaneSlots;
+    using Sensed = typename L::Sensed;
+
+    // Lanes with a word in every lane of mask, zero elsewhere.
+    static __m128i Where(__m128i mask, uint32_t word) { return _mm_and_si128(mask, L::Broadcast(word)); }
+
+    static Slots NeighboursOf(const World&, const Batch& batch, int32_t a) {
+        const __m128i slot = _mm_set1_epi32(a);
+        // the row part for north and south, the slot for east and west;
+        // the north and west tests (row < 1, slot < Stride) are taken negated
+        const __m128i x = _mm_blend_epi16(slot, _mm_and_si128(slot, batch.RowMask), 0x33);
+        const __m128i wraps = _mm_cmpgt_epi32(_mm_sign_epi32(x, batch.Sign), batch.Threshold);
+        Slots nb;
+        nb.Lanes = _mm_add_epi32(_mm_add_epi32(slot, batch.Step), _mm_and_si128(wraps, batch.Wrap));
+        _mm_store_si128(reinterpret_cast<__m128i*>(nb.Cell), nb.Lanes);
+        return nb;
+    }
+
+    // The words only a same-species neighbour adds: hormone levels, the
+    // other gender, and its output flag.
+    template <bool Hormones, bool Genders>
+    static __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
+                                    const Slots& nb) {
+        static constexpr uint32_t One = 1;
+        __m128i word = _mm_setzero_si128();
+        if (Hormones) word = L::LevelInputs(L::Of(w.Hormone.data(), nb), G + 10);
+        if (Genders) {
+            const __m128i partner = _mm_and_si128(_mm_srli_epi32(L::GenomeWord(w, 0, nb), 5), L::Broadcast(One));
+            const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
+            word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, L::Broadcast(ownGender == 1 ? G[14] : G[15])));
+        }
+        if (bcomActive) {
+            // bit 0 of the flag spread over its lane
+            const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(L::Of(w.OutputFlag.data(), nb), 31), 31);
+            word = _mm_xor_si128(word, Where(flagSet, G[22]));
+        }
+        return word;
+    }
+
+    // Senses the four neighbours nb of the biot in slot a (genome G).
+    template <bool Hormones, bool Genders>
+    static Sensed SenseNeighbours(const World& w, const Batch& batch, const uint32_t* G, int32_t a,
+                                  uint32_t ownGender, bool bcomActive, const Slots& nb) {
+        static constexpr uint32_t TwoWordsOf256 = 0x01000100;
+        const Parameters& p = w.P;
+        const __m128i zero = _mm_setzero_si128();
+
+        // Squared colour distances, one lane per neighbour.
+        const __m128i colours = L::GenomeWord(w, 1, nb);
+        const __m128i own = LowColourWords(L::Broadcast(G[1]));
+        const __m128i lo = LowColourWords(colours), hi = HighColourWords(colours);
+        const __m128i dLo = _mm_sub_epi16(lo, own), dHi = _mm_sub_epi16(hi, own);
+        const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
+
+        const __m128i dead = _mm_cmpeq_epi32(L::Of(w.Alive.data(), nb), zero);
+        __m128i word = L::LevelInputs(L::Of(w.Energy.data(), nb), G + 8);
+        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(L::Of(w.Pregnancy.data(), nb), zero), L::Broadcast(G[31])));
+
+        const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
+        __m128i alien = _mm_cmpgt_epi32(distance, batch.AlienAbove);
+        if (p.FarAliensRelated) alien = _mm_andnot_si128(_mm_cmpgt_epi32(distance, batch.FarAbove), alien);
+        alien = _mm_and_si128(alien, notSame);
+        const __m128i related = _mm_andnot_si128(alien, notSame);
+
+        __m128i other = _mm_xor_si128(L::Broadcast(G[12]), Where(related, G[13]));
+        if (p.AlienRules) {
+            __m128i alienWord = zero;
+            if (Hormones && p.HDiffOn) {
+                const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(L::Of(w.Hormone.data(), nb), L::Broadcast(w.Hormone[size_t(a)])));
+                alienWord = Where(_mm_cmpgt_epi32(gap, L::Broadcast(uint32_t(w.D.HDiff))), G[33]);
+            }
+            // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over
+            // the three components: the neighbour's grey distance less the
+            // own
+            const auto radiusDiff = [&] {
+                const __m128i ownLess256 = _mm_sub_epi16(own, L::Broadcast(TwoWordsOf256));  // the top words multiply 0
+                return LaneSums(_mm_madd_epi16(dLo, _mm_add_epi16(lo, ownLess256)),
+                                _mm_madd_epi16(dHi, _mm_add_epi16(hi, ownLess256)));
+            };
+            if (p.CentralOuter)
+                alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(radiusDiff(), zero), G[34]));
+            else if (p.CentralInner)
+                alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(zero, radiusDiff()), G[34]));
+            other = _mm_xor_si128(other, _mm_and_si128(alien, alienWord));
+        }
+        word = _mm_xor_si128(word, _mm_and_si128(notSame, other));
+        word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords<Hormones, Genders>(w, G, ownGender, bcomActive, nb)));
+        // an empty neighbour is sensed as word 7 and nothing else
+        word = _mm_blendv_epi8(word, L::Broadcast(G[7]), dead);
+
+        Sensed s;
+        _mm_store_si128(reinterpret_cast<__m128i*>(s.Words), word);
+        _mm_store_si128(reinterpret_cast<__m128i*>(s.Distance), distance);
+        L::Classify(s, dead, notSame, related, alien);
+        return s;
+    }
+
+    static uint32_t OwnLevelInput(uint32_t level, const uint32_t* words) { return L::OwnLevelInput(level, words); }
+
+    // The sixteen directed misses as bytes 4d + j.
+    using Misses = __m128i;
+    static Misses DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
+        return L::DirectedMisses(G, flipped, words);
+    }
+
+    // The fewest misses among the sixteen bytes, by the hardware's minimum
+    // search over eight words.
+    static uint32_t FewestMisses(Misses v) {
+        const __m128i halves = _mm_min_epu8(v, _mm_srli_si128(v, 8));
+        return uint32_t(_mm_extract_epi16(_mm_minpos_epu16(_mm_cvtepu8_epi16(halves)), 0));
+    }
+
+    // Bit k set where byte k of v equals n.
+    static uint32_t ChoicesWith(Misses v, uint32_t n) {
+        const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(int(n)), _mm_setzero_si128());
+        return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spread)));
+    }
+
+    // Across the four lanes: swap halves, then neighbours.
+    static Agreement AgreementOf(const uint32_t* words) {
+        const __m128i n = _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+        __m128i both = _mm_and_si128(n, _mm_shuffle_epi32(n, _MM_SHUFFLE(1, 0, 3, 2)));
+        __m128i either = _mm_or_si128(n, _mm_shuffle_epi32(n, _MM_SHUFFLE(1, 0, 3, 2)));
+        both = _mm_and_si128(both, _mm_shuffle_epi32(both, _MM_SHUFFLE(2, 3, 0, 1)));
+        either = _mm_or_si128(either, _mm_shuffle_epi32(either, _MM_SHUFFLE(2, 3, 0, 1)));
+        return {uint32_t(_mm_cvtsi128_si32(both)), uint32_t(_mm_cvtsi128_si32(either))};
+    }
+};
+
+}  // namespace
+}  // namespace qv
