@@ -59,7 +59,7 @@ SurfaceSummary Summarise(const World& w) {
             ++s.Living;
             if (w.Pregnancy[slot]) ++s.Pregnant;
             energy += w.Energy[slot];
-            const uint32_t colour = w.Genome[slot * GenomeWords + 1];
+            const uint32_t colour = w.GenomeOf(int32_t(slot))[1];
             ++classes[((colour >> 22) & 3u) * 16 + ((colour >> 14) & 3u) * 4 + ((colour >> 6) & 3u)];
         }
     if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);

@@ -115,19 +115,25 @@ struct Batch {
 struct Neighbours {
     const int32_t* Slots;
 #if QV_STEP_WIDE
-    __m128i Index;  // the four slots as lanes
-    Neighbours(const int32_t* nb, __m128i lanes) : Slots(nb), Index(lanes) {}
-    __m128i Of(const uint32_t* array) const { return _mm_i32gather_epi32(reinterpret_cast<const int*>(array), Index, 4); }
-    __m128i GenomeWord(const uint32_t* genome, int word) const {
-        return _mm_i32gather_epi32(reinterpret_cast<const int*>(genome + word), _mm_slli_epi32(Index, 6), 4);
+    __m128i Index;  // the words where the four slot records start, as lanes
+    Neighbours(const int32_t* nb, __m128i lanes)
+        : Slots(nb), Index(_mm_mullo_epi32(lanes, _mm_set1_epi32(SlotRecordWords))) {}
+    template <typename Field>
+    __m128i Of(const Field& array) const {
+        return _mm_i32gather_epi32(reinterpret_cast<const int*>(array.Base()), Index, 4);
+    }
+    __m128i GenomeWord(const World& w, int word) const {
+        return _mm_i32gather_epi32(reinterpret_cast<const int*>(w.GenomeOf(0) + word), Index, 4);
     }
 #else
     Neighbours(const int32_t* nb, __m128i) : Slots(nb) {}
-    __m128i Of(const uint32_t* array) const {
-        return _mm_set_epi32(int(array[Slots[3]]), int(array[Slots[2]]), int(array[Slots[1]]), int(array[Slots[0]]));
+    template <typename Field>
+    __m128i Of(const Field& array) const {
+        const auto at = [&](int d) { return int(array[size_t(Slots[d])]); };
+        return _mm_set_epi32(at(3), at(2), at(1), at(0));
     }
-    __m128i GenomeWord(const uint32_t* genome, int word) const {
-        const auto at = [&](int d) { return int(genome[size_t(Slots[d]) * GenomeWords + size_t(word)]); };
+    __m128i GenomeWord(const World& w, int word) const {
+        const auto at = [&](int d) { return int(w.GenomeOf(Slots[d])[word]); };
         return _mm_set_epi32(at(3), at(2), at(1), at(0));
     }
 #endif
@@ -177,15 +183,15 @@ template <bool Hormones, bool Genders>
 inline __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
                                 const Neighbours& n) {
     __m128i word = _mm_setzero_si128();
-    if (Hormones) word = LevelInputs(n.Of(w.Hormone.data()), G + 10);
+    if (Hormones) word = LevelInputs(n.Of(w.Hormone), G + 10);
     if (Genders) {
-        const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w.Genome.data(), 0), 5), Broadcast(OneInEveryLane));
+        const __m128i partner = _mm_and_si128(_mm_srli_epi32(n.GenomeWord(w, 0), 5), Broadcast(OneInEveryLane));
         const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
         word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, Broadcast(ownGender == 1 ? G[14] : G[15])));
     }
     if (bcomActive) {
         // bit 0 of the flag spread over its lane
-        const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(n.Of(w.OutputFlag.data()), 31), 31);
+        const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(n.Of(w.OutputFlag), 31), 31);
         word = _mm_xor_si128(word, Where(flagSet, G[22]));
     }
     return word;
@@ -201,15 +207,15 @@ inline Sensed SenseNeighbours(const World& w, const Batch& batch, const uint32_t
     const __m128i zero = _mm_setzero_si128();
 
     // Squared colour distances, one lane per neighbour.
-    const __m128i colours = n.GenomeWord(w.Genome.data(), 1);
+    const __m128i colours = n.GenomeWord(w, 1);
     const __m128i own = LowColourWords(Broadcast(G[1]));
     const __m128i lo = LowColourWords(colours), hi = HighColourWords(colours);
     const __m128i dLo = _mm_sub_epi16(lo, own), dHi = _mm_sub_epi16(hi, own);
     const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
 
-    const __m128i dead = _mm_cmpeq_epi32(n.Of(w.Alive.data()), zero);
-    __m128i word = LevelInputs(n.Of(w.Energy.data()), G + 8);
-    word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(n.Of(w.Pregnancy.data()), zero), Broadcast(G[31])));
+    const __m128i dead = _mm_cmpeq_epi32(n.Of(w.Alive), zero);
+    __m128i word = LevelInputs(n.Of(w.Energy), G + 8);
+    word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(n.Of(w.Pregnancy), zero), Broadcast(G[31])));
 
     const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
     __m128i alien = _mm_cmpgt_epi32(distance, batch.AlienAbove);
@@ -221,7 +227,7 @@ inline Sensed SenseNeighbours(const World& w, const Batch& batch, const uint32_t
     if (p.AlienRules) {
         __m128i alienWord = zero;
         if (Hormones && p.HDiffOn) {
-            const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(n.Of(w.Hormone.data()), Broadcast(w.Hormone[size_t(a)])));
+            const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(n.Of(w.Hormone), Broadcast(w.Hormone[size_t(a)])));
             alienWord = Where(_mm_cmpgt_epi32(gap, Broadcast(w.D.HDiff)), G[33]);
         }
         // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over the

@@ -27,20 +27,6 @@ void ComputeGeometry(World& w) {
     w.SlotCount = w.Stride * w.Columns;
 }
 
-namespace {
-
-template <typename T>
-bool AllocateZeroed(std::vector<T>& v, size_t n) {
-    try {
-        v.assign(n, T(0));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 int AllocateSurface(World& w) {
     const size_t slots = size_t(w.SlotCount);
     // A probe of the whole amount first, so that a surface that cannot fit is
@@ -50,36 +36,18 @@ int AllocateSurface(World& w) {
         if (probe == nullptr) return 1;
         ::operator delete(probe);
     }
-    const size_t words = slots * GenomeWords;
-    if (!AllocateZeroed(w.Genome, words)) return 1;
-    if (!AllocateZeroed(w.Energy, slots)) return 1;
-    if (!AllocateZeroed(w.Hormone, slots)) return 1;
-    if (!AllocateZeroed(w.MutationRate, slots)) return 1;
-    if (!AllocateZeroed(w.BirthStamp, slots)) return 1;
-    if (!AllocateZeroed(w.OutputFlag, slots)) return 1;
-    if (!AllocateZeroed(w.EventCode, slots)) return 1;
-    if (!AllocateZeroed(w.EmbryoGenome, words)) return 1;
-    if (!AllocateZeroed(w.Pregnancy, slots)) return 1;
-    if (!AllocateZeroed(w.Alive, slots)) return 1;
-    if (!AllocateZeroed(w.BoostMap, slots)) return 1;
-    if (!AllocateZeroed(w.ShownColour, slots)) return 1;
+    if (!w.AllocateCells(slots)) return 1;
+    try {
+        w.ShownColour.assign(slots, 0);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
     return 0;
 }
 
 void FreeSurface(World& w) {
-    // swap with empties so the memory really goes back
-    std::vector<uint32_t>().swap(w.Genome);
-    std::vector<uint32_t>().swap(w.Energy);
-    std::vector<uint32_t>().swap(w.Hormone);
-    std::vector<uint32_t>().swap(w.MutationRate);
-    std::vector<uint32_t>().swap(w.BirthStamp);
-    std::vector<uint32_t>().swap(w.OutputFlag);
-    std::vector<uint32_t>().swap(w.EventCode);
-    std::vector<uint32_t>().swap(w.EmbryoGenome);
-    std::vector<uint32_t>().swap(w.Pregnancy);
-    std::vector<uint32_t>().swap(w.Alive);
-    std::vector<int32_t>().swap(w.BoostMap);
-    std::vector<int32_t>().swap(w.ShownColour);
+    w.FreeCells();
+    std::vector<int32_t>().swap(w.ShownColour);  // swap with an empty one so the memory really goes back
 }
 
 void BuildFixedTables() {

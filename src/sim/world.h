@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "sim/cell_arrays.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
 
 namespace qv {
 
-inline constexpr int GenomeWords = 64;     // words per genome slot
-inline constexpr int UsedGenomeWords = 35; // words 0..34 are read and inherited
 inline constexpr uint32_t BirthOffset = 100000;  // BirthStamp = Clock + 100000 at birth
 
-// Bytes one slot costs across all twelve arrays: two 64-word genomes plus ten
-// one-word arrays, 4 bytes each.
-inline constexpr uint64_t BytesPerSlot = (2 * 64 + 10) * 4;  // 552
+// Bytes one slot costs: the per-cell arrays (cell_arrays.h) and ShownColour.
+inline constexpr uint64_t BytesPerSlot = CellBytesPerSlot + sizeof(int32_t);  // 340
 
 enum EventCodes : uint32_t {
     EvRest = 0, EvSwap = 1, EvAvoid = 2, EvFight = 3, EvShare = 4, EvMate = 5,
@@ -39,7 +37,7 @@ struct StoredSettings {
     std::string SurfaceNotes;      // at most 512 characters
 };
 
-struct World {
+struct World : CellArrays {
     // Geometry.
     int32_t Columns = 177;
     int32_t Rows = 113;
@@ -54,18 +52,7 @@ struct World {
 
     int32_t Clock = 0;
 
-    // Per-cell arrays, SlotCount slots each (64 words a slot for the genomes).
-    std::vector<uint32_t> Genome;
-    std::vector<uint32_t> Energy;        // 0..4095
-    std::vector<uint32_t> Hormone;       // 0..4095
-    std::vector<uint32_t> MutationRate;  // 0..15
-    std::vector<uint32_t> BirthStamp;
-    std::vector<uint32_t> OutputFlag;
-    std::vector<uint32_t> EventCode;     // 0..13
-    std::vector<uint32_t> EmbryoGenome;
-    std::vector<uint32_t> Pregnancy;     // 0, or embryo mutation rate + 1
-    std::vector<uint32_t> Alive;         // 0 or 1
-    std::vector<int32_t> BoostMap;
+    // The per-cell arrays come from CellArrays, SlotCount slots each.
     std::vector<int32_t> ShownColour;    // belongs to the renderer
 
     Parameters P;
@@ -87,11 +74,6 @@ struct World {
     RandomState MainRandom;    // user-interface thread
     RandomState WorkerRandom;  // worker thread
 
-    uint32_t* GenomeOf(int32_t slot) { return &Genome[size_t(slot) * GenomeWords]; }
-    const uint32_t* GenomeOf(int32_t slot) const { return &Genome[size_t(slot) * GenomeWords]; }
-    uint32_t* EmbryoOf(int32_t slot) { return &EmbryoGenome[size_t(slot) * GenomeWords]; }
-    const uint32_t* EmbryoOf(int32_t slot) const { return &EmbryoGenome[size_t(slot) * GenomeWords]; }
-
     int32_t SlotAt(int32_t column, int32_t row) const { return (column << RowShift) + row; }
     bool IsSpare(int32_t slot) const { return (slot & RowMask) >= Rows; }
 };
@@ -100,7 +82,7 @@ struct World {
 // SlotCount from Columns and Rows.
 void ComputeGeometry(World& w);
 
-// Allocates the twelve arrays zero-filled. Returns 0 on success, 1 when the
+// Allocates the per-cell arrays and ShownColour zero-filled. Returns 0 on success, 1 when the
 // memory is not there (arrays already obtained stay for FreeSurface).
 int AllocateSurface(World& w);
 
@@ -128,7 +110,7 @@ void BuildFixedTables();
 // Number of set bits; the same count as four lookups in BitCountTable.
 inline uint32_t PopCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
 
-// Copies genome words 0..34, leaving words 35..63 of the destination alone.
+// Copies the words of a genome.
 inline void CopyUsedWords(uint32_t* dst, const uint32_t* src) {
     for (int i = 0; i < UsedGenomeWords; ++i) dst[i] = src[i];
 }

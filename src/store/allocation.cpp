@@ -10,11 +10,8 @@ bool AllocationPermitted() {
 }
 
 bool SurfaceArraysAllocated(const World& w) {
-    const size_t slots = size_t(w.SlotCount), words = slots * GenomeWords;
-    return w.Genome.size() == words && w.EmbryoGenome.size() == words && w.Energy.size() == slots &&
-           w.Hormone.size() == slots && w.MutationRate.size() == slots && w.BirthStamp.size() == slots &&
-           w.OutputFlag.size() == slots && w.EventCode.size() == slots && w.Pregnancy.size() == slots &&
-           w.Alive.size() == slots && w.BoostMap.size() == slots && w.ShownColour.size() == slots;
+    const size_t slots = size_t(w.SlotCount);
+    return w.CellSlots() == slots && w.ShownColour.size() == slots;
 }
 
 bool AllocateSurfaceArrays(World& w) {

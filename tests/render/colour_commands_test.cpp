@@ -174,10 +174,10 @@ TEST(ResetSpeciesColours, IsReproducibleFromTheMainRandomSource) {
     Seed(b->MainRandom, 5);
     ResetSpeciesColours(*a);
     ResetSpeciesColours(*b);
-    EXPECT_EQ(a->Genome, b->Genome);
+    EXPECT_EQ(FirstDifferentCellArray(*a, *b), nullptr);
     Seed(b->MainRandom, 6);
     ResetSpeciesColours(*b);
-    EXPECT_NE(a->Genome, b->Genome);
+    EXPECT_STREQ(FirstDifferentCellArray(*a, *b), "Genome");
 }
 
 TEST(ResetSpeciesColours, AppendsOneLineToTheNotes) {

@@ -89,9 +89,7 @@ TEST(Scheduler, SameSeedSameRun) {
     limits.MaxSteps = 60;
     RunSteps(*a, control, limits);
     RunSteps(*b, control, limits);
-    EXPECT_EQ(a->Genome, b->Genome);
-    EXPECT_EQ(a->Energy, b->Energy);
-    EXPECT_EQ(a->EventCode, b->EventCode);
+    EXPECT_EQ(FirstDifferentCellArray(*a, *b), nullptr);
     EXPECT_EQ(a->WorkerRandom.Low, b->WorkerRandom.Low);
 }
 
@@ -122,10 +120,10 @@ TEST(Worker, StartPauseResumeStop) {
     // Paused: nothing changes
     worker.Pause();
     const int32_t frozen = w->Clock;
-    const auto energy = w->Energy;
+    const World paused = *w;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(w->Clock, frozen);
-    EXPECT_EQ(w->Energy, energy);
+    EXPECT_EQ(FirstDifferentCellArray(*w, paused), nullptr);
     worker.Resume();
 
     // Stop: clear the run flag, then pause
@@ -147,11 +145,11 @@ TEST(Worker, TerminateWhilePausedInsideARun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     worker->Pause();
     const int32_t clock = w->Clock;
-    const auto energy = w->Energy;
+    const World paused = *w;
     worker.reset();  // must not hang, and the world stays as the pause left it
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(w->Clock, clock);
-    EXPECT_EQ(w->Energy, energy);
+    EXPECT_EQ(FirstDifferentCellArray(*w, paused), nullptr);
 }
 
 }  // namespace qv

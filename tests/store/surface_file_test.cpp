@@ -123,7 +123,7 @@ TEST(SurfaceFile, RoundTripReproducesTheStoredFields) {
     EXPECT_EQ(target.PanRows, 0);
 }
 
-TEST(SurfaceFile, LoadOfThePresentSizeKeepsWordsBeyond34AndTheArrays) {
+TEST(SurfaceFile, LoadOfThePresentSizeKeepsTheArrays) {
     World source = MakeMarkedWorld(8, 8);
     source.Energy[0] = 1;
     const std::vector<uint8_t> b = SavedBytes(source);
@@ -132,7 +132,6 @@ TEST(SurfaceFile, LoadOfThePresentSizeKeepsWordsBeyond34AndTheArrays) {
     ASSERT_FALSE(loaded.Failed);
     EXPECT_FALSE(loaded.GeometryChanged);
     EXPECT_EQ(target.Energy[0], 1u);
-    EXPECT_EQ(target.GenomeOf(9)[40], SpareMark(9, 40));
     EXPECT_EQ(target.EventCode[size_t(target.SlotAt(3, 2))], MarkEvent(3, 2)) << "event codes are not stored";
 }
 
@@ -421,16 +420,14 @@ TEST(CommitPan, MovesTheShownTopLeftCellToTheOrigin) {
 }
 
 TEST(CommitPan, MissingScratchMemoryChangesNothing) {
-    for (int failing : {1, 2}) {
-        World w = MakeMarkedWorld(7, 5);
-        w.PanColumns = 2;
-        w.PanRows = 3;
-        const World before = w;
-        testOnly_FailAllocationNumber = failing;
-        EXPECT_FALSE(CommitPan(w));
-        testOnly_FailAllocationNumber = 0;
-        EXPECT_EQ(FirstDifference(w, before), "") << "failing allocation " << failing;
-    }
+    World w = MakeMarkedWorld(7, 5);
+    w.PanColumns = 2;
+    w.PanRows = 3;
+    const World before = w;
+    testOnly_FailAllocationNumber = 1;  // the scratch copy, the commit's one request
+    EXPECT_FALSE(CommitPan(w));
+    testOnly_FailAllocationNumber = 0;
+    EXPECT_EQ(FirstDifference(w, before), "");
 }
 
 TEST(SurfaceFile, SaveGoesOnWhenThePanCannotBeCommitted) {
