@@ -593,6 +593,7 @@ inline void ActOnce(World& w, int32_t a) {
 template <bool Hormones, bool Genders>
 [[gnu::noinline]] void MakePicks(World& w, uint32_t count) {
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
+    const size_t stride = size_t(w.Stride);
     RandomState& rnd = w.WorkerRandom;
     const Batch batch(w);
     for (uint32_t i = 0; i < count; ++i) {
@@ -600,6 +601,7 @@ template <bool Hormones, bool Genders>
         do {
             a = Draw(rnd, slots);
         } while ((a & rowMask) >= rows);
+        w.PrefetchNeighbourhood(a, stride);
         if (w.Alive[a] != 0) Act<Hormones, Genders>(w, batch, int32_t(a));
     }
 }

@@ -68,15 +68,22 @@ static_assert(GenomeAt + 2 <= 16, "a neighbour's values and genome words 0 and 1
 static_assert(GenomeWords <= EmbryoWords);
 
 // Memory aligned to a cache line, so that every slot record starts one.
+// Blocks of a few megabytes and more are aligned to 2 MiB and offered to the
+// system for large pages where it has them: a pick lands anywhere on the
+// surface, and with 4 KiB pages nearly every one would also miss the
+// address translation cache.
+inline constexpr size_t LargePageBytes = size_t(2) << 20;
+void* AllocateCellBlock(size_t bytes);
+void FreeCellBlock(void* p, size_t bytes);
+
 template <typename T>
 struct CacheLineAllocator {
     using value_type = T;
-    static constexpr std::align_val_t Alignment{64};
     CacheLineAllocator() = default;
     template <typename U>
     CacheLineAllocator(const CacheLineAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
-    void deallocate(T* p, size_t) { ::operator delete(p, Alignment); }
+    T* allocate(size_t n) { return static_cast<T*>(AllocateCellBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { FreeCellBlock(p, n * sizeof(T)); }
     template <typename U>
     bool operator==(const CacheLineAllocator<U>&) const { return true; }
 };
@@ -213,6 +220,22 @@ public:
     void ForEachBlock(const CellArrays& other, F&& f) {
         f(records_.data(), other.records_.data(), SlotRecordWords);
         f(embryos_.data(), other.embryos_.data(), EmbryoWords);
+    }
+
+    // Asks for the memory a pick of slot reads, all at once, so that the
+    // misses overlap: the slot's whole record and the first line of each
+    // neighbour's (columns lie stride slots apart). At the edges of the
+    // surface some of these miss the wrapped neighbour, which costs nothing
+    // but the request.
+    void PrefetchNeighbourhood(size_t slot, size_t stride) const {
+        const uint32_t* r = records_.data() + slot * SlotRecordWords;
+        __builtin_prefetch(r);
+        __builtin_prefetch(r + 16);
+        __builtin_prefetch(r + 32);
+        __builtin_prefetch(r - SlotRecordWords);
+        __builtin_prefetch(r + SlotRecordWords);
+        __builtin_prefetch(r - stride * SlotRecordWords);
+        __builtin_prefetch(r + stride * SlotRecordWords);
     }
 
     // The words of one described array at slot.

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace qv {
 
 std::array<uint8_t, 256> BitCountTable{};
@@ -14,6 +18,20 @@ namespace {
 // them empty; BuildFixedTables stays the documented way to (re)build them.
 const bool TablesBuiltAtLoad = (BuildFixedTables(), true);
 }  // namespace
+
+void* AllocateCellBlock(size_t bytes) {
+    if (bytes < LargePageBytes) return ::operator new(bytes, std::align_val_t(64));
+    const size_t rounded = (bytes + LargePageBytes - 1) / LargePageBytes * LargePageBytes;
+    void* p = ::operator new(rounded, std::align_val_t(LargePageBytes));
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: refused, the block is still good
+#endif
+    return p;
+}
+
+void FreeCellBlock(void* p, size_t bytes) {
+    ::operator delete(p, bytes < LargePageBytes ? std::align_val_t(64) : std::align_val_t(LargePageBytes));
+}
 
 void ComputeGeometry(World& w) {
     // trunc(log2(Rows - 0.5)) + 1: the bits of the largest row index.
