@@ -587,6 +587,9 @@ inline void ActOnce(World& w, int32_t a) {
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { ActOnce<Hormones, Genders>(w, a); });
 }
 
+// Draws ahead whose slots are asked for (bench/README.md: three paid most).
+inline constexpr int LookAheadDraws = 3;
+
 // Makes count picks: uniform draws over the slots, spare slots (row part
 // Rows or more) drawn again so that every real cell has the same chance;
 // the biot of a living cell drawn acts.
@@ -601,7 +604,14 @@ template <bool Hormones, bool Genders>
         do {
             a = Draw(rnd, slots);
         } while ((a & rowMask) >= rows);
+        // The memory of this pick is asked for at once, and so is that of the
+        // next pick for each of the first few draws it may land on (this
+        // pick drawing nothing more, once or twice): the draws are known
+        // before they are made, and the memory then arrives while this pick
+        // is worked out.
         w.PrefetchNeighbourhood(a, stride);
+        RandomState ahead = rnd;
+        for (int k = 0; k < LookAheadDraws; ++k) w.PrefetchNeighbourhood(Draw(ahead, slots), stride);
         if (w.Alive[a] != 0) Act<Hormones, Genders>(w, batch, int32_t(a));
     }
 }

@@ -225,17 +225,19 @@ public:
     // Asks for the memory a pick of slot reads, all at once, so that the
     // misses overlap: the slot's whole record and the first line of each
     // neighbour's (columns lie stride slots apart). At the edges of the
-    // surface some of these miss the wrapped neighbour, which costs nothing
-    // but the request.
+    // surface some requests go past the wrapped neighbour, or past the
+    // block, which costs nothing but the request.
     void PrefetchNeighbourhood(size_t slot, size_t stride) const {
-        const uint32_t* r = records_.data() + slot * SlotRecordWords;
-        __builtin_prefetch(r);
-        __builtin_prefetch(r + 16);
-        __builtin_prefetch(r + 32);
-        __builtin_prefetch(r - SlotRecordWords);
-        __builtin_prefetch(r + SlotRecordWords);
-        __builtin_prefetch(r - stride * SlotRecordWords);
-        __builtin_prefetch(r + stride * SlotRecordWords);
+        constexpr size_t recordBytes = SlotRecordWords * sizeof(uint32_t);
+        const uintptr_t r = reinterpret_cast<uintptr_t>(records_.data()) + slot * recordBytes;
+        const auto ask = [](uintptr_t address) { __builtin_prefetch(reinterpret_cast<const void*>(address)); };
+        ask(r);
+        ask(r + 64);
+        ask(r + 128);
+        ask(r - recordBytes);
+        ask(r + recordBytes);
+        ask(r - stride * recordBytes);
+        ask(r + stride * recordBytes);
     }
 
     // The words of one described array at slot.
