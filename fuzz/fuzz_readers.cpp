@@ -50,7 +50,7 @@ void ExpectUnchanged(const char* reader, const World& w, const SurfaceView& v) {
 }
 
 void ExpectLevelsInRange(const char* reader, const World& w) {
-    if (w.Energy.size() != size_t(w.SlotCount) || w.Genome.size() != size_t(w.SlotCount) * 64)
+    if (w.CellSlots() != size_t(w.SlotCount))
         Fail(reader, "arrays do not match the geometry");
     for (int32_t c = 0; c < w.Columns; ++c)
         for (int32_t r = 0; r < w.Rows; ++r) {

@@ -38,7 +38,7 @@ std::vector<uint8_t> Version1Of(const qv::World& w) {
         for (int32_t c = 0; c < w.Columns; ++c)
             for (int32_t r = 0; r < w.Rows; ++r) f(size_t(w.SlotAt(c, r)));
     };
-    each([&](size_t s) { for (int i = 0; i < 31; ++i) out.PutU32(w.Genome[s * 64 + size_t(i)]); });
+    each([&](size_t s) { for (int i = 0; i < 31; ++i) out.PutU32(w.GenomeOf(int32_t(s))[i]); });
     each([&](size_t s) { out.PutU32(w.Energy[s]); });
     each([&](size_t s) { out.PutU32(w.Hormone[s]); });
     each([&](size_t s) { out.PutU32(w.Alive[s]); });

@@ -85,7 +85,7 @@ SurfaceSummary Summarise(const World& w) {
             ++s.Living;
             if (w.Pregnancy[slot]) ++s.Pregnant;
             energy += w.Energy[slot];
-            ++classes[ColourClass(w.Genome[slot * GenomeWords + 1])];
+            ++classes[ColourClass(w.GenomeOf(int32_t(slot))[1])];
         }
     if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);
     for (uint32_t n : classes)

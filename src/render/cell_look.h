@@ -44,7 +44,7 @@ struct LookContext {
         : w(world), s(settings), t(settings.Colours),
           shareFallback(ShareFallbackIndex(world.P.ShareAmount)) {}
 
-    uint32_t Word(int32_t slot, int word) const { return w.Genome[size_t(slot) * GenomeWords + size_t(word)]; }
+    uint32_t Word(int32_t slot, int word) const { return w.GenomeOf(slot)[word]; }
     CellLook Palette(uint32_t v) const { return {v, t.Palette[v]}; }
     CellLook PaletteAt(uint32_t v, uint32_t index) const { return {v, t.Palette[index]}; }
     CellLook TwoState(uint32_t v) const { return {v, t.TwoStateColours[v]}; }

@@ -25,11 +25,7 @@ using detail::LookContext;
 
 bool SurfaceAllocated(const World& w) {
     const size_t cells = size_t(w.SlotCount);
-    return w.Columns > 0 && w.Rows > 0 && w.BiotSize > 0 &&
-           w.Alive.size() >= cells && w.Genome.size() >= cells * GenomeWords &&
-           w.Energy.size() >= cells && w.Hormone.size() >= cells && w.MutationRate.size() >= cells &&
-           w.BirthStamp.size() >= cells && w.OutputFlag.size() >= cells &&
-           w.EventCode.size() >= cells && w.Pregnancy.size() >= cells && w.BoostMap.size() >= cells;
+    return w.Columns > 0 && w.Rows > 0 && w.BiotSize > 0 && w.CellSlots() >= cells;
 }
 
 bool FitsSurface(const QImage& image, const World& w) {
@@ -49,8 +45,8 @@ constexpr bool ReadsGenome() {
     return Mode == ModeSpecies || Mode == ModeRelated || Mode == ModeGender || Mode == ModeExtra;
 }
 
-// How far ahead the genome of a later cell is requested. Genomes lie 256
-// bytes apart, 16 to a page; asking ahead keeps the next pages on the way
+// How far ahead the genome of a later cell is requested. Slot records lie
+// 192 bytes apart, 21 to a page; asking ahead keeps the next pages on the way
 // while the present cells are drawn.
 constexpr int32_t GenomePrefetchDistance = 32;
 
@@ -84,7 +80,6 @@ uint32_t DrawColumns(const World& w, const DisplaySettings& s, int32_t* shownCol
                      const detail::SurfacePixels& pixels, int32_t first, int32_t last, LocalHistogram& histogram) {
     const LookContext c(w, s);
     const bool prefetchGenomes = ReadsGenome<Mode>() || s.MaskOn;
-    const uint32_t* genomes = w.Genome.data();
     const int32_t lastSlot = w.SlotCount - 1;
     const int32_t rows = w.Rows;
     const int32_t panRows = NonNegativeRemainder(s.View.PanRows, rows);
@@ -96,7 +91,7 @@ uint32_t DrawColumns(const World& w, const DisplaySettings& s, int32_t* shownCol
         for (int32_t row = 0; row < rows; ++row) {
             const int32_t slot = base + row;
             if (prefetchGenomes)
-                __builtin_prefetch(genomes + size_t(std::min(slot + GenomePrefetchDistance, lastSlot)) * GenomeWords);
+                __builtin_prefetch(w.GenomeOf(std::min(slot + GenomePrefetchDistance, lastSlot)));
             uint32_t colour = 0;
             if (!detail::Hidden<Mode>(c, slot)) {
                 const CellLook look = detail::Look<Mode>(c, slot);

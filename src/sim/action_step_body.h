@@ -187,18 +187,31 @@ inline void ActOnceOver(World& w, RandomState& rnd, int32_t a) {
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { ActOnce<Isa, Hormones, Genders>(w, rnd, a); });
 }
 
+// How many of the next pick's possible draws have their memory asked for
+// ahead of it.
+inline constexpr int LookAheadDraws = 3;
+
 // Makes count picks: uniform draws over the slots, spare slots (row part
 // Rows or more) drawn again so that every real cell has the same chance;
 // the biot of a living cell drawn acts.
 template <class Isa, bool Hormones, bool Genders>
 [[gnu::noinline]] void MakePicks(World& w, RandomState& rnd, uint32_t count) {
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
+    const size_t stride = size_t(w.Stride);
     const StepInputs<Isa> in(w, rnd);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;
         do {
             a = Draw(rnd, slots);
         } while ((a & rowMask) >= rows);
+        // The memory of this pick is asked for at once, and so is that of the
+        // next pick for each of the first few draws it may land on (this
+        // pick drawing nothing more, once or twice): the draws are known
+        // before they are made, and the memory then arrives while this pick
+        // is worked out.
+        w.PrefetchNeighbourhood(a, stride);
+        RandomState ahead = rnd;
+        for (int k = 0; k < LookAheadDraws; ++k) w.PrefetchNeighbourhood(Draw(ahead, slots), stride);
         if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));
     }
 }

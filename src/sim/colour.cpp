@@ -16,7 +16,7 @@ constexpr int32_t OuterRadiusSq = 18769;
 }  // namespace
 
 uint32_t ColourDistance(const World& w, int32_t a, int32_t b) {
-    return ColourWordDistance(w.Genome[size_t(a) * GenomeWords + 1], w.Genome[size_t(b) * GenomeWords + 1]);
+    return ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(b)[1]);
 }
 
 bool NotAlienAt(const World& w, uint32_t distance) {
@@ -24,8 +24,8 @@ bool NotAlienAt(const World& w, uint32_t distance) {
 }
 
 int32_t RadiusDiff(const World& w, int32_t a, int32_t b) {
-    return GreyDistanceSq(w.Genome[size_t(b) * GenomeWords + 1]) -
-           GreyDistanceSq(w.Genome[size_t(a) * GenomeWords + 1]);
+    return GreyDistanceSq(w.GenomeOf(b)[1]) -
+           GreyDistanceSq(w.GenomeOf(a)[1]);
 }
 
 void ColourJitter(const World& w, RandomState& rnd, uint32_t* g, int32_t amp) {

@@ -36,8 +36,19 @@ void RandomEverySlot(World& w, RandomState& rnd) {
     for (int32_t s = 0; s < w.SlotCount; ++s) RandomGenome(w, rnd, w.GenomeOf(s));
 }
 
+// Sixty-four random words a slot, slot after slot; the genome keeps the
+// first 35. (The surfaces once carried 64 words a genome, and a seed still
+// gives the surface it gave then.)
+constexpr int RandomWordsPerSlot = 64;
+
 void RandomWords(World& w, RandomState& rnd) {
-    for (uint32_t& word : w.Genome) word = RandomWord(rnd);
+    for (int32_t s = 0; s < w.SlotCount; ++s) {
+        uint32_t* g = w.GenomeOf(s);
+        for (int i = 0; i < RandomWordsPerSlot; ++i) {
+            const uint32_t word = RandomWord(rnd);
+            if (i < GenomeWords) g[i] = word;
+        }
+    }
 }
 
 // One pattern everywhere; each block leader gives it a new random colour.

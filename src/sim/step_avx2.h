@@ -19,21 +19,22 @@ namespace {
 struct Avx2Lanes {
     static __m128i Broadcast(uint32_t v) { return _mm_set1_epi32(int(v)); }
 
-    static __m128i Of(const uint32_t* array, const LaneSlots& nb) {
-        return _mm_i32gather_epi32(reinterpret_cast<const int*>(array), nb.Lanes, 4);
+    // A slot's record starts SlotRecordWords words after that of the slot
+    // before: a shift while that is a power of two, else a multiply.
+    static __m128i RecordStart(__m128i slots) {
+        if constexpr (std::has_single_bit(unsigned(SlotRecordWords)))
+            return _mm_slli_epi32(slots, std::countr_zero(unsigned(SlotRecordWords)));
+        else
+            return _mm_mullo_epi32(slots, _mm_set1_epi32(SlotRecordWords));
     }
 
-    // The genome of a slot starts GenomeWords words after that of the slot
-    // before: a shift while that is a power of two.
-    static __m128i GenomeStart(__m128i slots) {
-        if constexpr (std::has_single_bit(unsigned(GenomeWords)))
-            return _mm_slli_epi32(slots, std::countr_zero(unsigned(GenomeWords)));
-        else
-            return _mm_mullo_epi32(slots, _mm_set1_epi32(GenomeWords));
+    template <class Field>
+    static __m128i Of(const Field& field, const LaneSlots& nb) {
+        return _mm_i32gather_epi32(reinterpret_cast<const int*>(field.Base()), RecordStart(nb.Lanes), 4);
     }
 
     static __m128i GenomeWord(const World& w, int word, const LaneSlots& nb) {
-        return _mm_i32gather_epi32(reinterpret_cast<const int*>(w.Genome.data() + word), GenomeStart(nb.Lanes), 4);
+        return _mm_i32gather_epi32(reinterpret_cast<const int*>(w.GenomeOf(0) + word), RecordStart(nb.Lanes), 4);
     }
 
     // The four possible words 0, low, low ^ high, high are looked up by the

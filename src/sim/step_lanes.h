@@ -4,7 +4,7 @@
 // variant. What the two do differently is given by L (step_sse4.h,
 // step_avx2.h):
 //   L::Broadcast(word)               a word of memory in every lane
-//   L::Of(array, slots)              the four neighbours' entries of a per-cell array
+//   L::Of(field, slots)              the four neighbours' entries of a one-word array
 //   L::GenomeWord(w, word, slots)    the four neighbours' genome word
 //   L::LevelInputs(levels, words)    the level inputs of four levels
 //   L::OwnLevelInput(level, words)   the level input of one level
@@ -116,7 +116,7 @@ struct LaneStep {
                                     const Slots& nb) {
         static constexpr uint32_t One = 1;
         __m128i word = _mm_setzero_si128();
-        if (Hormones) word = L::LevelInputs(L::Of(w.Hormone.data(), nb), G + 10);
+        if (Hormones) word = L::LevelInputs(L::Of(w.Hormone, nb), G + 10);
         if (Genders) {
             const __m128i partner = _mm_and_si128(_mm_srli_epi32(L::GenomeWord(w, 0, nb), 5), L::Broadcast(One));
             const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
@@ -124,7 +124,7 @@ struct LaneStep {
         }
         if (bcomActive) {
             // bit 0 of the flag spread over its lane
-            const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(L::Of(w.OutputFlag.data(), nb), 31), 31);
+            const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(L::Of(w.OutputFlag, nb), 31), 31);
             word = _mm_xor_si128(word, Where(flagSet, G[22]));
         }
         return word;
@@ -145,9 +145,9 @@ struct LaneStep {
         const __m128i dLo = _mm_sub_epi16(lo, own), dHi = _mm_sub_epi16(hi, own);
         const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
 
-        const __m128i dead = _mm_cmpeq_epi32(L::Of(w.Alive.data(), nb), zero);
-        __m128i word = L::LevelInputs(L::Of(w.Energy.data(), nb), G + 8);
-        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(L::Of(w.Pregnancy.data(), nb), zero), L::Broadcast(G[31])));
+        const __m128i dead = _mm_cmpeq_epi32(L::Of(w.Alive, nb), zero);
+        __m128i word = L::LevelInputs(L::Of(w.Energy, nb), G + 8);
+        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(L::Of(w.Pregnancy, nb), zero), L::Broadcast(G[31])));
 
         const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
         __m128i alien = _mm_cmpgt_epi32(distance, batch.AlienAbove);
@@ -159,7 +159,7 @@ struct LaneStep {
         if (p.AlienRules) {
             __m128i alienWord = zero;
             if (Hormones && p.HDiffOn) {
-                const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(L::Of(w.Hormone.data(), nb), L::Broadcast(w.Hormone[size_t(a)])));
+                const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(L::Of(w.Hormone, nb), L::Broadcast(w.Hormone[size_t(a)])));
                 alienWord = Where(_mm_cmpgt_epi32(gap, L::Broadcast(uint32_t(w.D.HDiff))), G[33]);
             }
             // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over

@@ -17,9 +17,10 @@ namespace {
 struct Sse4Lanes {
     static __m128i Broadcast(uint32_t v) { return _mm_set1_epi32(int(v)); }
 
-    static __m128i Of(const uint32_t* array, const LaneSlots& nb) {
-        return _mm_set_epi32(int(array[nb.Cell[3]]), int(array[nb.Cell[2]]), int(array[nb.Cell[1]]),
-                             int(array[nb.Cell[0]]));
+    template <class Field>
+    static __m128i Of(const Field& field, const LaneSlots& nb) {
+        const auto at = [&](int d) { return int(field[size_t(nb.Cell[d])]); };
+        return _mm_set_epi32(at(3), at(2), at(1), at(0));
     }
 
     static __m128i GenomeWord(const World& w, int word, const LaneSlots& nb) {

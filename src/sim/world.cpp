@@ -3,6 +3,10 @@
 #include <cmath>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace qv {
 
 std::array<uint8_t, 256> BitCountTable{};
@@ -14,6 +18,20 @@ namespace {
 // them empty; BuildFixedTables stays the documented way to (re)build them.
 const bool TablesBuiltAtLoad = (BuildFixedTables(), true);
 }  // namespace
+
+void* AllocateCellBlock(size_t bytes) {
+    if (bytes < LargePageBytes) return ::operator new(bytes, std::align_val_t(64));
+    const size_t rounded = (bytes + LargePageBytes - 1) / LargePageBytes * LargePageBytes;
+    void* p = ::operator new(rounded, std::align_val_t(LargePageBytes));
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: refused, the block is still good
+#endif
+    return p;
+}
+
+void FreeCellBlock(void* p, size_t bytes) {
+    ::operator delete(p, bytes < LargePageBytes ? std::align_val_t(64) : std::align_val_t(LargePageBytes));
+}
 
 void ComputeGeometry(World& w) {
     // trunc(log2(Rows - 0.5)) + 1: the bits of the largest row index.
@@ -27,20 +45,6 @@ void ComputeGeometry(World& w) {
     w.SlotCount = w.Stride * w.Columns;
 }
 
-namespace {
-
-template <typename T>
-bool AllocateZeroed(std::vector<T>& v, size_t n) {
-    try {
-        v.assign(n, T(0));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 int AllocateSurface(World& w) {
     const size_t slots = size_t(w.SlotCount);
     // A probe of the whole amount first, so that a surface that cannot fit is
@@ -50,34 +54,12 @@ int AllocateSurface(World& w) {
         if (probe == nullptr) return 1;
         ::operator delete(probe);
     }
-    const size_t words = slots * GenomeWords;
-    if (!AllocateZeroed(w.Genome, words)) return 1;
-    if (!AllocateZeroed(w.Energy, slots)) return 1;
-    if (!AllocateZeroed(w.Hormone, slots)) return 1;
-    if (!AllocateZeroed(w.MutationRate, slots)) return 1;
-    if (!AllocateZeroed(w.BirthStamp, slots)) return 1;
-    if (!AllocateZeroed(w.OutputFlag, slots)) return 1;
-    if (!AllocateZeroed(w.EventCode, slots)) return 1;
-    if (!AllocateZeroed(w.EmbryoGenome, words)) return 1;
-    if (!AllocateZeroed(w.Pregnancy, slots)) return 1;
-    if (!AllocateZeroed(w.Alive, slots)) return 1;
-    if (!AllocateZeroed(w.BoostMap, slots)) return 1;
+    if (!w.AllocateCells(slots)) return 1;
     return 0;
 }
 
 void FreeSurface(World& w) {
-    // swap with empties so the memory really goes back
-    std::vector<uint32_t>().swap(w.Genome);
-    std::vector<uint32_t>().swap(w.Energy);
-    std::vector<uint32_t>().swap(w.Hormone);
-    std::vector<uint32_t>().swap(w.MutationRate);
-    std::vector<uint32_t>().swap(w.BirthStamp);
-    std::vector<uint32_t>().swap(w.OutputFlag);
-    std::vector<uint32_t>().swap(w.EventCode);
-    std::vector<uint32_t>().swap(w.EmbryoGenome);
-    std::vector<uint32_t>().swap(w.Pregnancy);
-    std::vector<uint32_t>().swap(w.Alive);
-    std::vector<int32_t>().swap(w.BoostMap);
+    w.FreeCells();
 }
 
 void BuildFixedTables() {

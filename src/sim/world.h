@@ -7,19 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/cell_arrays.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
 
 namespace qv {
 
-inline constexpr int GenomeWords = 64;     // words per genome slot
-inline constexpr int UsedGenomeWords = 35; // words 0..34 are read and inherited
 inline constexpr uint32_t BirthOffset = 100000;  // BirthStamp = Clock + 100000 at birth
 
-// Bytes one slot costs across the engine's eleven arrays: two 64-word genomes
-// plus nine one-word arrays, 4 bytes each. (The renderer's cache of shown
-// colours adds 4 more, outside the World.)
-inline constexpr uint64_t BytesPerSlot = (2 * 64 + 9) * 4;  // 548
+// Bytes one slot costs in the engine: the per-cell arrays (cell_arrays.h).
+// The renderer's cache of shown colours adds 4 more, outside the World.
+inline constexpr uint64_t BytesPerSlot = CellBytesPerSlot;  // 336
 
 enum EventCodes : uint32_t {
     EvRest = 0, EvSwap = 1, EvAvoid = 2, EvFight = 3, EvShare = 4, EvMate = 5,
@@ -32,7 +30,7 @@ inline constexpr int EventCodeCount = EvDeath + 1;
 // whole World; the user-interface thread reads or changes it only while the
 // worker rests (paused or stopped). What only the display needs lives in
 // SurfaceView (store/surface_view.h) and the renderer's own state.
-struct World {
+struct World : CellArrays {
     // Geometry.
     int32_t Columns = 177;
     int32_t Rows = 113;
@@ -47,18 +45,7 @@ struct World {
 
     int32_t Clock = 0;
 
-    // Per-cell arrays, SlotCount slots each (64 words a slot for the genomes).
-    std::vector<uint32_t> Genome;
-    std::vector<uint32_t> Energy;        // 0..4095
-    std::vector<uint32_t> Hormone;       // 0..4095
-    std::vector<uint32_t> MutationRate;  // 0..15
-    std::vector<uint32_t> BirthStamp;
-    std::vector<uint32_t> OutputFlag;
-    std::vector<uint32_t> EventCode;     // 0..13
-    std::vector<uint32_t> EmbryoGenome;
-    std::vector<uint32_t> Pregnancy;     // 0, or embryo mutation rate + 1
-    std::vector<uint32_t> Alive;         // 0 or 1
-    std::vector<int32_t> BoostMap;
+    // The per-cell arrays come from CellArrays, SlotCount slots each.
 
     Parameters P;
     Derived D;
@@ -66,11 +53,6 @@ struct World {
 
     RandomState MainRandom;    // user-interface thread, while the worker rests
     RandomState WorkerRandom;  // worker thread
-
-    uint32_t* GenomeOf(int32_t slot) { return &Genome[size_t(slot) * GenomeWords]; }
-    const uint32_t* GenomeOf(int32_t slot) const { return &Genome[size_t(slot) * GenomeWords]; }
-    uint32_t* EmbryoOf(int32_t slot) { return &EmbryoGenome[size_t(slot) * GenomeWords]; }
-    const uint32_t* EmbryoOf(int32_t slot) const { return &EmbryoGenome[size_t(slot) * GenomeWords]; }
 
     int32_t SlotAt(int32_t column, int32_t row) const { return (column << RowShift) + row; }
     bool IsSpare(int32_t slot) const { return (slot & RowMask) >= Rows; }
@@ -80,7 +62,7 @@ struct World {
 // SlotCount from Columns and Rows.
 void ComputeGeometry(World& w);
 
-// Allocates the eleven arrays zero-filled. Returns 0 on success, 1 when the
+// Allocates the per-cell arrays zero-filled. Returns 0 on success, 1 when the
 // memory is not there (arrays already obtained stay for FreeSurface).
 int AllocateSurface(World& w);
 
@@ -108,7 +90,7 @@ void BuildFixedTables();
 // Number of set bits; the same count as four lookups in BitCountTable.
 inline uint32_t PopCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
 
-// Copies genome words 0..34, leaving words 35..63 of the destination alone.
+// Copies the words of a genome.
 inline void CopyUsedWords(uint32_t* dst, const uint32_t* src) {
     for (int i = 0; i < UsedGenomeWords; ++i) dst[i] = src[i];
 }

@@ -32,7 +32,7 @@ bool AllocateZeroFilled(std::vector<T>& v, size_t n) {
     }
 }
 
-// True when all eleven arrays hold SlotCount slots. They do not after a
+// True when the per-cell arrays hold SlotCount slots. They do not after a
 // start-up whose allocation failed; every whole-surface operation checks.
 bool SurfaceArraysAllocated(const World& w);
 

@@ -8,32 +8,19 @@ namespace qv {
 
 namespace {
 
-// Cell (c, r) takes the value of cell ((c - dx) mod Columns, (r - dy) mod Rows).
-template <typename T>
-void ShiftOneWordArray(World& w, std::vector<T>& array, std::vector<uint32_t>& scratch, int32_t dx,
-                       int32_t dy) {
-    for (size_t i = 0; i < array.size(); ++i) scratch[i] = uint32_t(array[i]);
+// Cell (c, r) takes the values of cell ((c - dx) mod Columns, (r - dy) mod
+// Rows), in one block of the per-cell arrays at a time; the scratch holds a
+// copy of the block.
+void ShiftBlock(const World& w, uint32_t* block, int words, std::vector<uint32_t>& scratch, int32_t dx,
+                int32_t dy) {
+    const size_t stride = size_t(words);
+    std::copy_n(block, size_t(w.SlotCount) * stride, scratch.begin());
     for (int32_t c = 0; c < w.Columns; ++c) {
         const int32_t fromColumn = (c + w.Columns - dx) % w.Columns;
         for (int32_t r = 0; r < w.Rows; ++r) {
             const int32_t fromRow = (r + w.Rows - dy) % w.Rows;
-            array[size_t(w.SlotAt(c, r))] = T(scratch[size_t(w.SlotAt(fromColumn, fromRow))]);
-        }
-    }
-}
-
-// The same for a genome array; words 35 to 63 of every slot stay as they
-// were. The scratch holds words 0 to 34 of each slot only.
-void ShiftGenomeArray(World& w, std::vector<uint32_t>& genomes, std::vector<uint32_t>& scratch, int32_t dx,
-                      int32_t dy) {
-    for (size_t slot = 0; slot < size_t(w.SlotCount); ++slot)
-        CopyUsedWords(&scratch[slot * UsedGenomeWords], &genomes[slot * GenomeWords]);
-    for (int32_t c = 0; c < w.Columns; ++c) {
-        const int32_t fromColumn = (c + w.Columns - dx) % w.Columns;
-        for (int32_t r = 0; r < w.Rows; ++r) {
-            const int32_t fromRow = (r + w.Rows - dy) % w.Rows;
-            CopyUsedWords(&genomes[size_t(w.SlotAt(c, r)) * GenomeWords],
-                          &scratch[size_t(w.SlotAt(fromColumn, fromRow)) * UsedGenomeWords]);
+            std::copy_n(&scratch[size_t(w.SlotAt(fromColumn, fromRow)) * stride], stride,
+                        block + size_t(w.SlotAt(c, r)) * stride);
         }
     }
 }
@@ -49,25 +36,15 @@ StoreResult CommitPan(World& w, SurfaceView& v) {
     const int32_t dy = NonNegativeRemainder(v.PanRows, w.Rows);
     if (dx == 0 && dy == 0) {
         // Nothing moves: no scratch copy, which on the largest surface
-        // would need another 200 MB for every save.
+        // would need another 250 MB for every save.
         v.PanColumns = 0;
         v.PanRows = 0;
         return result;
     }
-    std::vector<uint32_t> genomeScratch, wordScratch;
-    if (!AllocateZeroFilled(genomeScratch, size_t(w.SlotCount) * UsedGenomeWords)) return result.Fail(MsgNoMemory);
-    if (!AllocateZeroFilled(wordScratch, size_t(w.SlotCount))) return result.Fail(MsgNoMemory);
-    ShiftGenomeArray(w, w.Genome, genomeScratch, dx, dy);
-    ShiftGenomeArray(w, w.EmbryoGenome, genomeScratch, dx, dy);
-    ShiftOneWordArray(w, w.Energy, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.Hormone, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.MutationRate, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.BirthStamp, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.OutputFlag, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.Alive, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.EventCode, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.Pregnancy, wordScratch, dx, dy);
-    ShiftOneWordArray(w, w.BoostMap, wordScratch, dx, dy);
+    // one scratch, as large as the largest block (the slot records)
+    std::vector<uint32_t> scratch;
+    if (!AllocateZeroFilled(scratch, size_t(w.SlotCount) * SlotRecordWords)) return result.Fail(MsgNoMemory);
+    w.ForEachBlock([&](uint32_t* block, int words) { ShiftBlock(w, block, words, scratch, dx, dy); });
     v.PanColumns = 0;
     v.PanRows = 0;
     return result;

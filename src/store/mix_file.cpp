@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "sim/regulation.h"
 #include "store/allocation.h"
@@ -55,16 +56,19 @@ std::string MixNotesLine(bool quarter, int32_t clock) {
 
 }  // namespace
 
-template <typename T>
-void MixCellArray(World& w, std::vector<T>& array, const SurfaceImage& image, int fileArray, bool quarter,
+template <typename Array>
+void MixCellArray(World& w, const Array& array, const SurfaceImage& image, int fileArray, bool quarter,
                   uint32_t maxValue) {
+    using T = std::remove_reference_t<decltype(array[0])>;
     ForEachMixedCell(w, image, quarter, [&](int32_t s, size_t k) {
         array[size_t(s)] = T(std::min(image.ArrayWord(fileArray, k), maxValue));
     });
 }
 
-template void MixCellArray<uint32_t>(World&, std::vector<uint32_t>&, const SurfaceImage&, int, bool, uint32_t);
-template void MixCellArray<int32_t>(World&, std::vector<int32_t>&, const SurfaceImage&, int, bool, uint32_t);
+#define QV_MIX_INSTANCE(name, type) \
+    template void MixCellArray(World&, const SlotField<type, SlotWord::name>&, const SurfaceImage&, int, bool, uint32_t);
+QV_SLOT_FIELDS(QV_MIX_INSTANCE)
+#undef QV_MIX_INSTANCE
 
 StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> bytes, bool quarter) {
     SurfaceImage im;

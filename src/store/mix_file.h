@@ -23,8 +23,8 @@ StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bo
 
 // Copies one array of the file image into the mixed region of array. Values
 // above maxValue are clamped (energies and hormones stay within 0 to 4095).
-template <typename T>
-void MixCellArray(World& w, std::vector<T>& array, const SurfaceImage& image, int fileArray, bool quarter,
+template <typename Array>
+void MixCellArray(World& w, const Array& array, const SurfaceImage& image, int fileArray, bool quarter,
                   uint32_t maxValue = ~0u);
 
 }  // namespace qv

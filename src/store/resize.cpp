@@ -12,38 +12,17 @@ int ResizePresetForColumns(int32_t columns) {
 
 namespace {
 
-template <typename T>
-void TileArray(const World& w, std::vector<T>& to, const std::vector<T>& from, const StashedSurface& old) {
-    for (int32_t c = 0; c < w.Columns; ++c)
-        for (int32_t r = 0; r < w.Rows; ++r) {
-            const int32_t source = ((c % old.OldColumns) << old.OldRowShift) + r % old.OldRows;
-            to[size_t(w.SlotAt(c, r))] = from[size_t(source)];
-        }
-}
-
-void TileGenomes(const World& w, std::vector<uint32_t>& to, const std::vector<uint32_t>& from,
-                 const StashedSurface& old) {
-    for (int32_t c = 0; c < w.Columns; ++c)
-        for (int32_t r = 0; r < w.Rows; ++r) {
-            const int32_t source = ((c % old.OldColumns) << old.OldRowShift) + r % old.OldRows;
-            CopyUsedWords(&to[size_t(w.SlotAt(c, r)) * GenomeWords], &from[size_t(source) * GenomeWords]);
-        }
+// The old slot whose values new cell (c, r) takes: the old surface repeated.
+int32_t SourceSlot(const StashedSurface& old, int32_t c, int32_t r) {
+    return ((c % old.OldColumns) << old.OldRowShift) + r % old.OldRows;
 }
 
 }  // namespace
 
 void TileOldSurface(World& w, const StashedSurface& old) {
-    TileGenomes(w, w.Genome, old.Genome, old);
-    TileGenomes(w, w.EmbryoGenome, old.EmbryoGenome, old);
-    TileArray(w, w.Energy, old.Energy, old);
-    TileArray(w, w.Hormone, old.Hormone, old);
-    TileArray(w, w.MutationRate, old.MutationRate, old);
-    TileArray(w, w.BirthStamp, old.BirthStamp, old);
-    TileArray(w, w.EventCode, old.EventCode, old);
-    TileArray(w, w.Pregnancy, old.Pregnancy, old);
-    TileArray(w, w.Alive, old.Alive, old);
-    TileArray(w, w.OutputFlag, old.OutputFlag, old);
-    TileArray(w, w.BoostMap, old.BoostMap, old);
+    for (int32_t c = 0; c < w.Columns; ++c)
+        for (int32_t r = 0; r < w.Rows; ++r)
+            w.CopySlotFrom(size_t(w.SlotAt(c, r)), old.Cells, size_t(SourceSlot(old, c, r)));
 }
 
 StoreResult ResizeSurface(World& w, SurfaceView& v, int item, int32_t screenWidth) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <type_traits>
 
 #include "sim/parameters.h"
 #include "sim/regulation.h"
@@ -33,8 +34,9 @@ void ReadCells(World& w, const SurfaceImage& im) {
         }
 }
 
-template <typename T>
-void ReadArray(World& w, const SurfaceImage& im, int fileArray, std::vector<T>& array, uint32_t maxValue) {
+template <typename Array>
+void ReadArray(World& w, const SurfaceImage& im, int fileArray, const Array& array, uint32_t maxValue) {
+    using T = std::remove_reference_t<decltype(array[0])>;
     for (int32_t c = 0; c < w.Columns; ++c)
         for (int32_t r = 0; r < w.Rows; ++r) {
             const size_t k = size_t(c) * size_t(w.Rows) + size_t(r);

@@ -10,17 +10,7 @@ namespace {
 
 // Swaps every array between w and the stash; used both ways.
 void SwapArrays(World& w, StashedSurface& s) {
-    w.Genome.swap(s.Genome);
-    w.Energy.swap(s.Energy);
-    w.Hormone.swap(s.Hormone);
-    w.MutationRate.swap(s.MutationRate);
-    w.BirthStamp.swap(s.BirthStamp);
-    w.OutputFlag.swap(s.OutputFlag);
-    w.EventCode.swap(s.EventCode);
-    w.EmbryoGenome.swap(s.EmbryoGenome);
-    w.Pregnancy.swap(s.Pregnancy);
-    w.Alive.swap(s.Alive);
-    w.BoostMap.swap(s.BoostMap);
+    w.SwapCells(s.Cells);
 }
 
 }  // namespace

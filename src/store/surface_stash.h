@@ -9,16 +9,14 @@
 namespace qv {
 
 struct StashedSurface {
-    std::vector<uint32_t> Genome, Energy, Hormone, MutationRate, BirthStamp, OutputFlag, EventCode,
-        EmbryoGenome, Pregnancy, Alive;
-    std::vector<int32_t> BoostMap;
+    CellArrays Cells;
     int32_t OldColumns = 0;
     int32_t OldRows = 0;
     int32_t OldRowShift = 0;
     int32_t OldBiotSize = 0;
 };
 
-// Moves the eleven arrays out of w (leaving w's arrays empty) and remembers
+// Moves the per-cell arrays out of w (leaving w's arrays empty) and remembers
 // the geometry they belong to.
 StashedSurface StashSurfaceArrays(World& w);
 

@@ -34,8 +34,8 @@ private:
     ByteWriter out_;
 };
 
-template <typename T>
-void PutArray(PieceWriter& pieces, const World& w, const std::vector<T>& array) {
+template <typename Array>
+void PutArray(PieceWriter& pieces, const World& w, const Array& array) {
     for (int32_t c = 0; c < w.Columns; ++c) {
         for (int32_t r = 0; r < w.Rows; ++r) pieces.Out().PutU32(uint32_t(array[size_t(w.SlotAt(c, r))]));
         pieces.MaybeHandOn();

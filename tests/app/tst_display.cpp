@@ -127,11 +127,9 @@ private slots:
         const int32_t slot = w.SlotAt(w.Columns - 3, 0);
         w.GenomeOf(slot)[1] = 0x123456;
         w.GenomeOf(slot)[7] = 0xCAFE;
-        v.SelectedGenome[40] = 99;
         QTest::mouseClick(form.SurfaceImage, Qt::LeftButton, {}, QPoint(1, 1));
         QCOMPARE(v.SelectedGenome[1], 0x123456u);
         QCOMPARE(v.SelectedGenome[7], 0xCAFEu);
-        QCOMPARE(v.SelectedGenome[40], 99u);
         QCOMPARE(form.display().MaskColour, 0x123456u);
         QVERIFY(form.DispForm->Mask2CheckBox->isChecked());
         QVERIFY(form.display().MaskOn);

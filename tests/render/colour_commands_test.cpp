@@ -183,10 +183,10 @@ TEST(ResetSpeciesColours, IsReproducibleFromTheMainRandomSource) {
     SurfaceView view;
     ResetSpeciesColours(*a, view);
     ResetSpeciesColours(*b, view);
-    EXPECT_EQ(a->Genome, b->Genome);
+    EXPECT_EQ(FirstDifferentCellArray(*a, *b), nullptr);
     Seed(b->MainRandom, 6);
     ResetSpeciesColours(*b, view);
-    EXPECT_NE(a->Genome, b->Genome);
+    EXPECT_STREQ(FirstDifferentCellArray(*a, *b), "Genome");
 }
 
 TEST(ResetSpeciesColours, AppendsOneLineToTheNotes) {

@@ -49,9 +49,8 @@ TEST(GenomeFigures, EnergyStepsAndShareOfOnes) {
     genome.fill(0);
     EXPECT_EQ(OnesText(genome.data()), "Ones   0.0%");
     genome.fill(0xFFFFFFFF);
-    EXPECT_EQ(OnesText(genome.data()), "Ones 100.0%") << "words 35..63 are not counted";
+    EXPECT_EQ(OnesText(genome.data()), "Ones 100.0%");
     genome.fill(0);
-    genome[40] = 0xFFFFFFFF;
     genome[2] = 0xFF;  // 8 of 1120 bits
     EXPECT_EQ(OnesText(genome.data()), "Ones   0.7%");
 }
@@ -141,7 +140,6 @@ TEST(Selection, CopiesTheUsedWordsAndSwitchesTheMaskOn) {
     EXPECT_TRUE(s.RelatedRangeStale);
     EXPECT_EQ(s.Shown.Colour[size_t(slot)], UnpaintedColour);
     EXPECT_EQ(s.View.SelectedGenome[34], 1034u);
-    EXPECT_EQ(s.View.SelectedGenome[35], 7u) << "words 35..63 keep what they held";
     EXPECT_FALSE(SelectBiot(*w, s, 0, 0).MaskSwitchedOn) << "already on";
 }
 

@@ -149,7 +149,7 @@ TEST(Histogram, EveryCellHiddenLeavesCountAndMeanZero) {
     DisplaySettings s;
     s.DisplayMode = ModeEnergy;
     s.Histogram.Mean = 17;
-    for (auto& alive : w->Alive) alive = 0;
+    for (int32_t slot = 0; slot < w->SlotCount; ++slot) w->Alive[size_t(slot)] = 0;
     QImage surface = CreateSurfaceImage(*w);
     Redraw(*w, s, surface);
     EXPECT_EQ(s.Histogram.Count, 0u);
@@ -264,7 +264,7 @@ TEST(RedrawSurface, StatusTexts) {
     auto w = MakeWorld(4, 4);
     DisplaySettings s;
     w->Clock = 1234;
-    for (auto& e : w->Energy) e = 3277;
+    for (int32_t slot = 0; slot < w->SlotCount; ++slot) w->Energy[size_t(slot)] = 3277;
     QImage surface = CreateSurfaceImage(*w);
     const RedrawResult result = Redraw(*w, s, surface);
     EXPECT_EQ(result.ClockText, " T 1234");
@@ -317,7 +317,6 @@ TEST(RelatedRange, IsTheLargestDistanceCappedAt560AndKeptUntilStale) {
     for (int32_t slot = 0; slot < w->SlotCount; ++slot)
         for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(slot)[i] = 0;
     w->GenomeOf(w->SlotAt(1, 2))[3] = 0xFF;  // 8 bits
-    w->GenomeOf(w->SlotAt(1, 2))[40] = 0xFFFFFFFF;  // beyond word 34: not counted
     EXPECT_EQ(RelatedDistance(*w, s, w->SlotAt(1, 2)), 8u);
     UpdateRelatedRange(*w, s);
     EXPECT_EQ(s.RelatedRange, 8);

@@ -58,11 +58,18 @@ TEST(Geometry, SingleCellIsItsOwnNeighbour) {
 TEST(Geometry, AllocationZeroFillsAndFreeIsRepeatable) {
     auto w = test::MakeWorld(20, 10);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->Genome.size(), size_t(w->SlotCount) * 64);
-    EXPECT_TRUE(std::all_of(w->Alive.begin(), w->Alive.end(), [](uint32_t v) { return v == 0; }));
+    EXPECT_EQ(w->CellSlots(), size_t(w->SlotCount));
+    for (const CellArrayInfo& array : CellArrayList)
+        for (size_t s = 0; s < w->CellSlots(); ++s) {
+            const uint32_t* words = w->WordsOf(array, s);
+            if (std::string(array.Name) == "BoostMap") continue;  // the fixture builds the boost map
+            ASSERT_TRUE(std::all_of(words, words + array.Words, [](uint32_t v) { return v == 0; }))
+                << array.Name << " of slot " << s;
+        }
     FreeSurface(*w);
     FreeSurface(*w);
-    EXPECT_TRUE(w->Genome.empty());
+    EXPECT_EQ(w->CellSlots(), 0u);
+    EXPECT_TRUE(w->Alive.empty());
 }
 
 TEST(FixedTables, BitCountsAndMasks) {

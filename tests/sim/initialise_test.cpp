@@ -47,11 +47,11 @@ TEST(InitialiseSurface, SamePatternGetsOneColourPerBlock) {
 TEST(InitialiseSurface, AllSameAsSelectedUsesTheSelectedGenome) {
     auto w = test::MakeWorld(16, 16);
     std::array<uint32_t, GenomeWords> selected{};
-    for (int i = 0; i < 64; ++i) selected[size_t(i)] = 1000u + uint32_t(i);
+    for (int i = 0; i < GenomeWords; ++i) selected[size_t(i)] = 1000u + uint32_t(i);
     Seed(w->MainRandom, 4);
     InitialiseSurface(*w, 7, selected);  // an unknown mode behaves as "All Same as Selected"
     EXPECT_EQ(w->GenomeOf(w->SlotAt(9, 9))[20], 1020u);
-    EXPECT_EQ(w->GenomeOf(w->SlotAt(9, 9))[63], 1063u);
+    EXPECT_EQ(w->GenomeOf(w->SlotAt(9, 9))[34], 1034u);
     EXPECT_EQ(selected[1], w->GenomeOf(w->SlotAt(8, 8))[1]);  // keeps the last block's colour
 }
 
@@ -95,9 +95,11 @@ TEST(InitialiseSurface, SameSeedSameSurface) {
     auto a = Initialised(InitGroupsOf64, 77, 30, 20);
     auto b = Initialised(InitGroupsOf64, 77, 30, 20);
     auto c = Initialised(InitGroupsOf64, 78, 30, 20);
-    EXPECT_EQ(a->Genome, b->Genome);
-    EXPECT_EQ(a->BirthStamp, b->BirthStamp);
-    EXPECT_NE(a->Genome, c->Genome);
+    EXPECT_EQ(FirstDifferentCellArray(*a, *b), nullptr);
+    int differentGenomes = 0;
+    for (int32_t s = 0; s < a->SlotCount; ++s)
+        differentGenomes += !std::equal(a->GenomeOf(s), a->GenomeOf(s) + GenomeWords, c->GenomeOf(s));
+    EXPECT_GT(differentGenomes, 0);
 }
 
 }  // namespace qv

@@ -92,9 +92,7 @@ TEST(Scheduler, SameSeedSameRun) {
     limits.MaxSteps = 60;
     RunSteps(*a, control, limits);
     RunSteps(*b, control, limits);
-    EXPECT_EQ(a->Genome, b->Genome);
-    EXPECT_EQ(a->Energy, b->Energy);
-    EXPECT_EQ(a->EventCode, b->EventCode);
+    EXPECT_EQ(FirstDifferentCellArray(*a, *b), nullptr);
     EXPECT_EQ(a->WorkerRandom.Low, b->WorkerRandom.Low);
 }
 
@@ -127,10 +125,10 @@ bool GoesOn(TEThread& worker, const World& w) { return ClockPasses(worker, w, Cl
 void ExpectFrozen(TEThread& worker, const World& w) {
     EXPECT_TRUE(worker.IsResting());
     const int32_t clock = w.Clock;
-    const auto energy = w.Energy;
+    const World frozen = w;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(w.Clock, clock);
-    EXPECT_EQ(w.Energy, energy);
+    EXPECT_EQ(FirstDifferentCellArray(w, frozen), nullptr);
 }
 
 }  // namespace
@@ -180,11 +178,11 @@ TEST(Worker, TerminateWhilePausedInsideARun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     worker->Pause();
     const int32_t clock = w->Clock;
-    const auto energy = w->Energy;
+    const World paused = *w;
     worker.reset();  // must not hang, and the world stays as the pause left it
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(w->Clock, clock);
-    EXPECT_EQ(w->Energy, energy);
+    EXPECT_EQ(FirstDifferentCellArray(*w, paused), nullptr);
 }
 
 // A running worker rests inside the hold and goes on after it, whichever

@@ -146,13 +146,7 @@ TEST(StepChoice, TimingOnLiveBatchesLeavesTheSurfaceTheScalarStepLeaves) {
     }
     ASSERT_TRUE(chooser.Chosen().has_value());
     EXPECT_NE(std::find(available.begin(), available.end(), *chooser.Chosen()), available.end());
-    EXPECT_EQ(w->Genome, reference->Genome);
-    EXPECT_EQ(w->EmbryoGenome, reference->EmbryoGenome);
-    EXPECT_EQ(w->Energy, reference->Energy);
-    EXPECT_EQ(w->Hormone, reference->Hormone);
-    EXPECT_EQ(w->Alive, reference->Alive);
-    EXPECT_EQ(w->Pregnancy, reference->Pregnancy);
-    EXPECT_EQ(w->EventCode, reference->EventCode);
+    EXPECT_EQ(FirstDifferentCellArray(*w, *reference), nullptr);
     EXPECT_EQ(w->WorkerRandom.Low, reference->WorkerRandom.Low);
     EXPECT_EQ(w->WorkerRandom.High, reference->WorkerRandom.High);
 }
@@ -189,8 +183,7 @@ TEST(StepChoice, TheStepDrawsFromTheRandomSourceItIsGiven) {
         MakePicksWith(v, *viaWorker, 3000);
         MakePicksWith(v, *viaOwn, own, 3000);
     }
-    EXPECT_EQ(viaOwn->Genome, viaWorker->Genome);
-    EXPECT_EQ(viaOwn->Energy, viaWorker->Energy);
+    EXPECT_EQ(FirstDifferentCellArray(*viaOwn, *viaWorker), nullptr);
     EXPECT_EQ(own.Low, viaWorker->WorkerRandom.Low);
     EXPECT_EQ(own.High, viaWorker->WorkerRandom.High);
     EXPECT_EQ(viaOwn->WorkerRandom.Low, untouched.Low);

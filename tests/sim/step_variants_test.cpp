@@ -88,16 +88,7 @@ std::unique_ptr<World> Seeded(const Size& size, const Setting& setting, int mode
 
 // The first field in which two surfaces differ, or "" when none does.
 std::string FirstDifference(const World& a, const World& b) {
-    if (a.Genome != b.Genome) return "Genome";
-    if (a.EmbryoGenome != b.EmbryoGenome) return "EmbryoGenome";
-    if (a.Energy != b.Energy) return "Energy";
-    if (a.Hormone != b.Hormone) return "Hormone";
-    if (a.MutationRate != b.MutationRate) return "MutationRate";
-    if (a.BirthStamp != b.BirthStamp) return "BirthStamp";
-    if (a.OutputFlag != b.OutputFlag) return "OutputFlag";
-    if (a.EventCode != b.EventCode) return "EventCode";
-    if (a.Pregnancy != b.Pregnancy) return "Pregnancy";
-    if (a.Alive != b.Alive) return "Alive";
+    if (const char* array = FirstDifferentCellArray(a, b)) return array;
     if (a.WorkerRandom.Low != b.WorkerRandom.Low || a.WorkerRandom.High != b.WorkerRandom.High) return "WorkerRandom";
     if (a.D.SpvrNow != b.D.SpvrNow) return "SpvrNow";
     return "";

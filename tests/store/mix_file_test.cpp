@@ -61,7 +61,6 @@ void ExpectMixed(const World& before, const World& after, int32_t fileColumns, i
             }
             const int32_t fc = src.Column, fr = src.Row;
             for (int k = 0; k < 35; ++k) ASSERT_EQ(g[k], MarkWord(fc + FileMark, fr, k)) << c << "," << r;
-            ASSERT_EQ(g[40], SpareMark(s, 40)) << "words beyond 34 stay";
             ASSERT_EQ(after.Energy[i], MarkEnergy(fc, fr));
             ASSERT_EQ(after.Hormone[i], MarkHormone(fc, fr));
             ASSERT_EQ(after.Alive[i], MarkAlive(fc, fr));

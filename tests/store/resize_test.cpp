@@ -123,10 +123,10 @@ TEST(ResizeSurface, BlankItemOnlyCommitsThePan) {
     for (int32_t c = 0; c < 30; ++c)
         for (int32_t r = 0; r < 20; ++r) {
             const size_t s = size_t(w.SlotAt(c, r));
-            for (int k = 0; k < 35; ++k) ASSERT_EQ(w.Genome[s * 64 + size_t(k)], expected.Genome[s * 64 + size_t(k)]);
-            ASSERT_EQ(w.EventCode[s], expected.EventCode[s]);
-            ASSERT_EQ(w.OutputFlag[s], expected.OutputFlag[s]);
-            ASSERT_EQ(w.BirthStamp[s], expected.BirthStamp[s]);
+            for (const CellArrayInfo& array : CellArrayList)
+                ASSERT_TRUE(std::equal(w.WordsOf(array, s), w.WordsOf(array, s) + array.Words,
+                                       expected.WordsOf(array, s)))
+                    << array.Name << " at " << c << "," << r;
         }
     EXPECT_EQ(v.PanColumns, 0);
 }

@@ -131,7 +131,7 @@ TEST(SurfaceFile, RoundTripReproducesTheStoredFields) {
     EXPECT_EQ(targetView.PanRows, 0);
 }
 
-TEST(SurfaceFile, LoadOfThePresentSizeKeepsWordsBeyond34AndTheArrays) {
+TEST(SurfaceFile, LoadOfThePresentSizeKeepsTheArrays) {
     World source = MakeMarkedWorld(8, 8);
     SurfaceView sourceView;
     source.Energy[0] = 1;
@@ -142,7 +142,6 @@ TEST(SurfaceFile, LoadOfThePresentSizeKeepsWordsBeyond34AndTheArrays) {
     ASSERT_FALSE(loaded.Failed);
     EXPECT_FALSE(loaded.GeometryChanged);
     EXPECT_EQ(target.Energy[0], 1u);
-    EXPECT_EQ(target.GenomeOf(9)[40], SpareMark(9, 40));
     EXPECT_EQ(target.EventCode[size_t(target.SlotAt(3, 2))], MarkEvent(3, 2)) << "event codes are not stored";
 }
 
@@ -460,18 +459,16 @@ TEST(CommitPan, MovesTheShownTopLeftCellToTheOrigin) {
 }
 
 TEST(CommitPan, MissingScratchMemoryChangesNothing) {
-    for (int failing : {1, 2}) {
-        World w = MakeMarkedWorld(7, 5);
-        SurfaceView v;
-        v.PanColumns = 2;
-        v.PanRows = 3;
-        const World before = w;
-        const SurfaceView beforeView = v;
-        testOnly_FailAllocationNumber = failing;
-        EXPECT_EQ(CommitPan(w, v).Message, MsgNoMemory);
-        testOnly_FailAllocationNumber = 0;
-        EXPECT_EQ(FirstDifference(w, v, before, beforeView), "") << "failing allocation " << failing;
-    }
+    World w = MakeMarkedWorld(7, 5);
+    SurfaceView v;
+    v.PanColumns = 2;
+    v.PanRows = 3;
+    const World before = w;
+    const SurfaceView beforeView = v;
+    testOnly_FailAllocationNumber = 1;  // the scratch copy, the commit's one request
+    EXPECT_EQ(CommitPan(w, v).Message, MsgNoMemory);
+    testOnly_FailAllocationNumber = 0;
+    EXPECT_EQ(FirstDifference(w, v, before, beforeView), "");
 }
 
 TEST(SurfaceFile, SaveGoesOnWhenThePanCannotBeCommitted) {

@@ -28,9 +28,7 @@ inline std::string FirstDifference(const World& a, const World& b) {
     if (!(a.field == b.field)) return #field;
     QV_SAME(Columns) QV_SAME(Rows) QV_SAME(BiotSize) QV_SAME(RowShift) QV_SAME(Stride) QV_SAME(RowMask)
     QV_SAME(LastRow) QV_SAME(LastColumnBase) QV_SAME(CellCount) QV_SAME(SlotCount) QV_SAME(Clock)
-    QV_SAME(Genome) QV_SAME(Energy) QV_SAME(Hormone) QV_SAME(MutationRate) QV_SAME(BirthStamp)
-    QV_SAME(OutputFlag) QV_SAME(EventCode) QV_SAME(EmbryoGenome) QV_SAME(Pregnancy) QV_SAME(Alive)
-    QV_SAME(BoostMap)
+    if (const char* array = FirstDifferentCellArray(a, b)) return array;
     QV_SAME(D.EnergyTaxNow) QV_SAME(D.NurseryMoveCost) QV_SAME(D.ViscosityMoveCost) QV_SAME(D.NurseryBoostNow)
     QV_SAME(D.HormoneSpread) QV_SAME(D.HDiff) QV_SAME(D.Congestion) QV_SAME(D.ColourDrift)
     QV_SAME(D.KillRadiusSq) QV_SAME(D.SpvrNow) QV_SAME(D.TotalEnergy) QV_SAME(D.TotalHormone)
