@@ -13,12 +13,12 @@ _quilvane_cli() {
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "$commands --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
     fi
 
     case $prev in
-        --out)
+        --out | -o)
             if [[ $command == render ]]; then _filedir '@(png|bmp)'; else _filedir qvf; fi
             return ;;
         --key) _filedir png; return ;;
@@ -38,11 +38,11 @@ _quilvane_cli() {
 
     local options
     case $command in
-        init) options="--mode --seed --size --preset --out --help" ;;
-        run) options="--seed --steps --picks --out --stats --every --progress --help" ;;
+        init) options="--mode --seed --size --preset -o --out --help" ;;
+        run) options="--seed --steps --picks -o --out --stats --every --progress --help" ;;
         info) options="--help" ;;
         rng) options="--help" ;;
-        render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed --out --help" ;;
+        render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed -o --out --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -12,7 +12,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Quilvane Surface: an artificial-life picture that runs on the desktop.");
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // -V as quilvane-cli has it (Qt's own version option would be -v).
+    const QCommandLineOption version(QStringList{"V", "version"}, "Displays version information.");
+    parser.addOption(version);
     const QCommandLineOption fullScreen("fullscreen", "Start in full screen (F11 or Escape leaves it).");
     parser.addOption(fullScreen);
     parser.addPositionalArgument("FILE", "A surface file (.qvf) to load whole and start.", "[FILE]");

@@ -37,14 +37,19 @@ QString HelpFileFromArguments(const QApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Shows a Quilvane Surface help file (by default the user guide).");
     parser.addHelpOption();
-    parser.addVersionOption();
+    // -V as quilvane-cli has it (Qt's own version option would be -v).
+    const QCommandLineOption version(QStringList{"V", "version"}, "Displays version information.");
+    parser.addOption(version);
     parser.addPositionalArgument("FILE", "The help file to show (default QUILVANE.HLP).", "[FILE]");
     if (!parser.parse(application.arguments())) {
         std::fprintf(stderr, "quilvane-help: %s\n", qPrintable(parser.errorText()));
         std::exit(2);
     }
     if (parser.isSet("help")) parser.showHelp(0);
-    if (parser.isSet("version")) parser.showVersion();
+    if (parser.isSet(version)) {
+        std::printf("quilvane-help %s\n", qv::ProjectVersion);
+        std::exit(0);
+    }
     const QStringList files = parser.positionalArguments();
     return files.isEmpty() ? QStringLiteral("QUILVANE.HLP") : files.first();
 }

@@ -104,7 +104,7 @@ private:
             outcome.Text = SaverUsage();
             return false;
         }
-        if (name == "version") {
+        if (name == "version" || name == "V") {
             outcome.Text = std::string("quilvane-saver ") + ProjectVersion + "\n";
             return false;
         }
@@ -176,7 +176,7 @@ std::string SaverUsage() {
            "  --biot-size N       pixels a cell of a fresh surface (1-20; default: fitted)\n"
            "  --steps N           run N time steps, then hold the picture (for tests)\n"
            "  --seed S            seed of the random sources (default: the clock)\n"
-           "  --help, --version\n"
+           "  -h, --help, -V, --version\n"
            "Options may also be written with one dash, as -root or -delay 20000.\n";
 }
 

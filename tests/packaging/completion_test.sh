@@ -26,7 +26,7 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "quilvane-cli " "init run info rng render --help"
+expect "quilvane-cli " "init run info rng render --help --version"
 expect "quilvane-cli r" "run rng render"
 expect "quilvane-cli run world.qvf --st" "--steps --stats"
 expect "quilvane-cli init --p" "--preset"

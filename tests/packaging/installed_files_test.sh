@@ -14,6 +14,8 @@ share="$scratch/usr/share"
 
 desktop-file-validate "$share/applications/org.quilvane.surface.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.quilvane.surface.metainfo.xml" >/dev/null
+grep -q "<release version=\"$(QT_QPA_PLATFORM=offscreen "$scratch/usr/bin/quilvane-cli" --version | cut -d' ' -f2)\"" \
+    "$share/metainfo/org.quilvane.surface.metainfo.xml" || { echo "the AppStream release is not the programs' version"; exit 1; }
 
 update-mime-database "$share/mime" 2>/dev/null
 cp "$references/init-m0-s1-48x32.qvf" "$scratch/named.qvf"
