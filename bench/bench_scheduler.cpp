@@ -12,15 +12,8 @@
 
 namespace {
 
-qv::World& DefaultSurface() {
-    static std::unique_ptr<qv::World> w = qv::bench::SteadyDefaultSurface();
-    return *w;
-}
-
-qv::World& LargestSurface() {
-    static std::unique_ptr<qv::World> w = qv::bench::SteadyLargestSurface();
-    return *w;
-}
+qv::World& DefaultSurface() { return qv::bench::SharedDefaultSurface(); }
+qv::World& LargestSurface() { return qv::bench::SharedLargestSurface(); }
 
 void RunOneStepAtATime(benchmark::State& state, qv::World& w) {
     qv::RunControl control;

@@ -44,4 +44,16 @@ inline std::unique_ptr<World> SteadyLargestSurface() {
     return w;
 }
 
+// The two surfaces, made once per benchmark program and shared by its
+// benchmarks (each takes seconds to prepare).
+inline World& SharedDefaultSurface() {
+    static std::unique_ptr<World> w = SteadyDefaultSurface();
+    return *w;
+}
+
+inline World& SharedLargestSurface() {
+    static std::unique_ptr<World> w = SteadyLargestSurface();
+    return *w;
+}
+
 }  // namespace qv::bench

@@ -21,6 +21,7 @@
 #include "sim/parameters.h"
 #include "store/config_file.h"
 #include "store/surface_file.h"
+#include "widgets_bench_main.h"
 
 namespace {
 
@@ -144,11 +145,4 @@ BENCHMARK(BM_ApplyDefaultsOnly)->Iterations(3)->UseManualTime()->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qv::bench::RunWindowBenchmarks(argc, argv); }

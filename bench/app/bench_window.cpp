@@ -25,6 +25,7 @@
 #include "sim/parameters.h"
 #include "sim/worker.h"
 #include "store/config_file.h"
+#include "widgets_bench_main.h"
 
 namespace {
 
@@ -145,11 +146,4 @@ BENCHMARK(BM_RunningWindow)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qv::bench::RunWindowBenchmarks(argc, argv); }

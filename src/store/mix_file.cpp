@@ -99,11 +99,8 @@ StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
 
 StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    const StoreResult read = ReadSurfaceFile(path, bytes);
-    if (read.Failed) return read;
-    StoreResult result = MixSurfaceBytes(w, v, bytes, quarter);
-    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
-    return result;
+    if (StoreResult read = ReadSurfaceFile(path, bytes); read.Failed) return read;
+    return NamingTheFile(MixSurfaceBytes(w, v, bytes, quarter), path);
 }
 
 }  // namespace qv

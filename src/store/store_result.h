@@ -41,6 +41,13 @@ struct StoreResult {
     bool HasMessage() const { return Failed && !CannotOpen; }
 };
 
+// A failure of an operation on the file at path, with the file named in
+// front of its detail; a success as it is.
+inline StoreResult NamingTheFile(StoreResult result, const std::string& path) {
+    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
+    return result;
+}
+
 // The result of a file that cannot be opened; detail says which and why.
 inline StoreResult CannotOpenResult(std::string detail = {}) {
     StoreResult result;

@@ -118,11 +118,8 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
 
 StoreResult LoadSurfaceFile(World& w, SurfaceView& v, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    const StoreResult read = ReadSurfaceFile(path, bytes);
-    if (read.Failed) return read;
-    StoreResult result = LoadSurfaceBytes(w, v, bytes, screenWidth);
-    if (result.Failed) result.Detail = result.Detail.empty() ? path : path + ": " + result.Detail;
-    return result;
+    if (StoreResult read = ReadSurfaceFile(path, bytes); read.Failed) return read;
+    return NamingTheFile(LoadSurfaceBytes(w, v, bytes, screenWidth), path);
 }
 
 }  // namespace qv

@@ -8,14 +8,51 @@
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app_seams.h"
 #include "app/sur_form.h"
+#include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
+#include "store/surface_file.h"
 
 namespace qv::app::test {
+
+// A surface file for a test to load: its size, clock and notes, seeded in
+// "Groups of 64" (or left empty), every genome word 1 set to Colour when
+// one is given.
+struct SurfaceFileSpec {
+    int32_t Columns = 177;
+    int32_t Rows = 113;
+    int32_t BiotSize = 4;
+    int32_t Clock = 0;
+    bool Seeded = true;
+    std::optional<uint32_t> Colour;
+    std::string Notes;
+};
+
+inline void WriteSurfaceFile(const QString& path, const SurfaceFileSpec& spec) {
+    World w;
+    w.Columns = spec.Columns;
+    w.Rows = spec.Rows;
+    w.BiotSize = spec.BiotSize;
+    ComputeGeometry(w);
+    QCOMPARE(AllocateSurface(w), 0);
+    SetDefaultParameters(w);
+    if (spec.Seeded) InitialiseSurface(w, InitGroupsOf64);
+    if (spec.Colour)
+        for (int32_t c = 0; c < w.Columns; ++c)
+            for (int32_t r = 0; r < w.Rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = *spec.Colour;
+    w.Clock = spec.Clock;
+    SurfaceView v;
+    ApplyDefaultView(v, w.P);
+    v.Settings.SurfaceNotes = spec.Notes;
+    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
+}
 
 struct ViewerStart {
     QString Program;

@@ -39,19 +39,7 @@ namespace {
 
 // A surface file of columns x rows cells, each genome word 1 set to colour.
 void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t colour) {
-    World w;
-    w.Columns = columns;
-    w.Rows = rows;
-    w.BiotSize = 4;
-    ComputeGeometry(w);
-    QCOMPARE(AllocateSurface(w), 0);
-    SetDefaultParameters(w);
-    InitialiseSurface(w, InitGroupsOf64);
-    for (int32_t c = 0; c < columns; ++c)
-        for (int32_t r = 0; r < rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = colour;
-    w.Clock = 700;
-    SurfaceView v;
-    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
+    WriteSurfaceFile(path, {columns, rows, 4, 700, true, colour, ""});
 }
 
 void WriteTruncated(const QString& path) {

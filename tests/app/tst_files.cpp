@@ -27,20 +27,7 @@ namespace {
 // A surface file of the given size whose every genome word 1 is `colour`.
 void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t colour, int32_t clock,
                   int32_t biotSize = 4) {
-    World w;
-    w.Columns = columns;
-    w.Rows = rows;
-    w.BiotSize = biotSize;
-    ComputeGeometry(w);
-    QCOMPARE(AllocateSurface(w), 0);
-    SetDefaultParameters(w);
-    InitialiseSurface(w, InitGroupsOf64);
-    for (int32_t c = 0; c < columns; ++c)
-        for (int32_t r = 0; r < rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = colour;
-    w.Clock = clock;
-    SurfaceView v;
-    v.Settings.SurfaceNotes = "from the file";
-    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
+    WriteSurfaceFile(path, {columns, rows, biotSize, clock, true, colour, "from the file"});
 }
 
 void ChooseLoadMode(TSurForm& form, int mode) {

@@ -29,17 +29,7 @@ void WriteConfig(Desk& desk, const std::function<void(SurfaceView&)>& adjust) {
 }
 
 void WriteSurface(const QString& path, int32_t columns, int32_t rows, int32_t biotSize, int32_t clock) {
-    World w;
-    w.Columns = columns;
-    w.Rows = rows;
-    w.BiotSize = biotSize;
-    ComputeGeometry(w);
-    QCOMPARE(AllocateSurface(w), 0);
-    SetDefaultParameters(w);
-    w.Clock = clock;
-    SurfaceView v;
-    ApplyDefaultView(v, w.P);
-    QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
+    WriteSurfaceFile(path, {columns, rows, biotSize, clock, false, std::nullopt, ""});
 }
 
 QByteArray Bytes(const QString& path) {
