@@ -21,6 +21,7 @@
 #include "render/genome_panel.h"
 #include "render/gui_application.h"
 #include "render/key_legend.h"
+#include "render/name_lookup.h"
 #include "render/renderer.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
@@ -44,29 +45,6 @@ struct RenderOptions {
     int64_t Seed = -1;
     std::string Out;
 };
-
-std::string Folded(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-// Index of the name among count names (blanks and case ignored), or -1.
-int IndexOfName(const std::string& name, int count, const char* (*nameOf)(int)) {
-    for (int i = 0; i < count; ++i)
-        if (Folded(nameOf(i)) == Folded(name)) return i;
-    return -1;
-}
-
-std::string NameList(int count, const char* (*nameOf)(int)) {
-    std::string list;
-    for (int i = 0; i < count; ++i) {
-        std::string name = nameOf(i);
-        name.erase(name.find_last_not_of(' ') + 1);
-        list += (i ? ", " : "") + name;
-    }
-    return list;
-}
 
 int ParseName(const std::string& name, int count, const char* (*nameOf)(int), const char* what) {
     const int index = IndexOfName(name, count, nameOf);

@@ -9,6 +9,7 @@
 #include "quilvane_version.h"
 #include "render/display_settings.h"
 #include "render/key_legend.h"
+#include "render/name_lookup.h"
 
 namespace qv::saver {
 
@@ -19,25 +20,10 @@ struct BadOption {
     std::string Message;
 };
 
-std::string Folded(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-std::string DisplayModeList() {
-    std::string list;
-    for (int i = 0; i < DisplayModeCount; ++i) {
-        std::string name = DisplayModeName(i);
-        name.erase(name.find_last_not_of(' ') + 1);
-        list += (i ? ", " : "") + name;
-    }
-    return list;
-}
+std::string DisplayModeList() { return NameList(DisplayModeCount, DisplayModeName); }
 
 int ParseDisplayMode(const std::string& option, const std::string& text) {
-    for (int i = 0; i < DisplayModeCount; ++i)
-        if (Folded(DisplayModeName(i)) == Folded(text)) return i;
+    if (const int mode = IndexOfName(text, DisplayModeCount, DisplayModeName); mode >= 0) return mode;
     throw BadOption{option + ": unknown display \"" + text + "\" (one of " + DisplayModeList() + ")"};
 }
 
