@@ -24,9 +24,9 @@ StoreResult WriteConfigFile(const World& w, const SurfaceView& v, const std::str
     StoreResult result;
     std::string path = ConfigFileName;
     if (!folder.empty()) path = folder + (folder.back() == '/' ? "" : "/") + path;
-    const std::string reason = WriteFileReplacing(path, EncodeConfigFile(w, v, windowHeight, windowWidth));
-    if (!reason.empty())
-        result.Fail("Settings not saved: " + reason);
+    if (const StoreResult written = WriteFileReplacing(path, EncodeConfigFile(w, v, windowHeight, windowWidth));
+        written.Failed)
+        result.Fail("Settings not saved: " + written.Message, path);
     return result;
 }
 
@@ -44,7 +44,7 @@ StoreResult ReadConfigBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
 
 StoreResult ReadConfigFile(World& w, SurfaceView& v, const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, ConfigFileBytes)) return CannotOpenResult();
+    if (StoreResult read = ReadWholeFile(path, bytes, ConfigFileBytes); read.Failed) return read;
     return ReadConfigBytes(w, v, bytes);
 }
 

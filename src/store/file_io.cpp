@@ -52,12 +52,11 @@ bool RegularFile::ReadMore(std::vector<uint8_t>& out, uint64_t count) {
     return reason_.empty();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes, std::string* reason) {
+StoreResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes) {
     out.clear();
     RegularFile file(path);
-    const bool ok = file.IsOpen() && file.ReadMore(out, maxBytes);
-    if (!ok && reason != nullptr) *reason = file.Reason();
-    return ok;
+    if (file.IsOpen() && file.ReadMore(out, maxBytes)) return {};
+    return CannotOpenResult(path + ": " + file.Reason());
 }
 
 namespace {
@@ -162,7 +161,7 @@ std::string ReplacingFile::KeepPreviousVersion() {
     return {};
 }
 
-std::string ReplacingFile::Commit() {
+StoreResult ReplacingFile::Commit() {
     if (failure_.empty() && fd_ < 0) failure_ = "already written";
     if (failure_.empty() && ::fsync(fd_) != 0) failure_ = std::strerror(errno);
     if (failure_.empty() && ::fchmod(fd_, ModeForReplacement(path_)) != 0) failure_ = std::strerror(errno);
@@ -175,10 +174,10 @@ std::string ReplacingFile::Commit() {
     if (failure_.empty()) {
         temp_.clear();  // renamed: nothing to remove
         FlushFolder(FolderOf(path_));
-    } else {
-        Abandon();
+        return {};
     }
-    return failure_;
+    Abandon();
+    return StoreResult().Fail(failure_);
 }
 
 void ReplacingFile::Abandon() {
@@ -192,7 +191,7 @@ void ReplacingFile::Abandon() {
     }
 }
 
-std::string WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
+StoreResult WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
     ReplacingFile file(path);
     file.Write(bytes);
     return file.Commit();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/store_result.h"
+
 namespace qv {
 
 // A regular file opened for reading. Opening never blocks: a FIFO, a
@@ -34,16 +36,15 @@ private:
 };
 
 // Reads at most maxBytes of path into out, never more than the file holds.
-// False when it cannot be opened (not a regular file among the reasons) or
-// read; reason, when given, then says why.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes,
-                   std::string* reason = nullptr);
+// Fails with CannotOpen, the file and the reason in the detail, when it
+// cannot be opened (not a regular file among the reasons) or read.
+StoreResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes);
 
 // Writes bytes to a temporary file beside path, flushes it to the disk and
 // renames it over path, so the old file stays whole until the new one is.
-// Returns an empty string on success, else the reason ("No space left on
-// device"); the temporary file is removed on failure.
-std::string WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+// A failure's message is the reason ("No space left on device"); the
+// temporary file is then removed.
+StoreResult WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 
 struct ReplaceOptions {
     // Before the old file is first replaced, keep it as "NAME~" (a hard
@@ -70,9 +71,9 @@ public:
 
     // Appends bytes; after the first failure nothing more is written.
     void Write(std::span<const uint8_t> bytes);
-    // Flushes to the disk and renames over the target. Returns an empty
-    // string on success, else the reason of the first failure.
-    std::string Commit();
+    // Flushes to the disk and renames over the target. A failure's message
+    // is the reason of the first failure.
+    StoreResult Commit();
 
     // The name of the temporary file while it exists (for tests).
     const std::string& TemporaryName() const { return temp_; }

@@ -87,10 +87,9 @@ StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, c
     v.Settings.LastSurfacePath = path;
     ReplacingFile file(path, ReplaceOptions{keepPrevious});
     EncodeSurfacePieces(w, v, window, [&](std::span<const uint8_t> piece) { file.Write(piece); });
-    const std::string reason = file.Commit();
-    if (!reason.empty()) {
+    if (const StoreResult written = file.Commit(); written.Failed) {
         v.Settings.LastSurfacePath = previousPath;
-        result.Fail("Surface not saved: " + reason, path.empty() ? "no file name given" : path);
+        result.Fail("Surface not saved: " + written.Message, path.empty() ? "no file name given" : path);
     }
     return result;
 }
