@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -69,6 +70,14 @@ public:
         std::set<std::string> names;
         for (uint32_t atom : Values(window, property)) names.insert(AtomName(atom));
         return names;
+    }
+    std::string Text(xcb_window_t window, const char* property) {
+        Owned<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, Atom(property), XCB_ATOM_ANY, 0, 1024), nullptr),
+            &std::free);
+        if (!reply || reply->format != 8) return {};
+        return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                           size_t(xcb_get_property_value_length(reply.get())));
     }
     std::vector<uint32_t> Stacking(xcb_window_t root) { return Values(root, "_NET_CLIENT_LIST_STACKING"); }
     // The managed window of the desktop type, or 0.
@@ -204,6 +213,29 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
     })) << "the surface is not drawn on the background";
     std::filesystem::create_directories(QV_SCREENSHOT_DIR);
     screen.save(QString(QV_SCREENSHOT_DIR) + "/desktop_mode.png");
+
+    // With the focus, the window's keys work: Escape makes it an ordinary
+    // window again.
+    const std::string xdotool = OnPath("xdotool");
+    if (xdotool.empty()) {
+        std::cout << "xdotool is not installed: Escape on the background not tried\n";
+        return;
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<uint32_t> active = desk.Values(x.Root(), "_NET_ACTIVE_WINDOW");
+        return !active.empty() && active[0] == background;
+    })) << "the background did not take the focus";
+    std::string said;
+    ASSERT_EQ(RunToEnd(xdotool, {"key", "Escape"}, environment, scratch / "xdotool.err", said), 0) << said;
+    auto ordinaryMain = [&] {
+        for (uint32_t window : desk.Stacking(x.Root()))
+            if (desk.Text(window, "WM_NAME").find("Quilvane Surface Wallpaper") != std::string::npos &&
+                desk.AtomNames(window, "_NET_WM_WINDOW_TYPE").count("_NET_WM_WINDOW_TYPE_NORMAL"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitFor(ordinaryMain)) << "Escape did not make the background an ordinary window";
+    EXPECT_EQ(desk.DesktopWindow(x.Root()), 0u);
 }
 
 }  // namespace

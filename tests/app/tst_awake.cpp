@@ -68,7 +68,7 @@ private slots:
         EXPECT_CALLS(log_);  // running in a window keeps nothing awake
         form.FullScreen->Enter();
         EXPECT_CALLS(log_, "Inhibit 41");
-        QVERIFY(form.Awake->Held());
+        QTRY_VERIFY(form.Awake->Held());  // the answer reaches the window after the log
         form.StartStopToggle();
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41");
         LetThePollRun();
