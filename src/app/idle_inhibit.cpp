@@ -20,8 +20,9 @@ namespace {
 constexpr const char* ScreenSaverService = "org.freedesktop.ScreenSaver";
 constexpr const char* ScreenSaverPath = "/org/freedesktop/ScreenSaver";
 constexpr const char* ScreenSaverInterface = "org.freedesktop.ScreenSaver";
-// The release at exit waits this long at most for the service's answer.
-constexpr int ReleaseAtExitMs = 1000;
+// The longest wait for the service's answer: the Inhibit's at exit, and
+// the release's.
+constexpr int AnswerMs = 2000;
 
 QDBusMessage ScreenSaverCall(const char* method) {
     return QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath, ScreenSaverInterface, method);
@@ -52,16 +53,25 @@ IdleInhibit::IdleInhibit(TSurForm& form) : QObject(&form), form_(form), poll_(ne
     connect(form_.FullScreen, &FullScreenView::changed, this, [this] { Update(); });
     poll_->setInterval(PollMs);
     connect(poll_, &QTimer::timeout, this, [this] { Update(); });
-    poll_->start();
 }
 
 // At exit the release is waited for: the program is about to end and the
-// answer could otherwise be lost with the connection.
+// message could otherwise be lost with the connection. An Inhibit still on
+// its way is waited for first, so that its cookie is let go too.
 IdleInhibit::~IdleInhibit() {
+    if (pending_) {
+        pending_->disconnect(this);
+        pending_->waitForFinished();
+        const QDBusPendingReply<uint> reply = *pending_;
+        if (!reply.isError()) {
+            cookie_ = reply.value();
+            held_ = true;
+        }
+    }
     if (!held_) return;
     QDBusMessage release = ScreenSaverCall("UnInhibit");
     release << cookie_;
-    QDBusConnection::sessionBus().call(release, QDBus::Block, ReleaseAtExitMs);
+    QDBusConnection::sessionBus().call(release, QDBus::Block, AnswerMs);
 }
 
 void IdleInhibit::SetDesktop(bool on) {
@@ -77,6 +87,11 @@ bool IdleInhibit::Wanted() const {
 }
 
 void IdleInhibit::Update() {
+    // Only full screen and the desktop can want the screen kept awake: an
+    // ordinary window is not woken up for it.
+    const bool watched = form_.isFullScreen() || desktop_;
+    if (watched && !poll_->isActive()) poll_->start();
+    if (!watched) poll_->stop();
     const bool wanted = Wanted();
     if (wanted && !asked_) Ask();
     if (!wanted && asked_) LetGo();
@@ -93,11 +108,10 @@ void IdleInhibit::Ask() {
     if (!bus.isConnected()) return;
     QDBusMessage inhibit = ScreenSaverCall("Inhibit");
     inhibit << QStringLiteral("Quilvane Surface") << QStringLiteral("The surface is running as a living picture");
-    pending_ = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(inhibit), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+    pending_ = new QDBusPendingCallWatcher(bus.asyncCall(inhibit, AnswerMs), this);
+    connect(pending_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
-        pending_ = false;
+        pending_ = nullptr;
         const QDBusPendingReply<uint> reply = *answer;
         if (reply.isError()) return;
         cookie_ = reply.value();

@@ -11,6 +11,7 @@
 #include <QObject>
 
 class QAction;
+class QDBusPendingCallWatcher;
 class QTimer;
 
 namespace qv::app {
@@ -34,8 +35,9 @@ public:
     // Asks for or lets go of the inhibition as the state now wants.
     void Update();
 
-    // How often the run's state is looked at: a run starts and stops from
-    // the buttons, the keys, a load and the worker itself.
+    // How often the run's state is looked at in full screen and on the
+    // desktop: a run starts and stops from the buttons, the keys, a load
+    // and the worker itself.
     static constexpr int PollMs = 250;
 
 private:
@@ -47,7 +49,7 @@ private:
     QTimer* poll_;
     bool desktop_ = false;
     bool asked_ = false;    // the state wants the screen kept awake
-    bool pending_ = false;  // an Inhibit is on its way, its answer not yet in
+    QDBusPendingCallWatcher* pending_ = nullptr;  // an Inhibit whose answer is not yet in
     bool held_ = false;
     uint cookie_ = 0;
 };
