@@ -46,6 +46,11 @@ DesktopMode::DesktopMode(TSurForm& form) : QObject(&form), form_(form) {
     connect(form_.Keys->LeaveFullScreen, &QAction::triggered, this, [this] {
         if (on_) Leave();
     });
+    // A screen resized or turned (xrandr) is covered again.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this, [this] {
+            if (on_) CoverScreen();
+        });
 }
 
 void DesktopMode::Show() {
@@ -112,19 +117,19 @@ void DesktopMode::CoverScreen() {
 }
 
 void DesktopMode::MakeTrayIcon() {
+    TrayMenu = new QMenu(&form_);
+    TrayMenu->setObjectName("DesktopTrayMenu");
+    QAction* controls = TrayMenu->addAction("Show the Controls");
+    connect(controls, &QAction::triggered, this, [this] { ShowControls(); });
+    TrayMenu->addAction(form_.Keys->StartStop);
+    QAction* window = TrayMenu->addAction("Back to a Window");
+    connect(window, &QAction::triggered, this, [this] { Leave(); });
+    TrayMenu->addSeparator();
+    TrayMenu->addAction(form_.Keys->Quit);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     Tray = new QSystemTrayIcon(form_.windowIcon(), this);
     Tray->setToolTip(form_.windowTitle());
-    auto* menu = new QMenu(&form_);
-    menu->setObjectName("DesktopTrayMenu");
-    QAction* controls = menu->addAction("Show the Controls");
-    connect(controls, &QAction::triggered, this, [this] { ShowControls(); });
-    menu->addAction(form_.Keys->StartStop);
-    QAction* window = menu->addAction("Back to a Window");
-    connect(window, &QAction::triggered, this, [this] { Leave(); });
-    menu->addSeparator();
-    menu->addAction(form_.Keys->Quit);
-    Tray->setContextMenu(menu);
+    Tray->setContextMenu(TrayMenu);
     connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) ShowControls();
     });

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace qv::app {
@@ -31,6 +32,9 @@ public:
     void Leave();
     bool IsOn() const { return on_; }
 
+    // The tray icon's menu: Show the Controls, Start / Stop, Back to a
+    // Window, Quit. The icon exists only where the desktop has a tray.
+    QMenu* TrayMenu = nullptr;
     QSystemTrayIcon* Tray = nullptr;
 
     // What the fallback says, for the platform named.

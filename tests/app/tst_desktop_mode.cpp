@@ -2,9 +2,12 @@
 // background: the command line, the fallback to full screen with its
 // message, and the fitted view without the strip, the status bar or a
 // hidden pointer. (tests/app/desktop_mode_x11_test.cpp runs it on X11.)
+#include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 #include "app/command_line.h"
+#include "app/disp_form.h"
 #include "app/desktop_mode.h"
 #include "app/full_screen.h"
 #include "app/shortcuts.h"
@@ -58,6 +61,27 @@ private slots:
         desktop->Leave();
         QVERIFY(!form.isFullScreen());
         QVERIFY(form.Panel1->isVisible());
+    }
+
+    // The tray's menu, in its order; its commands reach the window.
+    void trayMenuReachesTheControls() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        auto* desktop = new DesktopMode(form);
+        desktop->Show();
+        desktop->AfterActivation();
+        QStringList texts;
+        for (QAction* action : desktop->TrayMenu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        QCOMPARE(texts, (QStringList{"Show the Controls", "Start / Stop", "Back to a Window", "Quit"}));
+        const QList<QAction*> actions = desktop->TrayMenu->actions();
+        actions[0]->trigger();
+        QVERIFY(form.DispForm->isVisible());
+        const bool running = form.Running();
+        actions[1]->trigger();
+        QCOMPARE(form.Running(), !running);
+        actions[2]->trigger();  // off X11: leaves full screen
+        QVERIFY(!form.isFullScreen());
     }
 
     // As the background the window is not in the full-screen state, yet it
