@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-dev
   xvfb xauth libxcb1-dev xscreensaver
+  openbox x11-utils xdotool imagemagick dbus-daemon
   librsvg2-bin gzip
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
 )

@@ -17,5 +17,7 @@ inline constexpr const char* LoadPositionKey = "windows/load";
 inline constexpr const char* FullScreenKey = "view/fullScreen";
 inline constexpr const char* FitMaximisedKey = "view/fitMaximised";
 inline constexpr const char* RecentSurfacesKey = "recent/surfaces";
+inline constexpr const char* AwakeInFullScreenKey = "awake/inFullScreen";
+inline constexpr const char* AwakeOnDesktopKey = "awake/onDesktop";
 
 }  // namespace qv::app

@@ -17,6 +17,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(version);
     const QCommandLineOption fullScreen("fullscreen", "Start in full screen (F11 or Escape leaves it).");
     parser.addOption(fullScreen);
+    const QCommandLineOption desktop("desktop", "Run as the desktop's background (X11; full screen elsewhere).");
+    parser.addOption(desktop);
     parser.addPositionalArgument("FILE", "A surface file (.qvf) to load whole and start.", "[FILE]");
 
     CommandLine line;
@@ -42,6 +44,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     line.FullScreen = parser.isSet(fullScreen);
+    line.Desktop = parser.isSet(desktop);
     // Made absolute now: the program changes its current folder later.
     if (!files.isEmpty()) line.SurfaceFile = QFileInfo(files.first()).absoluteFilePath();
     return line;

@@ -1,6 +1,6 @@
 #pragma once
-// The command line of quilvane: --help, --version, --fullscreen and an
-// optional surface file to load whole and start.
+// The command line of quilvane: --help, --version, --fullscreen, --desktop
+// and an optional surface file to load whole and start.
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +10,7 @@ struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Refuse };
     Action What = Action::Run;
     bool FullScreen = false;
+    bool Desktop = false;
     QString SurfaceFile;  // absolute, or empty when none was named
     QString Text;         // the help, the version line or the parser's complaint
 };

@@ -57,7 +57,7 @@ void FullScreenView::Toggle() {
 }
 
 void FullScreenView::ToggleFit() {
-    if (IsOn())
+    if (IsOn() || desktop_)
         fitFullScreen_ = !fitFullScreen_;
     else
         SetFitMaximised(!fitMaximised_);
@@ -73,7 +73,7 @@ void FullScreenView::SetFitMaximised(bool on) {
 }
 
 int FullScreenView::CellPixels() const {
-    const bool fitted = IsOn() ? fitFullScreen_ : form_.isMaximized() && fitMaximised_;
+    const bool fitted = IsOn() || desktop_ ? fitFullScreen_ : form_.isMaximized() && fitMaximised_;
     if (!fitted) return 0;
     const World& w = form_.world();
     const QSize area = form_.ImagePanel->contentsRect().size() * form_.devicePixelRatioF();
@@ -84,11 +84,18 @@ int FullScreenView::CellPixels() const {
 // it: the window manager, a key or the program's own fitting of the window.
 bool FullScreenView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &form_ && event->type() == QEvent::WindowStateChange) {
-        ShowChrome(!IsOn());
+        ShowChrome(!IsOn() && !desktop_);
         form_.PlaceSurfaceImage();
         emit changed();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FullScreenView::SetDesktop(bool on) {
+    desktop_ = on;
+    ShowChrome(!on && !IsOn());
+    form_.PlaceSurfaceImage();
+    emit changed();
 }
 
 void FullScreenView::ShowChrome(bool on) {
@@ -97,7 +104,8 @@ void FullScreenView::ShowChrome(bool on) {
     form_.Panel1->setVisible(on);
     form_.StatusBar1->setVisible(on);
     form_.ImagePanel->setFrameStyle(on ? QFrame::Box | QFrame::Sunken : QFrame::NoFrame);
-    if (on) {
+    // The cursor stays over the desktop: it is where the user works.
+    if (on || desktop_) {
         cursorTimer_->stop();
         form_.unsetCursor();
     } else {

@@ -40,6 +40,9 @@ public:
     void SetFitMaximised(bool on);
     // Device pixels per cell of the present view; 0 for the biot size.
     int CellPixels() const;
+    // As the desktop's background the window is shown as in full screen
+    // (fitted, no strip, no status bar) without being in that state.
+    void SetDesktop(bool on);
 
     // The cursor hides after this long without motion in full screen.
     static constexpr int CursorIdleMs = 2000;
@@ -62,6 +65,7 @@ private:
     bool fitFullScreen_ = true;
     bool fitMaximised_ = false;
     bool chromeShown_ = true;
+    bool desktop_ = false;
 };
 
 }  // namespace qv::app

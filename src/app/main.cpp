@@ -10,6 +10,7 @@
 
 #include "app/app_seams.h"
 #include "app/command_line.h"
+#include "app/desktop_mode.h"
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/sur_form.h"
@@ -63,12 +64,19 @@ int main(int argc, char** argv) {
         qv::app::CloseOnSignals(form);
         const bool wasFullScreen = qv::app::RestoreWindows(form);
         qv::app::RememberWindowsOnClose(form);
-        form.show();
+        qv::app::DesktopMode* desktop = line.Desktop ? new qv::app::DesktopMode(form) : nullptr;
+        if (desktop)
+            desktop->Show();
+        else
+            form.show();
         // After the first activation, which runs the start-up sequence: the
         // file named here then replaces whatever that sequence showed.
-        QTimer::singleShot(0, &form, [&form, &line, wasFullScreen] {
+        QTimer::singleShot(0, &form, [&form, &line, wasFullScreen, desktop] {
             form.FormActivate();
-            if (line.FullScreen || wasFullScreen) form.FullScreen->Enter();
+            if (desktop)
+                desktop->AfterActivation();
+            else if (line.FullScreen || wasFullScreen)
+                form.FullScreen->Enter();
             if (!line.SurfaceFile.isEmpty()) {
                 form.RerunTimer->stop();
                 qv::app::OpenSurfaceFile(form, line.SurfaceFile, true);

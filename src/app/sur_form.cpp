@@ -16,6 +16,7 @@
 #include "app/disp_form.h"
 #include "app/extra_menu.h"
 #include "app/full_screen.h"
+#include "app/idle_inhibit.h"
 #include "app/load_form.h"
 #include "app/shortcuts.h"
 #include "app/text_fit.h"
@@ -168,6 +169,7 @@ void TSurForm::FormCreate() {
     LoadForm = new TLoadForm(*this);
     Keys = new Shortcuts(*this);
     Extras = new ExtraMenu(*this, *Keys);
+    Awake = new IdleInhibit(*this);
     ArrangeButtons();
 
     if (const StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {

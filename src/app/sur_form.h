@@ -27,6 +27,7 @@ namespace qv::app {
 class ClickPanel;
 class ExtraMenu;
 class FullScreenView;
+class IdleInhibit;
 class ImageView;
 class Shortcuts;
 class StatusStrip;
@@ -70,6 +71,7 @@ public:
     FullScreenView* FullScreen = nullptr;
     Shortcuts* Keys = nullptr;
     ExtraMenu* Extras = nullptr;
+    IdleInhibit* Awake = nullptr;
 
     QTimer* DispTimer = nullptr;
     QTimer* RerunTimer = nullptr;
