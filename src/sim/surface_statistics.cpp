@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "sim/event_names.h"
-#include "sim/regulation.h"
 
 namespace qv {
 
+// One pass reads each slot record once: the event counts come from the
+// same loop as the living cells (CountEventCodes would be a second pass,
+// and the worker pays for every pass at every step while statistics are
+// collected).
 StepStatistics TakeStatistics(const World& w) {
     StepStatistics s;
     s.Clock = w.Clock;
@@ -15,6 +18,7 @@ StepStatistics TakeStatistics(const World& w) {
     for (int32_t c = 0; c < w.Columns; ++c)
         for (int32_t r = 0; r < w.Rows; ++r) {
             const size_t slot = size_t(w.SlotAt(c, r));
+            if (const uint32_t code = w.EventCode[slot]; code < s.Events.size()) ++s.Events[code];
             if (!w.Alive[slot]) continue;
             ++s.Living;
             if (w.Pregnancy[slot]) ++s.Pregnant;
@@ -28,7 +32,6 @@ StepStatistics TakeStatistics(const World& w) {
     s.EnergyTax = w.D.EnergyTaxNow;
     s.MoveCost = w.D.ViscosityMoveCost;
     s.HormoneGap = w.D.HDiff;
-    s.Events = CountEventCodes(w);
     return s;
 }
 
