@@ -62,6 +62,10 @@ StatisticsWindow::StatisticsWindow(TSurForm& form) : QWidget(&form, Qt::Window),
     KeepOnScreen(this);
 }
 
+StatisticsWindow::~StatisticsWindow() {
+    if (isVisible()) RememberPosition(this, PositionKey);
+}
+
 // The worker exists only once the surface is allocated: the hook goes in
 // on the first collection after that, with the worker held for a moment.
 void StatisticsWindow::Listen() {

@@ -25,6 +25,8 @@ class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StatisticsWindow(TSurForm& form);
+    // Remembers where the window was when the program ends with it open.
+    ~StatisticsWindow() override;
 
     // Brings the window up, where it was last time if that still fits.
     void ShowWindow();

@@ -75,6 +75,20 @@ private slots:
         QVERIFY(desk.Messages.isEmpty());
     }
 
+    void comesBackWhereItWasLeft() {
+        Desk desk;
+        {
+            TSurForm& form = desk.StartedWithConfig();
+            form.Keys->Statistics->trigger();
+            StatisticsOf(form).move(QPoint(310, 220));
+            QTRY_COMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
+            desk.Close();
+        }
+        TSurForm& form = desk.StartedWithConfig();
+        form.Keys->Statistics->trigger();
+        QCOMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
+    }
+
     void thinningKeepsAMillionStepsWithinTheBound() {
         StatisticsHistory history;
         size_t most = 0;
