@@ -41,6 +41,8 @@ void AddAxes(QChart* chart, double yMax) {
     x->setLabelFormat("%d");
     auto* y = new QValueAxis;
     y->setRange(0, std::max(1.0, yMax * 1.05));
+    y->applyNiceNumbers();
+    y->setLabelFormat("%g");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {
