@@ -111,16 +111,17 @@ void RunRun(const RunOptions& o) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
 #ifdef QV_WITH_RENDER
-    if (pictures) {
-        pictures->Finish();
-        std::fprintf(ReportStream(), "%s\n", pictures->Summary().c_str());
-    }
+    const std::string picturesFailure = pictures ? pictures->Finish() : std::string();
+    if (pictures) std::fprintf(ReportStream(), "%s\n", pictures->Summary().c_str());
 #endif
 
     interrupts.SaveBegins();
     SaveWorld(*w, view, target);
     const std::string statsFailure = CloseStats(stats.get());
     if (!statsFailure.empty()) throw Failure(statsFailure + " (the surface was saved to " + target + ")");
+#ifdef QV_WITH_RENDER
+    if (!picturesFailure.empty()) throw Failure(picturesFailure + " (the surface was saved to " + target + ")");
+#endif
     const SurfaceSummary summary = Summarise(*w);
     std::fprintf(ReportStream(), "clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
                 seconds > 0 ? double(result.Picks) / seconds : 0.0);

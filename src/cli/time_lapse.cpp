@@ -115,7 +115,12 @@ TimeLapse::TimeLapse(const TimeLapseOptions& o, World& w, const SurfaceView& vie
 TimeLapse::~TimeLapse() = default;
 
 void TimeLapse::AfterStep(World& w, uint64_t stepsDone) {
-    if (stepsDone % o_.Every == 0) Take(w);
+    if (!failure_.empty() || stepsDone % o_.Every != 0) return;
+    try {
+        Take(w);
+    } catch (const CLI::RuntimeError& e) {
+        failure_ = e.what();
+    }
 }
 
 void TimeLapse::Take(World& w) {
@@ -128,8 +133,13 @@ void TimeLapse::Take(World& w) {
     ++taken_;
 }
 
-void TimeLapse::Finish() {
-    if (video_) video_->Finish();
+std::string TimeLapse::Finish() {
+    try {
+        if (video_) video_->Finish();
+    } catch (const CLI::RuntimeError& e) {
+        if (failure_.empty()) failure_ = e.what();
+    }
+    return failure_;
 }
 
 std::string TimeLapse::Summary() const {

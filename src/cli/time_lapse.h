@@ -50,10 +50,12 @@ class TimeLapse {
 public:
     TimeLapse(const TimeLapseOptions& o, World& w, const SurfaceView& view);
     ~TimeLapse();
-    // Takes a picture when stepsDone is a multiple of K.
+    // Takes a picture when stepsDone is a multiple of K. A picture that
+    // cannot be written ends the pictures, not the run: the surface is
+    // still saved, and Finish says what failed.
     void AfterStep(World& w, uint64_t stepsDone);
-    // Finishes the video; throws Failure when it cannot be finished.
-    void Finish();
+    // Finishes the video; the first failure of the pictures, or empty.
+    std::string Finish();
     // "frames 12 to DIR, video FILE (libx264)" for the run's report.
     std::string Summary() const;
 
@@ -64,6 +66,7 @@ private:
     DisplayChoice choice_;
     std::unique_ptr<VideoEncoder> video_;
     uint64_t taken_ = 0;
+    std::string failure_;
 };
 
 }  // namespace qv::cli

@@ -163,6 +163,15 @@ TEST_F(TimeLapse, FramesFolderIsCheckedBeforeTheRun) {
         EXPECT_NE(Errors().find("--frames " + target + ": "), std::string::npos) << Errors();
         EXPECT_EQ(Bytes(surface), before) << target;
     }
+    // A picture that cannot be written ends the pictures, not the run.
+    fs::create_directories(folder / "taken" / "frame-000001.png");
+    EXPECT_EQ(Run("run " + surface + " --steps 3 --frames taken -o saved.qvf"), 1);
+    EXPECT_NE(Errors().find("frame-000001.png: cannot be written (the surface was saved to saved.qvf)"),
+              std::string::npos)
+        << Errors();
+    EXPECT_TRUE(fs::exists(folder / "saved.qvf"));
+    EXPECT_TRUE(fs::exists(folder / "taken" / "frame-000000.png"));
+    EXPECT_FALSE(fs::exists(folder / "taken" / "frame-000002.png"));
     // A folder that is not there yet, in one that is, is made.
     EXPECT_EQ(Run("run " + surface + " --steps 1 --frames new -o o.qvf"), 0) << Errors();
     EXPECT_TRUE(fs::exists(folder / "new" / "frame-000001.png"));
