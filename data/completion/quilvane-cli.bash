@@ -23,8 +23,10 @@ _quilvane_cli() {
             return ;;
         --key) _filedir png; return ;;
         --stats) _filedir csv; return ;;
+        --frames) _filedir -d; return ;;
+        --video) _filedir '@(mp4|webm|mkv)'; return ;;
         --mode)
-            if [[ $command == render ]]; then
+            if [[ $command == render || $command == run ]]; then
                 COMPREPLY=($(compgen -W "Species Events Energy MutRate Pregnt Age Boost Related Alive Hormone Gender Biots Extra" -- "$cur"))
             else
                 COMPREPLY=($(compgen -W "0 1 2 3 4" -- "$cur"))
@@ -33,13 +35,13 @@ _quilvane_cli() {
         --colour-mode) COMPREPLY=($(compgen -W "Monochrome Cool Colour" -- "$cur")); return ;;
         --preset) COMPREPLY=($(compgen -W "$(seq 0 17)" -- "$cur")); return ;;
         --extra) COMPREPLY=($(compgen -W "BCOM SSF E_BCOM E_Cntxt E_GTCol SPVR H_Speed Radius Straight ESHARE EMATE EBUD" -- "$cur")); return ;;
-        --seed | --size | --steps | --picks | --every | --biot-size | --select) return ;;
+        --seed | --size | --steps | --picks | --every | --biot-size | --select | --frame-every | --fps) return ;;
     esac
 
     local options
     case $command in
         init) options="--mode --seed --size --preset -o --out --help" ;;
-        run) options="--seed --steps --picks -o --out --stats --every --progress --help" ;;
+        run) options="--seed --steps --picks -o --out --stats --every --progress --frames --video --frame-every --mode --biot-size --fps --help" ;;
         info) options="--help" ;;
         rng) options="--help" ;;
         render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed -o --out --help" ;;

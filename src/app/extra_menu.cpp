@@ -10,6 +10,7 @@
 
 #include "app/full_screen.h"
 #include "app/shortcuts.h"
+#include "app/statistics_window.h"
 #include "app/sur_form.h"
 #include "app/surface_opening.h"
 
@@ -30,6 +31,9 @@ ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(fo
     FitMaximised = Menu->addAction("Fill the Maximised Window");
     FitMaximised->setObjectName("FitMaximisedAction");
     FitMaximised->setCheckable(true);
+    Menu->addAction(keys.Statistics);
+    Statistics = new StatisticsWindow(form_);
+    connect(keys.Statistics, &QAction::triggered, Statistics, &StatisticsWindow::ShowWindow);
     Menu->addSeparator();
     RecentMenu = Menu->addMenu("Recent Surfaces");
     RecentMenu->setObjectName("RecentMenu");

@@ -12,6 +12,7 @@ class QToolButton;
 namespace qv::app {
 
 class Shortcuts;
+class StatisticsWindow;
 class TSurForm;
 
 class ExtraMenu : public QObject {
@@ -23,6 +24,7 @@ public:
     QMenu* Menu = nullptr;
     QMenu* RecentMenu = nullptr;
     QAction* FitMaximised = nullptr;
+    StatisticsWindow* Statistics = nullptr;
 
     // The button's width in the strip.
     static constexpr int ButtonWidth = 24;

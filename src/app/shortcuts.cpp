@@ -34,6 +34,7 @@ Shortcuts::Shortcuts(TSurForm& form) : QObject(&form), form_(form) {
     // screen only from the main window.
     LeaveFullScreen = Add("Leave Full Screen", {Qt::Key_Escape}, false);
     FitView = Add("Fit Surface to Screen", {Qt::Key_F}, true);
+    Statistics = Add("Statistics", {Qt::Key_T}, true);
     for (const DisplayModeKey& entry : DisplayModeKeys) {
         QAction* action = Add(DisplayModeName(entry.Mode), {QKeySequence(entry.Key)}, true);
         const int mode = entry.Mode;

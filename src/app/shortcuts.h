@@ -38,6 +38,7 @@ public:
     QAction* FullScreen = nullptr;
     QAction* LeaveFullScreen = nullptr;
     QAction* FitView = nullptr;
+    QAction* Statistics = nullptr;
     QList<QAction*> DisplayModes;
 
 private:

@@ -159,6 +159,8 @@ public:
 signals:
     // A surface file was loaded whole or saved under this name.
     void surfaceFileTaken(const QString& path);
+    // A new population took the surface's place: Re-Initialize or a load.
+    void populationReplaced();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -59,6 +59,7 @@ void TSurForm::InitialiseSurface(int mode) {
         WorkerHold hold(*this);
         qv::InitialiseSurface(w_, mode, s_.View.SelectedGenome);
         ResetViewForNewPopulation(s_.View);
+        emit populationReplaced();
     }
     SetStatus(0, "");
     SetStatus(1, " T 0");
@@ -138,6 +139,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
     s_.RelatedRangeStale = true;
     UpdateRelatedRange(w_, s_);
     EnableDisplayControls(true);
+    emit populationReplaced();
     emit surfaceFileTaken(QString::fromStdString(LoadDialogFileName));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "cli/standard_streams.h"
 #include "sim/colour.h"
 #include "sim/parameters.h"
+#include "sim/surface_statistics.h"
 #include "store/messages.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
@@ -75,22 +76,8 @@ uint32_t SeedOrTime(int64_t given) {
 }
 
 SurfaceSummary Summarise(const World& w) {
-    SurfaceSummary s;
-    std::array<uint32_t, ClassCount> classes{};
-    uint64_t energy = 0;
-    for (int32_t c = 0; c < w.Columns; ++c)
-        for (int32_t r = 0; r < w.Rows; ++r) {
-            const size_t slot = size_t(w.SlotAt(c, r));
-            if (!w.Alive[slot]) continue;
-            ++s.Living;
-            if (w.Pregnancy[slot]) ++s.Pregnant;
-            energy += w.Energy[slot];
-            ++classes[ColourClass(w.GenomeOf(int32_t(slot))[1])];
-        }
-    if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);
-    for (uint32_t n : classes)
-        if (n >= 10) ++s.ColourClassesOf10;
-    return s;
+    const StepStatistics t = TakeStatistics(w);
+    return SurfaceSummary{t.Living, t.Pregnant, t.MeanEnergyPercent, t.ColourClassesOf10};
 }
 
 }  // namespace qv::cli

@@ -16,13 +16,12 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
+#include "cli/display_picture.h"
 #include "cli/standard_streams.h"
 #include "render/display_settings.h"
-#include "render/genome_panel.h"
 #include "render/gui_application.h"
 #include "render/key_legend.h"
 #include "render/name_lookup.h"
-#include "render/renderer.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
 #include "sim/world.h"
@@ -45,37 +44,6 @@ struct RenderOptions {
     int64_t Seed = -1;
     std::string Out;
 };
-
-int ParseName(const std::string& name, int count, const char* (*nameOf)(int), const char* what) {
-    const int index = IndexOfName(name, count, nameOf);
-    if (index < 0) throw Failure("unknown " + std::string(what) + " \"" + name + "\" (one of " + NameList(count, nameOf) + ")");
-    return index;
-}
-
-// "C,R" to a column and a row inside the surface.
-void ParseCell(const std::string& text, const World& w, int32_t& column, int32_t& row) {
-    const size_t comma = text.find(',');
-    try {
-        if (comma == std::string::npos) throw std::invalid_argument("no comma");
-        size_t used = 0;
-        column = std::stoi(text.substr(0, comma), &used);
-        if (used != comma) throw std::invalid_argument("column");
-        const std::string rowText = text.substr(comma + 1);
-        row = std::stoi(rowText, &used);
-        if (used != rowText.size()) throw std::invalid_argument("row");
-    } catch (const std::exception&) {
-        throw Failure("--select wants COLUMN,ROW, not \"" + text + "\"");
-    }
-    if (column < 0 || column >= w.Columns || row < 0 || row >= w.Rows)
-        throw Failure("--select " + text + " lies outside the " + std::to_string(w.Columns) + " x " +
-                      std::to_string(w.Rows) + " surface");
-}
-
-// A click on the cell where it is drawn under the present pan.
-void ClickCell(const World& w, DisplaySettings& s, int32_t column, int32_t row) {
-    const int32_t x = (column + s.View.PanColumns) % w.Columns, y = (row + s.View.PanRows) % w.Rows;
-    SelectBiot(w, s, x * w.BiotSize, y * w.BiotSize);
-}
 
 // "PNG" or "BMP" by the picture's extension; standard output gets PNG.
 const char* PictureFormat(const std::string& path) {
@@ -119,32 +87,13 @@ void RunRender(const RenderOptions& o) {
         ReserveStandardOutput();
     }
     EnsureGuiApplication();
-    DisplaySettings s;
-    std::unique_ptr<World> w = LoadWorld(o.File, s.View);
+    SurfaceView view;
+    std::unique_ptr<World> w = LoadWorld(o.File, view);
     RunBeforeDrawing(*w, o);
-    if (o.BiotSize != 0) w->BiotSize = o.BiotSize;
-
-    s.ColourMode = ParseName(o.ColourMode, ColourModeCount, ColourModeName, "colour mode");
-    BuildPalette(s);
-    s.ExtraOption = ParseName(o.Extra, ExtraOptionCount, ExtraOptionName, "extra option");
-    s.DeadVisible = o.DeadVisible;
-    // A load makes the cell in slot 0 the selected biot.
-    s.MaskColour = s.View.SelectedGenome[1];
-    SelectDisplayMode(s, ParseName(o.Mode, DisplayModeCount, DisplayModeName, "display mode"));
-    if (!o.Select.empty()) {
-        int32_t column = 0, row = 0;
-        ParseCell(o.Select, *w, column, row);
-        ClickCell(*w, s, column, row);
-    }
-    if (o.Mask) s.MaskOn = true;
-    s.KeyShown = !o.Key.empty();
-    InvalidateShownColours(s);
-
-    QImage surface = CreateSurfaceImage(*w);
-    QImage key = CreateKeyImage();
-    RedrawSurface(*w, s, surface, key);
-    WritePicture(surface, o.Out);
-    if (!o.Key.empty()) WritePicture(key, o.Key);
+    const DisplayChoice choice{o.Mode, o.Extra, o.ColourMode, o.BiotSize, o.DeadVisible, o.Select, o.Mask, !o.Key.empty()};
+    const DisplayPictures pictures = DrawDisplay(*w, view, choice);
+    WritePicture(pictures.Surface, o.Out);
+    if (!o.Key.empty()) WritePicture(pictures.Key, o.Key);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "cli/progress_bar.h"
 #include "cli/standard_streams.h"
 #include "cli/stats_writer.h"
+#ifdef QV_WITH_RENDER
+#include "cli/time_lapse.h"
+#endif
 #include "sim/scheduler.h"
 
 namespace qv::cli {
@@ -29,6 +32,9 @@ struct RunOptions {
     std::string Stats;
     uint64_t Every = 10;
     bool Progress = false;
+#ifdef QV_WITH_RENDER
+    TimeLapseOptions Pictures;
+#endif
 };
 
 // Called by the scheduler at the end of every time step.
@@ -38,12 +44,18 @@ struct StepObserver {
     uint64_t Steps = 0;
     RunControl* Control = nullptr;
     const RunInterrupts* Interrupts = nullptr;
+#ifdef QV_WITH_RENDER
+    TimeLapse* Pictures = nullptr;
+#endif
 };
 
 void OnStepEnd(World& w, void* context) {
     auto* o = static_cast<StepObserver*>(context);
     ++o->Steps;
     if (o->Stats) o->Stats->AfterStep(w, o->Steps);
+#ifdef QV_WITH_RENDER
+    if (o->Pictures) o->Pictures->AfterStep(w, o->Steps);
+#endif
     if (o->Progress) o->Progress->Update(o->Steps, 0);
     // Stopping here ends the run on a time-step boundary.
     if (o->Interrupts->Requested()) o->Control->Running.store(false);
@@ -67,6 +79,9 @@ void RunRun(const RunOptions& o) {
     const std::string target = o.Out.empty() ? o.File : o.Out;
     CheckCanWrite(o.Out.empty() ? "FILE" : "--out", target);
     if (!o.Stats.empty()) CheckCanWrite("--stats", o.Stats, false);
+#ifdef QV_WITH_RENDER
+    CheckTimeLapseTargets(o.Pictures);
+#endif
     if (IsStandardStream(target) || IsStandardStream(o.Stats)) ReserveStandardOutput();
     RunInterrupts interrupts;  // from here on a signal keeps what the run reaches
     SurfaceView view;
@@ -82,6 +97,11 @@ void RunRun(const RunOptions& o) {
 
     RunControl control;
     StepObserver observer{stats.get(), progress.get(), 0, &control, &interrupts};
+#ifdef QV_WITH_RENDER
+    std::unique_ptr<TimeLapse> pictures;
+    if (o.Pictures.Wanted()) pictures = std::make_unique<TimeLapse>(o.Pictures, *w, view);
+    observer.Pictures = pictures.get();
+#endif
     control.Running.store(true);
     RunLimits limits;
     limits.MaxSteps = o.Steps;
@@ -90,11 +110,18 @@ void RunRun(const RunOptions& o) {
     const RunResult result = RunSteps(*w, control, limits, OnStepEnd, &observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
+#ifdef QV_WITH_RENDER
+    const std::string picturesFailure = pictures ? pictures->Finish() : std::string();
+    if (pictures) std::fprintf(ReportStream(), "%s\n", pictures->Summary().c_str());
+#endif
 
     interrupts.SaveBegins();
     SaveWorld(*w, view, target);
     const std::string statsFailure = CloseStats(stats.get());
     if (!statsFailure.empty()) throw Failure(statsFailure + " (the surface was saved to " + target + ")");
+#ifdef QV_WITH_RENDER
+    if (!picturesFailure.empty()) throw Failure(picturesFailure + " (the surface was saved to " + target + ")");
+#endif
     const SurfaceSummary summary = Summarise(*w);
     std::fprintf(ReportStream(), "clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
                 seconds > 0 ? double(result.Picks) / seconds : 0.0);
@@ -128,9 +155,15 @@ void AddRunCommand(CLI::App& app) {
         ->check(Between("--every", 1, INT32_MAX))
         ->needs(statsOpt);
     cmd->add_flag("--progress", o->Progress, "Draw a progress bar with the rate and the time left on stderr");
+#ifdef QV_WITH_RENDER
+    AddTimeLapseOptions(cmd, o->Pictures);
+#endif
     cmd->callback([o, cmd] {
         if (o->Steps == 0 && o->Picks == 0) throw CLI::RequiredError("--steps or --picks");
         (void)cmd;
+#ifdef QV_WITH_RENDER
+        CheckTimeLapseOptions(cmd, o->Pictures);
+#endif
         RunRun(*o);
     });
 }

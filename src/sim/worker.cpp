@@ -50,7 +50,9 @@ void TEThread::Execute() {
             reseed = std::exchange(pendingReseed_, Reseed::KeepSeed);
         }
         ApplyReseed(reseed);
-        RunSteps(w_, *this);
+        // Through the trampoline, so a hook set while the run rests takes
+        // effect at the next step rather than the next run.
+        RunSteps(w_, *this, {}, &TEThread::AtStepEnd, this);
     }
 }
 
@@ -122,6 +124,17 @@ WorkerHold::WorkerHold(TEThread* worker) : worker_(worker) {
 
 WorkerHold::~WorkerHold() {
     if (worker_) worker_->Resume();
+}
+
+void TEThread::AtStepEnd(World& w, void* self) {
+    const auto* t = static_cast<const TEThread*>(self);
+    if (t->stepHook_) t->stepHook_(w, t->stepHookContext_);
+}
+
+void TEThread::SetStepHook(StepHook hook, void* context) {
+    std::lock_guard lock(mutex_);
+    stepHook_ = hook;
+    stepHookContext_ = context;
 }
 
 }  // namespace qv

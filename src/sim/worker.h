@@ -51,8 +51,13 @@ public:
     // Ends the thread for good; the worker never touches the world afterwards.
     void Terminate();
 
+    // Called on the worker's thread at the end of every time step, with
+    // the world it owns then. Set only while the worker rests.
+    void SetStepHook(StepHook hook, void* context);
+
 private:
     void Execute();
+    static void AtStepEnd(World& w, void* self);
     void RestWhilePaused() override;
     void ApplyReseed(Reseed reseed);
     bool MayRun() const { return pauses_ == 0 && Running.load(); }
@@ -66,6 +71,8 @@ private:
     bool idle_ = false;     // out of any run, waiting for a start
     bool terminate_ = false;
     Reseed pendingReseed_ = Reseed::KeepSeed;
+    StepHook stepHook_ = nullptr;
+    void* stepHookContext_ = nullptr;
     std::thread thread_;
 };
 

@@ -1,0 +1,149 @@
+#include "app/statistics_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/app_seams.h"
+#include "app/sur_form.h"
+#include "app/statistics_charts.h"
+#include "app/window_placement.h"
+
+namespace qv::app {
+
+namespace {
+
+const QString PositionKey = "StatisticsWindow";
+
+// Redrawing a few thousand points a few times a second costs the window
+// little and the worker nothing.
+constexpr int CollectMilliseconds = 500;
+
+QChartView* ChartView(QWidget* parent) {
+    auto* view = new QChartView(parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(480, 300);
+    return view;
+}
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(TSurForm& form) : QWidget(&form, Qt::Window), form_(form) {
+    setObjectName("StatisticsWindow");
+    setWindowTitle("Statistics");
+    Tabs = new QTabWidget(this);
+    for (const char* name : {"Cells", "Energy", "Classes", "Events", "Regulation", "Species"})
+        Tabs->addTab(ChartView(Tabs), name);
+    auto* csv = new QPushButton("Export CSV...", this);
+    csv->setObjectName("ExportCsvButton");
+    auto* png = new QPushButton("Export PNG...", this);
+    png->setObjectName("ExportPngButton");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(csv);
+    buttons->addWidget(png);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Tabs);
+    layout->addLayout(buttons);
+    connect(csv, &QPushButton::clicked, this, &StatisticsWindow::AskCsv);
+    connect(png, &QPushButton::clicked, this, &StatisticsWindow::AskPng);
+    connect(Tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::Redraw);
+    connect(&form_, &TSurForm::populationReplaced, this, &StatisticsWindow::Clear);
+
+    CollectTimer = new QTimer(this);
+    CollectTimer->setInterval(CollectMilliseconds);
+    connect(CollectTimer, &QTimer::timeout, this, &StatisticsWindow::Collect);
+    CollectTimer->start();
+    KeepOnScreen(this);
+}
+
+StatisticsWindow::~StatisticsWindow() {
+    if (isVisible()) RememberPosition(this, PositionKey);
+}
+
+// The worker exists only once the surface is allocated: the hook goes in
+// on the first collection after that, with the worker held for a moment.
+void StatisticsWindow::Listen() {
+    if (listening_ || !form_.worker()) return;
+    TSurForm::WorkerHold hold(form_);
+    form_.worker()->SetStepHook(&StatisticsHandover::AtStepEnd, handover_.get());
+    listening_ = true;
+}
+
+void StatisticsWindow::Collect() {
+    Listen();
+    const std::vector<StepStatistics> taken = handover_->TakeAll();
+    for (const StepStatistics& s : taken) history_.Add(s);
+    if (!taken.empty() && isVisible()) Redraw();
+}
+
+void StatisticsWindow::Clear() {
+    handover_->TakeAll();  // steps of the population that is gone
+    history_.Clear();
+    if (isVisible()) Redraw();
+}
+
+void StatisticsWindow::ShowWindow() {
+    if (!placed_) {
+        placed_ = true;
+        if (!RestorePosition(this, PositionKey)) PlaceOnScreen(this, form_.frameGeometry().topRight());
+    }
+    Collect();
+    show();
+    raise();
+    activateWindow();
+    Redraw();
+}
+
+void StatisticsWindow::hideEvent(QHideEvent* event) {
+    RememberPosition(this, PositionKey);
+    QWidget::hideEvent(event);
+}
+
+// Only the chart on show is rebuilt.
+void StatisticsWindow::Redraw() {
+    auto* view = static_cast<QChartView*>(Tabs->currentWidget());
+    const std::vector<StepStatistics>& points = history_.Points();
+    QChart* (*const build[])(const std::vector<StepStatistics>&) = {
+        PopulationChart, EnergyChart, DiversityChart, EventsChart, RegulationChart, SpeciesChart};
+    QChart* old = view->chart();
+    view->setChart(build[Tabs->currentIndex()](points));
+    delete old;
+}
+
+bool StatisticsWindow::ExportCsv(const QString& path) {
+    const std::string text = history_.CsvText();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit()) {
+        ShowMessage(this, "The statistics could not be written.", path + ": " + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool StatisticsWindow::ExportPng(const QString& path) {
+    Redraw();
+    if (!Tabs->currentWidget()->grab().save(path, "PNG")) {
+        ShowMessage(this, "The chart could not be written.", path);
+        return false;
+    }
+    return true;
+}
+
+void StatisticsWindow::AskCsv() {
+    const QString path = ChooseFile(this, {"Export Statistics", "CSV files (*.csv)", "csv", "statistics.csv", true});
+    if (!path.isEmpty()) ExportCsv(path);
+}
+
+void StatisticsWindow::AskPng() {
+    const QString path = ChooseFile(this, {"Export Chart", "PNG pictures (*.png)", "png", "chart.png", true});
+    if (!path.isEmpty()) ExportPng(path);
+}
+
+}  // namespace qv::app

@@ -1,0 +1,64 @@
+#pragma once
+// The statistics window: charts of the run so far, over the clock, and
+// export of the numbers as CSV (the columns of quilvane-cli run --stats)
+// and of the chart shown as PNG.
+//
+// The worker offers each finished time step's statistics to a lock-free
+// handover; a timer here takes them into the history a few times a second
+// and redraws the charts only while the window is shown. The history
+// lives as long as the program and starts afresh on Re-Initialize and on
+// a load.
+#include <QWidget>
+#include <memory>
+
+#include "sim/statistics_handover.h"
+#include "sim/statistics_history.h"
+
+class QTabWidget;
+class QTimer;
+
+namespace qv::app {
+
+class TSurForm;
+
+class StatisticsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatisticsWindow(TSurForm& form);
+    // Remembers where the window was when the program ends with it open.
+    ~StatisticsWindow() override;
+
+    // Brings the window up, where it was last time if that still fits.
+    void ShowWindow();
+    // Takes what the worker has offered into the history.
+    void Collect();
+    // Forgets the run so far.
+    void Clear();
+    // Write the history as CSV, or the chart on show as PNG; false (after
+    // telling the user) when the file cannot be written.
+    bool ExportCsv(const QString& path);
+    bool ExportPng(const QString& path);
+
+    const StatisticsHistory& History() const { return history_; }
+    StatisticsHandover& Handover() { return *handover_; }
+
+    QTabWidget* Tabs = nullptr;
+    QTimer* CollectTimer = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Listen();
+    void Redraw();
+    void AskCsv();
+    void AskPng();
+
+    TSurForm& form_;
+    std::unique_ptr<StatisticsHandover> handover_ = std::make_unique<StatisticsHandover>();
+    StatisticsHistory history_;
+    bool listening_ = false;
+    bool placed_ = false;
+};
+
+}  // namespace qv::app

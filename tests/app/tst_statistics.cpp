@@ -1,0 +1,183 @@
+// The statistics window: what it collects from the worker, how it keeps a
+// long run in bounded memory, when it starts afresh, and that its CSV is
+// the one quilvane-cli run --stats writes for the same run.
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <cstdlib>
+#include <numeric>
+
+#include "app/extra_menu.h"
+#include "app/shortcuts.h"
+#include "app/statistics_window.h"
+#include "app_fixture.h"
+#include "sim/random.h"
+#include "sim/scheduler.h"
+
+namespace qv::app::test {
+
+namespace {
+
+StatisticsWindow& StatisticsOf(TSurForm& form) {
+    return *form.Extras->Statistics;
+}
+
+// Runs the window's run until the history holds at least count steps.
+void RunUntilCollected(TSurForm& form, size_t count) {
+    if (!form.Running()) form.StartStopToggle();
+    QTRY_VERIFY_WITH_TIMEOUT(StatisticsOf(form).History().Points().size() >= count, 20000);
+    form.StartStopToggle();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 5000);
+    StatisticsOf(form).Collect();
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+class StatisticsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void collectsEveryTimeStepOfTheRun() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        // reached by its key (and from the extra menu, which holds the same action)
+        QVERIFY(form.Extras->Menu->actions().contains(form.Keys->Statistics));
+        form.Keys->Statistics->trigger();
+        StatisticsWindow& window = StatisticsOf(form);
+        QVERIFY(window.isVisible());
+        RunUntilCollected(form, 5);
+
+        const std::vector<StepStatistics>& points = window.History().Points();
+        for (size_t i = 1; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
+        for (const StepStatistics& p : points)
+            QCOMPARE(std::accumulate(p.ClassCells.begin(), p.ClassCells.end(), 0u), p.Living);
+        // the last record is of the last step the worker finished (a stop
+        // comes between two picks, not at a step's end)
+        QCOMPARE(points.back().Clock, ClockOf(form));
+        QCOMPARE(window.Handover().Dropped(), uint64_t(0));
+
+        // every chart exports as a picture of the chart shown
+        for (int tab = 0; tab < window.Tabs->count(); ++tab) {
+            window.Tabs->setCurrentIndex(tab);
+            const QString path = desk.Path(QString("chart%1.png").arg(tab));
+            QVERIFY(window.ExportPng(path));
+            const QImage picture(path);
+            QCOMPARE(picture.size(), window.Tabs->currentWidget()->size());
+        }
+        QVERIFY(desk.Messages.isEmpty());
+    }
+
+    void comesBackWhereItWasLeft() {
+        Desk desk;
+        {
+            TSurForm& form = desk.StartedWithConfig();
+            form.Keys->Statistics->trigger();
+            StatisticsOf(form).move(QPoint(310, 220));
+            QTRY_COMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
+            desk.Close();
+        }
+        TSurForm& form = desk.StartedWithConfig();
+        form.Keys->Statistics->trigger();
+        QCOMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
+    }
+
+    void thinningKeepsAMillionStepsWithinTheBound() {
+        StatisticsHistory history;
+        size_t most = 0;
+        for (int32_t clock = 0; clock < 1000000; ++clock) {
+            StepStatistics s;
+            s.Clock = clock;
+            history.Add(s);
+            most = std::max(most, history.Points().size());
+        }
+        const std::vector<StepStatistics>& points = history.Points();
+        QCOMPARE(most, StatisticsHistory::MaxPoints);
+        QVERIFY(points.capacity() <= StatisticsHistory::MaxPoints);
+        QCOMPARE(points.front().Clock, 0);
+        QCOMPARE(points.back().Clock, 999999);
+        for (size_t i = 1; i < points.size(); ++i) QVERIFY(points[i].Clock > points[i - 1].Clock);
+        // the newest half of the bound is at full detail
+        const size_t recent = StatisticsHistory::MaxPoints / 2;
+        for (size_t i = points.size() - recent; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
+        // 1.4 MiB at most, whatever the length of the run
+        QVERIFY(StatisticsHistory::MaxPoints * sizeof(StepStatistics) <= 1500u * 1024u);
+    }
+
+    void startsAfreshOnReInitializeAndOnLoad() {
+        Desk desk;
+        SurfaceFileSpec other;
+        other.Columns = 60;
+        other.Rows = 40;
+        other.Clock = 5000;
+        WriteSurfaceFile(desk.Path("other.qvf"), other);
+        TSurForm& form = desk.StartedWithConfig();
+        StatisticsWindow& window = StatisticsOf(form);
+        RunUntilCollected(form, 3);
+        form.InitialiseSurface(0);
+        QVERIFY(window.History().Points().empty());
+
+        RunUntilCollected(form, 3);
+        QVERIFY(window.History().Points().front().Clock < 100);
+        QVERIFY(form.LoadEntire(desk.Path("other.qvf").toStdString()));
+        QVERIFY(window.History().Points().empty());
+        RunUntilCollected(form, 1);
+        QVERIFY(window.History().Points().front().Clock > 5000);
+    }
+
+    void csvExportIsWhatRunStatsWritesForTheSameRun() {
+        Desk desk;
+        const QString surface = desk.Path("small.qvf");
+        SurfaceFileSpec small;
+        small.Columns = 40;
+        small.Rows = 30;
+        WriteSurfaceFile(surface, small);
+        const QString cliCsv = desk.Path("cli.csv");
+        const std::string command = std::string(QV_CLI_PATH) + " run '" + surface.toStdString() +
+                                    "' --steps 25 --seed 7 --stats '" + cliCsv.toStdString() +
+                                    "' --every 1 -o '" + desk.Path("out.qvf").toStdString() + "' > /dev/null";
+        QCOMPARE(std::system(command.c_str()), 0);
+
+        TSurForm& form = desk.StartedWithConfig();
+        StatisticsWindow& window = StatisticsOf(form);
+        window.Clear();
+        // the same run as the command line's, through the window's handover
+        World w;
+        SurfaceView view;
+        w.Columns = 177;
+        w.Rows = 113;
+        w.BiotSize = 4;
+        ComputeGeometry(w);
+        QCOMPARE(AllocateSurface(w), 0);
+        SetDefaultParameters(w);
+        ApplyDefaultView(view, w.P);
+        QVERIFY(!LoadSurfaceFile(w, view, surface.toStdString(), 0).Failed);
+        Seed(w.WorkerRandom, 7);
+        RunControl control;
+        control.Running.store(true);
+        RunLimits limits;
+        limits.MaxSteps = 25;
+        RunSteps(w, control, limits, &StatisticsHandover::AtStepEnd, &window.Handover());
+        window.Collect();
+        QCOMPARE(window.History().Points().size(), size_t(25));
+
+        const QString exported = desk.Path("window.csv");
+        QVERIFY(window.ExportCsv(exported));
+        const QByteArray expected = FileBytes(cliCsv);
+        QVERIFY(expected.count('\n') == 26);
+        QCOMPARE(FileBytes(exported), expected);
+        FreeSurface(w);
+    }
+};
+
+}  // namespace qv::app::test
+
+QTEST_MAIN(qv::app::test::StatisticsTest)
+#include "tst_statistics.moc"

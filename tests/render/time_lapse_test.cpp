@@ -1,0 +1,245 @@
+// quilvane-cli run --frames / --video, run as a program on a small surface
+// of odd size, read back with FFmpeg's own demuxer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TimeLapse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("qv_time_lapse_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        surface = Path("small.qvf");
+        // 21 x 11 cells: odd in both directions at an odd biot size
+        ASSERT_EQ(Run("init --seed 3 --size 21x11 --out " + surface), 0);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    int Run(const std::string& arguments) {
+        const std::string command = "cd " + folder.string() + " && " + QV_CLI_PATH + " " + arguments + " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::string Errors() const { return Bytes(folder / "err.txt"); }
+
+    fs::path folder;
+    std::string surface;
+};
+
+TEST_F(TimeLapse, FramesAreTheRenderPicturesAtTheSameClocks) {
+    for (const std::string mode : {"Species", "Events", "Energy"}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(folder / "frames");
+        ASSERT_EQ(Run("run " + surface + " --steps 7 --seed 5 --frames frames --frame-every 3 --mode " + mode +
+                      " --biot-size 3 -o o.qvf"),
+                  0)
+            << Errors();
+        // the surface as loaded, then after steps 3 and 6; step 7 is no multiple of 3
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_EQ(Run("render " + surface + " --mode " + mode + " --biot-size 3 --seed 5 --steps " +
+                          std::to_string(3 * frame) + " -o drawn.png"),
+                      0);
+            const fs::path taken = folder / "frames" / ("frame-00000" + std::to_string(frame) + ".png");
+            ASSERT_TRUE(fs::exists(taken)) << taken;
+            EXPECT_EQ(Bytes(taken), Bytes(folder / "drawn.png")) << taken;
+        }
+        EXPECT_FALSE(fs::exists(folder / "frames" / "frame-000003.png"));
+    }
+    // Taking pictures at another biot size leaves the saved surface as it
+    // would be without them (the file holds its own name: the same one).
+    const std::string withPictures = Bytes(folder / "o.qvf");
+    ASSERT_EQ(Run("run " + surface + " --steps 7 --seed 5 -o o.qvf"), 0);
+    EXPECT_TRUE(Bytes(folder / "o.qvf") == withPictures);
+}
+
+struct VideoFacts {
+    int Frames = 0;
+    int Width = 0;
+    int Height = 0;
+    AVRational Rate{0, 1};
+    std::string Codec;
+};
+
+// What FFmpeg's demuxer finds in the file: the video stream's size, rate,
+// codec and its number of packets (one per frame for these codecs).
+VideoFacts Probe(const std::string& path) {
+    VideoFacts facts;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return facts;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream >= 0) {
+            const AVStream* s = format->streams[stream];
+            facts.Width = s->codecpar->width;
+            facts.Height = s->codecpar->height;
+            facts.Rate = s->avg_frame_rate.num ? s->avg_frame_rate : s->r_frame_rate;
+            facts.Codec = avcodec_get_name(s->codecpar->codec_id);
+            AVPacket* packet = av_packet_alloc();
+            while (av_read_frame(format, packet) >= 0) {
+                if (packet->stream_index == stream) ++facts.Frames;
+                av_packet_unref(packet);
+            }
+            av_packet_free(&packet);
+        }
+    }
+    avformat_close_input(&format);
+    return facts;
+}
+
+// The luma plane of the video's first frame, width * height bytes, or empty.
+std::vector<uint8_t> FirstLuma(const std::string& path, int& width, int& height) {
+    std::vector<uint8_t> luma;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return luma;
+    avformat_find_stream_info(format, nullptr);
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* codec = stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
+    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (decoder && avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) >= 0 &&
+        avcodec_open2(decoder, codec, nullptr) >= 0) {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        bool got = false;
+        auto receive = [&] {
+            if (!got && avcodec_receive_frame(decoder, frame) == 0) got = true;
+        };
+        while (!got && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0) receive();
+            av_packet_unref(packet);
+        }
+        if (!got && avcodec_send_packet(decoder, nullptr) >= 0) receive();
+        if (got) {
+            width = frame->width;
+            height = frame->height;
+            for (int y = 0; y < height; ++y)
+                luma.insert(luma.end(), frame->data[0] + y * frame->linesize[0], frame->data[0] + y * frame->linesize[0] + width);
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    return luma;
+}
+
+// BT.601 luma of a picture's pixel, in the 16..235 range the encoders use.
+double Luma(QRgb p) {
+    return 16.0 + (65.481 * qRed(p) + 128.553 * qGreen(p) + 24.966 * qBlue(p)) / 255.0;
+}
+
+TEST_F(TimeLapse, VideoHoldsEveryPictureAtTheAskedRatePaddedToEvenSize) {
+    for (const std::string file : {"v.mp4", "v.webm", "v.mkv"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(Run("run " + surface + " --steps 10 --seed 5 --video " + file + " --frame-every 2 --fps 12 --biot-size 3 -o o.qvf"),
+                  0)
+            << Errors();
+        EXPECT_NE(Bytes(folder / "out.txt").find(", video " + file + " ("), std::string::npos);
+        const VideoFacts facts = Probe(Path(file));
+        EXPECT_EQ(facts.Frames, 6);  // clocks 0, 2, 4, 6, 8 and 10
+        EXPECT_EQ(facts.Width, 64);  // 63 pixels padded by one column
+        EXPECT_EQ(facts.Height, 34); // 33 pixels padded by one row
+        EXPECT_EQ(facts.Rate.num, 12 * facts.Rate.den);
+        EXPECT_FALSE(facts.Codec.empty());
+    }
+    // The first frame is the loaded surface's picture at the top left,
+    // pixel for pixel up to the encoder's small error, then black.
+    ASSERT_EQ(Run("render " + surface + " --mode Species --biot-size 3 -o first.png"), 0);
+    const QImage picture(QString::fromStdString(Path("first.png")));
+    for (const std::string file : {"v.mp4", "v.webm"}) {
+        SCOPED_TRACE(file);
+        int width = 0, height = 0;
+        const std::vector<uint8_t> luma = FirstLuma(Path(file), width, height);
+        ASSERT_EQ(luma.size(), size_t(64 * 34));
+        double error = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) error += std::abs(luma[size_t(y * width + x)] - Luma(picture.pixel(x, y)));
+        EXPECT_LT(error / (picture.width() * picture.height()), 3.0);
+        double padding = 0;
+        for (int y = 0; y < height; ++y) padding += luma[size_t(y * width + 63)];
+        for (int x = 0; x < width; ++x) padding += luma[size_t(33 * width + x)];
+        EXPECT_LT(padding / (height + width), 20.0);  // black is 16
+    }
+}
+
+TEST_F(TimeLapse, MistakesAreUsageErrorsBeforeAnythingIsWritten) {
+    const std::string before = Bytes(surface);
+    struct Case {
+        std::string Arguments;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"--frames f --frame-every 0", "--frame-every must be between 1 and 2147483647"},
+        {"--video v.mp4 --fps 0", "--fps must be between 1 and 240"},
+        {"--frames f --biot-size 21", "--biot-size must be between 1 and 20"},
+        {"--frames f --mode Nothing", "--mode must be one of Species, Events, Energy, MutRate, Pregnt, Age, Boost, "
+                                      "Related, Alive, Hormone, Gender, Biots, Extra"},
+        {"--video v.avi", "--video must end in .mp4, .webm or .mkv"},
+        {"--video -", "--video: a video cannot go to standard output"},
+        {"--frames -", "--frames: pictures cannot go to standard output"},
+        {"--frames ''", "--frames must name a folder"},
+        {"--mode Energy", "--mode needs --frames or --video"},
+        {"--frame-every 2", "--frame-every needs --frames or --video"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run("run " + surface + " --steps 2 " + c.Arguments), 2) << c.Arguments;
+        EXPECT_EQ(Errors(), "quilvane-cli: " + c.Message + "\n") << c.Arguments;
+    }
+    EXPECT_EQ(Bytes(surface), before);
+    EXPECT_FALSE(fs::exists(folder / "f"));
+    EXPECT_FALSE(fs::exists(folder / "v.mp4"));
+}
+
+TEST_F(TimeLapse, FramesFolderIsCheckedBeforeTheRun) {
+    const std::string before = Bytes(surface);
+    std::ofstream(Path("plain.txt")) << "not a folder";
+    for (const std::string target : {"plain.txt", "missing/frames"}) {
+        EXPECT_EQ(Run("run " + surface + " --steps 2 --frames " + target), 1) << target;
+        EXPECT_NE(Errors().find("--frames " + target + ": "), std::string::npos) << Errors();
+        EXPECT_EQ(Bytes(surface), before) << target;
+    }
+    // A picture that cannot be written ends the pictures, not the run.
+    fs::create_directories(folder / "taken" / "frame-000001.png");
+    EXPECT_EQ(Run("run " + surface + " --steps 3 --frames taken -o saved.qvf"), 1);
+    EXPECT_NE(Errors().find("frame-000001.png: cannot be written (the surface was saved to saved.qvf)"),
+              std::string::npos)
+        << Errors();
+    EXPECT_TRUE(fs::exists(folder / "saved.qvf"));
+    EXPECT_TRUE(fs::exists(folder / "taken" / "frame-000000.png"));
+    EXPECT_FALSE(fs::exists(folder / "taken" / "frame-000002.png"));
+    // A folder that is not there yet, in one that is, is made.
+    EXPECT_EQ(Run("run " + surface + " --steps 1 --frames new -o o.qvf"), 0) << Errors();
+    EXPECT_TRUE(fs::exists(folder / "new" / "frame-000001.png"));
+}
+
+}  // namespace
+}  // namespace qv
