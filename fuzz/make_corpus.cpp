@@ -21,18 +21,18 @@ void Put(const std::string& folder, const std::string& name, const std::vector<u
 
 // The same surface in the version-1 layout: 31-word records, notes before
 // the path, and the combined word BirthStamp * 16 + MutationRate.
-std::vector<uint8_t> Version1Of(const qv::World& w) {
+std::vector<uint8_t> Version1Of(const qv::World& w, const qv::SurfaceView& v) {
     std::vector<uint8_t> b;
     qv::ByteWriter out(b);
     for (char ch : {'Q', 'V', 'F', 'H'}) out.PutU8(uint8_t(ch));
     for (int32_t v : {w.Rows, w.Columns, w.BiotSize, 0, 0, w.Clock}) out.PutI32(v);
     std::vector<uint8_t> block;
     qv::ByteWriter blockOut(block);
-    qv::WriteParameterBlock(w, blockOut);
+    qv::WriteParameterBlock(w, v, blockOut);
     block.resize(162);
     qv::ByteWriter tail(block);
-    tail.PutText(w.Settings.SurfaceNotes, 512);
-    tail.PutText(w.Settings.LastSurfacePath, 322);
+    tail.PutText(v.Settings.SurfaceNotes, 512);
+    tail.PutText(v.Settings.LastSurfacePath, 322);
     out.PutBytes(block);
     auto each = [&](auto f) {
         for (int32_t c = 0; c < w.Columns; ++c)
@@ -58,17 +58,18 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     qv::World small = qv::testing::MakeMarkedWorld(2, 2);
     small.Clock = 300;
-    small.Settings.SurfaceNotes = "seed";
-    small.Settings.LastSurfacePath = "/seed.qvf";
-    const std::vector<uint8_t> v2 = qv::EncodeSurfaceImage(small, {});
+    qv::SurfaceView view;
+    view.Settings.SurfaceNotes = "seed";
+    view.Settings.LastSurfacePath = "/seed.qvf";
+    const std::vector<uint8_t> v2 = qv::EncodeSurfaceImage(small, view, {});
     Put(folder, "v2-2x2", v2);
     qv::World column = qv::testing::MakeMarkedWorld(1, 3, 20);
-    Put(folder, "v2-1x3-biot20", qv::EncodeSurfaceImage(column, {}));
+    Put(folder, "v2-1x3-biot20", qv::EncodeSurfaceImage(column, qv::SurfaceView{}, {}));
     qv::World row = qv::testing::MakeMarkedWorld(9, 1, 9);
-    Put(folder, "v2-9x1-too-wide-at-9", qv::EncodeSurfaceImage(row, {}));
-    const std::vector<uint8_t> v1 = Version1Of(small);
+    Put(folder, "v2-9x1-too-wide-at-9", qv::EncodeSurfaceImage(row, qv::SurfaceView{}, {}));
+    const std::vector<uint8_t> v1 = Version1Of(small, view);
     Put(folder, "v1-2x2", v1);
-    Put(folder, "config", qv::EncodeConfigFile(small, 480, 640));
+    Put(folder, "config", qv::EncodeConfigFile(small, view, 480, 640));
     Put(folder, "v2-2x2-cut-1500", {v2.begin(), v2.begin() + 1500});
     Put(folder, "v2-2x2-cut-1023", {v2.begin(), v2.begin() + 1023});
     Put(folder, "v1-2x2-cut-1200", {v1.begin(), v1.begin() + 1200});
@@ -81,9 +82,9 @@ int main(int argc, char** argv) {
     nursery.P.NurseryOn = 1;
     nursery.P.NurseryStartPercent = INT32_MIN;
     nursery.P.NurseryLength = 1000;
-    Put(folder, "v2-2x2-nursery-start-int-min", qv::EncodeSurfaceImage(nursery, {}));
+    Put(folder, "v2-2x2-nursery-start-int-min", qv::EncodeSurfaceImage(nursery, view, {}));
     qv::World late = small;
     late.Clock = INT32_MAX;
-    Put(folder, "v2-2x2-clock-int-max", qv::EncodeSurfaceImage(late, {}));
+    Put(folder, "v2-2x2-clock-int-max", qv::EncodeSurfaceImage(late, view, {}));
     return 0;
 }
