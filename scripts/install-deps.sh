@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-dev
   xvfb xauth
+  librsvg2-bin gzip
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -21,6 +21,7 @@
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/resize.h"
+#include "quilvane_version.h"
 
 namespace qv::app {
 
@@ -320,7 +321,7 @@ QWidget* TConfigForm::BuildNotesTab() {
     palette.setColor(QPalette::Window, QColor(0x87, 0x97, 0xB6));
     about->setPalette(palette);
     auto* aboutLayout = new QVBoxLayout(about);
-    aboutLayout->addWidget(new QLabel("Version 2.0", about));
+    aboutLayout->addWidget(new QLabel(QString("Version %1").arg(qv::ProjectVersion), about));
     aboutLayout->addWidget(new QLabel("Quilvane Surface: an artificial-life picture, free and open source", about));
     aboutLayout->addWidget(
         new QLabel("Source and user guide: the Quilvane Surface repository, help/QUILVANE.HLP", about));

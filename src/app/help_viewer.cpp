@@ -2,10 +2,15 @@
 // looked up in the current folder first and then in the installed data
 // folder, in a plain text-browser window.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <cstdio>
+#include <cstdlib>
+
+#include "quilvane_version.h"
 
 #ifndef QV_HELP_DIR
 #define QV_HELP_DIR ""
@@ -25,11 +30,32 @@ QString FindHelpFile(const QString& name) {
     return {};
 }
 
+// The help file named on the command line, or the user guide. --help and
+// --version answer and end the program; a wrong option ends it with exit
+// code 2 and the parser's message.
+QString HelpFileFromArguments(const QApplication& application) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Shows a Quilvane Surface help file (by default the user guide).");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("FILE", "The help file to show (default QUILVANE.HLP).", "[FILE]");
+    if (!parser.parse(application.arguments())) {
+        std::fprintf(stderr, "quilvane-help: %s\n", qPrintable(parser.errorText()));
+        std::exit(2);
+    }
+    if (parser.isSet("help")) parser.showHelp(0);
+    if (parser.isSet("version")) parser.showVersion();
+    const QStringList files = parser.positionalArguments();
+    return files.isEmpty() ? QStringLiteral("QUILVANE.HLP") : files.first();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("QUILVANE.HLP");
+    QApplication::setApplicationName("quilvane-help");
+    QApplication::setApplicationVersion(qv::ProjectVersion);
+    const QString name = HelpFileFromArguments(application);
     QTextBrowser browser;
     browser.setObjectName("HelpBrowser");
     browser.setOpenExternalLinks(false);

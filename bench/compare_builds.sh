@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Measures picks per second of several builds or step variants side by side:
+# each contender's bench_scheduler runs once per round, in turn, so that what
+# else the machine is doing falls on all of them alike; the median of the
+# rounds is printed per contender and benchmark.
+#
+#   bench/compare_builds.sh ROUNDS 'LABEL=[ENV=VALUE ...] PATH/TO/bench_scheduler' ...
+#
+# e.g. bench/compare_builds.sh 5 'before=/tmp/old/bench/bench_scheduler' \
+#        'sse4=QUILVANE_STEP=sse4 build-release/bench/bench_scheduler'
+# QV_BENCH_FILTER picks the benchmarks (a Google Benchmark filter).
+set -euo pipefail
+if [ $# -lt 2 ]; then
+  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+rounds=$1
+shift
+filter=${QV_BENCH_FILTER:-.}
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+for ((round = 1; round <= rounds; ++round)); do
+  for contender in "$@"; do
+    label=${contender%%=*}
+    command=${contender#*=}
+    # One repetition of each benchmark; its items_per_second column.
+    env $command --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null |
+      awk -F, -v label="$label" '
+        $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") column = i; next }
+        column && $1 ~ /^"BM_/ { gsub(/"/, "", $1); sub(/\/.*/, "", $1); print label, $1, $column }' >>"$results"
+  done
+  echo "round $round of $rounds done" >&2
+done
+
+# Median per contender and benchmark, in millions of picks per second.
+sort -k1,1 -k2,2 -k3,3g "$results" | awk '
+  { key = $1 " " $2; values[key, ++count[key]] = $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
+  END {
+    printf "%-14s %-28s %s\n", "contender", "benchmark", "median M picks/s (min - max)"
+    for (i = 1; i <= n; ++i) {
+      key = order[i]; c = count[key]
+      median = c % 2 ? values[key, (c + 1) / 2] : (values[key, c / 2] + values[key, c / 2 + 1]) / 2
+      split(key, part, " ")
+      printf "%-14s %-28s %.3f (%.3f - %.3f)\n", part[1], part[2], median / 1e6, values[key, 1] / 1e6, values[key, c] / 1e6
+    }
+  }'

@@ -1,0 +1,53 @@
+# bash completion for quilvane-cli: its commands, each command's options, and
+# the file kinds they take.
+_quilvane_cli() {
+    local cur prev words cword
+    _init_completion || return
+
+    local commands="init run info rng render"
+    local command="" i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            init | run | info | rng | render) command=${words[i]}; break ;;
+        esac
+    done
+
+    if [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W "$commands --help" -- "$cur"))
+        return
+    fi
+
+    case $prev in
+        --out)
+            if [[ $command == render ]]; then _filedir '@(png|bmp)'; else _filedir qvf; fi
+            return ;;
+        --key) _filedir png; return ;;
+        --stats) _filedir csv; return ;;
+        --mode)
+            if [[ $command == render ]]; then
+                COMPREPLY=($(compgen -W "Species Events Energy MutRate Pregnt Age Boost Related Alive Hormone Gender Biots Extra" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "0 1 2 3 4" -- "$cur"))
+            fi
+            return ;;
+        --colour-mode) COMPREPLY=($(compgen -W "Monochrome Cool Colour" -- "$cur")); return ;;
+        --preset) COMPREPLY=($(compgen -W "$(seq 0 17)" -- "$cur")); return ;;
+        --extra) COMPREPLY=($(compgen -W "BCOM SSF E_BCOM E_Cntxt E_GTCol SPVR H_Speed Radius Straight ESHARE EMATE EBUD" -- "$cur")); return ;;
+        --seed | --size | --steps | --picks | --every | --biot-size | --select) return ;;
+    esac
+
+    local options
+    case $command in
+        init) options="--mode --seed --size --preset --out --help" ;;
+        run) options="--seed --steps --picks --out --stats --every --progress --help" ;;
+        info) options="--help" ;;
+        rng) options="--help" ;;
+        render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed --out --help" ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    elif [[ $command != rng ]]; then
+        _filedir qvf
+    fi
+}
+complete -F _quilvane_cli quilvane-cli
