@@ -97,19 +97,31 @@ std::optional<StepVariant> StepChooser::Chosen() const {
 
 StepVariant StepChooser::Current() const { return Chosen().value_or(provisional_); }
 
-void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
-    if (const std::optional<StepVariant> chosen = Chosen()) return MakePicksWith(*chosen, w, rnd, count);
+template <class Run>
+void StepChooser::RunBatch(uint32_t count, Run&& run) {
+    if (const std::optional<StepVariant> chosen = Chosen()) return run(*chosen);
     std::unique_lock<std::mutex> lock(trialMutex_, std::try_to_lock);
-    if (!lock.owns_lock() || count < SmallestTimedBatch || trial_.Done())
-        return MakePicksWith(Current(), w, rnd, count);
+    if (!lock.owns_lock() || count < SmallestTimedBatch || trial_.Done()) return run(Current());
     // The clock only measures; it decides nothing about the surface, since
     // every variant makes the same draws and writes the same values.
     const StepVariant v = trial_.Next();
     const auto start = std::chrono::steady_clock::now();
-    MakePicksWith(v, w, rnd, count);
+    run(v);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     trial_.Record(took.count() / double(count));
     if (trial_.Done()) Decide(trial_.Fastest());
+}
+
+void StepChooser::MakePicks(World& w, StepStream s, uint32_t count) {
+    RunBatch(count, [&](StepVariant v) { MakePicksWith(v, w, s, count); });
+}
+
+void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
+    RunBatch(count, [&](StepVariant v) { MakePicksWith(v, w, rnd, count); });
+}
+
+void StepChooser::MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
+    RunBatch(count, [&](StepVariant v) { MakeTilePicksWith(v, w, s, t, count); });
 }
 
 StepChooser& TheStepChooser() {

@@ -58,11 +58,17 @@ public:
 
     StepChooser(std::vector<StepVariant> available, std::optional<StepVariant> forced);
     void MakePicks(World& w, RandomState& rnd, uint32_t count);
+    void MakePicks(World& w, StepStream s, uint32_t count);
+    // The tiled scheduler's picks, timed alike: its batches are whole tiles.
+    void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
     std::optional<StepVariant> Chosen() const;
     StepVariant Current() const;  // the chosen variant, or the provisional one
 
 private:
     void Decide(StepVariant v);
+    // Runs run(variant) on count picks, timing it when the trial wants.
+    template <class Run>
+    void RunBatch(uint32_t count, Run&& run);
 
     StepTrial trial_;
     std::mutex trialMutex_;
