@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "sim/engine_choice.h"
+
 namespace qv {
 
 struct World;
@@ -37,6 +39,16 @@ struct RunResult {
 // Called after the periodic tasks of every completed time step.
 using StepHook = void (*)(World& w, void* context);
 
+// Where the periodic tasks stand: a run starts with these values.
+struct StepCycles {
+    int32_t Cycle50 = 49;
+    int32_t Cycle5 = 1;
+};
+
+// The end of a time step, with every pick of it made: the clock advances
+// and the periodic regulation runs on its cycles. Both schedulers call it.
+void EndTimeStep(World& w, StepCycles& cycles);
+
 // Picks cells and lets their biots act while Running is set and no limit is
 // reached. The cycle counters start afresh at every call.
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits = {},
@@ -63,6 +75,10 @@ public:
     // Ends the thread for good; the worker never touches the world afterwards.
     void Terminate();
 
+    // The scheduler the next start of a run uses: the exact one until set.
+    // The tiled one honours Pause and Stop between two phases (engine.h).
+    void SetEngine(Engine kind, int threads);
+
     void RestWhilePaused() override;
 
 private:
@@ -75,6 +91,7 @@ private:
     bool pauseRequested_ = true;
     bool resting_ = false;
     bool terminate_ = false;
+    EngineChoice engine_;
     std::thread thread_;
 };
 

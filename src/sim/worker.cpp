@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "sim/engine.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
 #include "sim/world.h"
@@ -36,6 +37,7 @@ TEThread::~TEThread() { Terminate(); }
 void TEThread::Execute() {
     LowerThreadPriority();
     for (;;) {
+        EngineChoice engine;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             resting_ = true;
@@ -43,13 +45,14 @@ void TEThread::Execute() {
             wake_.wait(lock, [this] { return terminate_ || (!pauseRequested_ && Running.load()); });
             if (terminate_) return;
             resting_ = false;
+            engine = engine_;
         }
         if (ReseedRequest.load()) {
             const uint32_t seed = ReseedFromTime.load() ? uint32_t(std::time(nullptr)) : FixedWorkerSeed;
             Seed(w_.WorkerRandom, seed);
             ReseedRequest.store(false);
         }
-        RunSteps(w_, *this);
+        RunEngine(w_, *this, engine);
     }
 }
 
@@ -75,6 +78,11 @@ void TEThread::Resume() {
     pauseRequested_ = false;
     Attention.store(false);
     wake_.notify_all();
+}
+
+void TEThread::SetEngine(Engine kind, int threads) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_ = {kind, threads};
 }
 
 bool TEThread::IsResting() const {
