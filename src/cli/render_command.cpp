@@ -12,13 +12,14 @@
 #include <string>
 
 #include "cli/cli_common.h"
+#include "cli/engine_options.h"
 #include "render/display_settings.h"
 #include "render/genome_panel.h"
 #include "render/gui_application.h"
 #include "render/key_legend.h"
 #include "render/renderer.h"
 #include "sim/random.h"
-#include "sim/scheduler.h"
+#include "sim/engine.h"
 #include "sim/world.h"
 
 namespace qv::cli {
@@ -38,6 +39,7 @@ struct RenderOptions {
     uint64_t Steps = 0;
     int64_t Seed = -1;
     std::string Out;
+    EngineOptions Engine;
 };
 
 std::string Folded(std::string text) {
@@ -120,7 +122,7 @@ void RunBeforeDrawing(World& w, const RenderOptions& o) {
     control.Running.store(true);
     RunLimits limits;
     limits.MaxSteps = o.Steps;
-    RunSteps(w, control, limits);
+    RunEngine(w, control, ChosenEngine(o.Engine, w), limits);
 }
 
 void RunRender(const RenderOptions& o) {
@@ -174,6 +176,7 @@ void AddRenderCommand(CLI::App& app) {
     render->add_option("--seed", options->Seed, "Seed of the worker's random source for --steps (default: the time)")
         ->check(CLI::Range(int64_t(0), int64_t(4294967295)));
     render->add_option("--out", options->Out, "Picture to write (.png or .bmp)")->required();
+    AddEngineOptions(render, options->Engine);
     render->callback([options] { RunRender(*options); });
 }
 

@@ -8,9 +8,10 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/engine_options.h"
 #include "cli/progress_bar.h"
 #include "cli/stats_writer.h"
-#include "sim/scheduler.h"
+#include "sim/engine.h"
 
 namespace qv::cli {
 
@@ -25,6 +26,7 @@ struct RunOptions {
     std::string Stats;
     uint64_t Every = 10;
     bool Progress = false;
+    EngineOptions Engine;
 };
 
 // Called by the scheduler at the end of every time step.
@@ -59,7 +61,7 @@ void RunRun(const RunOptions& o) {
     limits.MaxSteps = o.Steps;
     limits.MaxPicks = o.Picks;
     const auto start = std::chrono::steady_clock::now();
-    const RunResult result = RunSteps(*w, control, limits, OnStepEnd, &observer);
+    const RunResult result = RunEngine(*w, control, ChosenEngine(o.Engine, *w), limits, OnStepEnd, &observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
     if (stats) stats->Close();
@@ -86,8 +88,10 @@ void AddRunCommand(CLI::App& app) {
     auto* statsOpt = cmd->add_option("--stats", o->Stats, "Write a CSV row of statistics every K time steps");
     cmd->add_option("--every", o->Every, "K for --stats (default 10)")->check(CLI::PositiveNumber)->needs(statsOpt);
     cmd->add_flag("--progress", o->Progress, "Draw a progress bar with the rate and the time left on stderr");
+    AddEngineOptions(cmd, o->Engine);
     cmd->callback([o, cmd] {
         if (o->Steps == 0 && o->Picks == 0) throw CLI::RequiredError("--steps or --picks");
+        if (o->Picks != 0 && o->Engine.Engine == "tiled") throw Failure("--picks needs --engine exact");
         (void)cmd;
         RunRun(*o);
     });

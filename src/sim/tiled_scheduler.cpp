@@ -51,13 +51,12 @@ uint32_t MergedSpvrNow(const std::vector<uint32_t>& carry, uint32_t start) {
 }
 
 // Between two phases: false when the run is to end. A pause is waited out
-// here, with every tile at rest.
+// here, with every tile at rest; a pause asked for again at once is seen
+// at the next boundary.
 bool MayGoOn(RunControl& control) {
-    while (control.Running.load(std::memory_order_relaxed)) {
-        if (!control.Attention.load(std::memory_order_relaxed)) return true;
+    if (control.Running.load(std::memory_order_relaxed) && control.Attention.load(std::memory_order_relaxed))
         control.RestWhilePaused();
-    }
-    return false;
+    return control.Running.load(std::memory_order_relaxed);
 }
 
 }  // namespace
