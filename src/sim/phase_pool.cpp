@@ -1,5 +1,6 @@
 #include "sim/phase_pool.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,17 +19,22 @@ inline void CpuRelax() {
 #endif
 }
 
-// Spins until done() holds or the spin time is over; true when done.
+// Waits until done() holds or the spin time is over; true when done. A
+// few hundred pauses first, then the processor is offered to others
+// between two looks: on a machine busy with other work a spinning thread
+// would otherwise take the core from the very thread it waits for.
 template <class Done>
 bool SpinFor(Done&& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(PhasePool::SpinMicroseconds);
-    for (;;) {
-        for (int i = 0; i < 64; ++i) {
-            if (done()) return true;
-            CpuRelax();
-        }
-        if (std::chrono::steady_clock::now() >= until) return false;
+    for (int i = 0; i < 256; ++i) {
+        if (done()) return true;
+        CpuRelax();
     }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(PhasePool::SpinMicroseconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
+        sched_yield();
+    }
+    return done();
 }
 
 }  // namespace

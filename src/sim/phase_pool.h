@@ -13,9 +13,10 @@ namespace qv {
 
 // How a thread waits for the next phase or for the others to finish one.
 enum class PhaseWait {
-    // Spins for up to SpinMicroseconds, then sleeps on the atomic: a phase
-    // of the default surface lasts about 0.16 ms, less than a sleep and a
-    // wake-up take, while a paused run must not keep cores busy.
+    // Spins briefly, then yields for up to SpinMicroseconds, then sleeps
+    // on the atomic: a phase of the default surface lasts about 0.16 ms,
+    // not much more than a sleep and a wake-up take, while a paused run
+    // must not keep cores busy.
     SpinThenBlock,
     // std::barrier, twice a phase (kept to be measured against).
     StdBarrier,
