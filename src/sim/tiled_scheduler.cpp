@@ -19,6 +19,35 @@ uint64_t SplitMix64(uint64_t x) {
     return x ^ (x >> 31);
 }
 
+// Reads every cache line the picks of a tile will touch, column by column
+// with its one-cell halo, before the picks begin. Only the speed changes:
+// the picks of a tile land on random cells, and each first touch of a
+// line would otherwise wait for memory on its own between two actions;
+// read in order, the lines stream in together and the prefetchers help.
+// The genome words read are those the step uses; the embryo genomes,
+// read only at births, are left out.
+uint32_t WarmTile(const World& w, const Tile& t) {
+    constexpr int32_t WordsPerLine = 64 / int32_t(sizeof(uint32_t));
+    const uint32_t* const words[] = {w.Energy.data(),    w.Hormone.data(),   w.MutationRate.data(),
+                                     w.BirthStamp.data(), w.OutputFlag.data(), w.EventCode.data(),
+                                     w.Pregnancy.data(),  w.Alive.data(),
+                                     reinterpret_cast<const uint32_t*>(w.BoostMap.data())};
+    uint32_t sum = 0;
+    for (int32_t c = t.Column - 1; c <= t.Column + t.Columns; ++c) {
+        const int32_t column = (c + w.Columns) % w.Columns;
+        const int32_t first = std::max(t.Row - 1, 0), last = std::min(t.Row + t.Rows, w.Rows - 1);
+        const int32_t top = w.SlotAt(column, first), bottom = w.SlotAt(column, last);
+        for (const uint32_t* array : words)
+            for (int32_t slot = top; slot <= bottom; slot += WordsPerLine) sum += array[slot];
+        for (int32_t slot = top; slot <= bottom; ++slot) {
+            const uint32_t* g = w.GenomeOf(slot);
+            for (int32_t k = 0; k < UsedGenomeWords; k += WordsPerLine) sum += g[k];
+            sum += g[UsedGenomeWords - 1];
+        }
+    }
+    return sum;
+}
+
 // The work of one phase: the tiles of one colour, claimed one at a time
 // through a shared counter by whichever thread is free.
 struct Phase {
@@ -29,12 +58,14 @@ struct Phase {
     int32_t Number = 0;
     const std::vector<int32_t>* Tiles = nullptr;
     std::atomic<size_t> Next{0};
+    uint32_t Warmed = 0;  // keeps the warming reads from being left out
 
     void operator()(int /*thread*/) {
         for (size_t k = Next.fetch_add(1, std::memory_order_relaxed); k < Tiles->size();
              k = Next.fetch_add(1, std::memory_order_relaxed)) {
             const int32_t t = (*Tiles)[k];
             const Tile& tile = T.Tiles[size_t(t)];
+            Warmed += WarmTile(W, tile);
             RandomState rnd = TileStream(Plan.Key, Number, t);
             const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
             MakeTilePicks(W, StepStream{rnd, Carry[size_t(t)]}, tile, picks);
