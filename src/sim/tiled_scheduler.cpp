@@ -26,7 +26,7 @@ uint64_t SplitMix64(uint64_t x) {
 // read in order, the lines stream in together and the prefetchers help.
 // The genome words read are those the step uses; the embryo genomes,
 // read only at births, are left out.
-uint32_t WarmTile(const World& w, const Tile& t) {
+void WarmTile(const World& w, const Tile& t) {
     constexpr int32_t WordsPerLine = 64 / int32_t(sizeof(uint32_t));
     const uint32_t* const words[] = {w.Energy.data(),    w.Hormone.data(),   w.MutationRate.data(),
                                      w.BirthStamp.data(), w.OutputFlag.data(), w.EventCode.data(),
@@ -45,7 +45,7 @@ uint32_t WarmTile(const World& w, const Tile& t) {
             sum += g[UsedGenomeWords - 1];
         }
     }
-    return sum;
+    asm volatile("" : : "r"(sum));  // the reads are wanted, their sum is not
 }
 
 // The work of one phase: the tiles of one colour, claimed one at a time
@@ -58,14 +58,13 @@ struct Phase {
     int32_t Number = 0;
     const std::vector<int32_t>* Tiles = nullptr;
     std::atomic<size_t> Next{0};
-    uint32_t Warmed = 0;  // keeps the warming reads from being left out
 
     void operator()(int /*thread*/) {
         for (size_t k = Next.fetch_add(1, std::memory_order_relaxed); k < Tiles->size();
              k = Next.fetch_add(1, std::memory_order_relaxed)) {
             const int32_t t = (*Tiles)[k];
             const Tile& tile = T.Tiles[size_t(t)];
-            Warmed += WarmTile(W, tile);
+            WarmTile(W, tile);
             RandomState rnd = TileStream(Plan.Key, Number, t);
             const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
             MakeTilePicks(W, StepStream{rnd, Carry[size_t(t)]}, tile, picks);
