@@ -27,7 +27,8 @@ uint64_t SplitMix64(uint64_t x) {
 // The genome words read are those the step uses; the embryo genomes,
 // read only at births, are left out.
 void WarmTile(const World& w, const Tile& t) {
-    constexpr int32_t WordsPerLine = 64 / int32_t(sizeof(uint32_t));
+    constexpr int32_t CacheLineBytes = 64;
+    constexpr int32_t WordsPerLine = CacheLineBytes / int32_t(sizeof(uint32_t));
     const uint32_t* const words[] = {w.Energy.data(),    w.Hormone.data(),   w.MutationRate.data(),
                                      w.BirthStamp.data(), w.OutputFlag.data(), w.EventCode.data(),
                                      w.Pregnancy.data(),  w.Alive.data(),
