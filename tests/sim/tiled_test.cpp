@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -146,6 +148,34 @@ TEST(TiledTiling, CountsThatBreakTheColouringAreRefused) {
     for (const Case& c : refused)
         EXPECT_FALSE(MakeTiling(c.columns, c.rows, c.across, c.down).has_value())
             << c.columns << " x " << c.rows << " in " << c.across << " x " << c.down;
+}
+
+// Every cell keeps the same chance: the one pick beyond the tiles' cell
+// counts goes to a tile as often as the tile has cells, and the phases
+// come in every order alike.
+TEST(TiledScheduler, ExtraPickFollowsTheCellCountsAndEveryColourOrderComes) {
+    auto w = test::MakeWorld(25, 21);  // tiles of 3 x 3, 3 x 2, 2 x 3 and 2 x 2
+    Seed(w->WorkerRandom, 5);
+    const Tiling tiling = *MakeTiling(25, 21, 12, 10);
+    std::vector<int> extra(tiling.Tiles.size(), 0);
+    std::map<std::vector<int32_t>, int> orders;
+    constexpr int Plans = 60000;
+    for (int i = 0; i < Plans; ++i) {
+        const TimeStepPlan plan = PlanTimeStep(*w, tiling);
+        ++extra[size_t(plan.ExtraTile)];
+        ++orders[std::vector<int32_t>(plan.ColourOrder, plan.ColourOrder + 4)];
+    }
+    std::map<int32_t, std::pair<int, int>> bySize;  // cells: plans, tiles
+    for (size_t t = 0; t < tiling.Tiles.size(); ++t) {
+        bySize[tiling.Tiles[t].Cells()].first += extra[t];
+        ++bySize[tiling.Tiles[t].Cells()].second;
+    }
+    for (const auto& [cells, count] : bySize) {
+        const double expected = double(Plans) * cells * count.second / (25.0 * 21.0);
+        EXPECT_NEAR(count.first, expected, 5 * std::sqrt(expected)) << cells << "-cell tiles";
+    }
+    EXPECT_EQ(orders.size(), 24u);
+    for (const auto& [order, n] : orders) EXPECT_NEAR(n, Plans / 24.0, 5 * std::sqrt(Plans / 24.0));
 }
 
 // The whole claim of the tiled mode: the result is a function of the
