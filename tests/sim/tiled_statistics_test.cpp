@@ -5,8 +5,9 @@
 // same comparison must catch a 5 % smaller rest gain in the exact engine,
 // or the test has lost its power.
 //
-// Its own ctest label, statistics; about a minute on 15 cores (the runs
-// of the seeds go in parallel), several on 2.
+// Its own ctest label, statistics. The 30 runs go in parallel, one per
+// core: about 90 s on 15 cores (12 minutes of processor time), about
+// 8.5 minutes on 2 (measured with the machine busy).
 #include <gtest/gtest.h>
 
 #include <algorithm>
