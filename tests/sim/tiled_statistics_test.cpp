@@ -1,5 +1,5 @@
 // The tiled engine gives other surfaces than the exact one, but the same
-// kind of world: over 10 seeds, the per-seed means of 19 summary
+// kind of world: over 10 seeds, the per-seed means of 18 summary
 // statistics over the second half of 2000 time steps must lie within the
 // exact engine's seed-to-seed spread (|Welch t| < 4 on every one). The
 // same comparison must catch a 5 % smaller rest gain in the exact engine,
