@@ -81,12 +81,22 @@ uint32_t MergedSpvrNow(const std::vector<uint32_t>& carry, uint32_t start) {
     return start;
 }
 
+// The surface size a tiling was made for.
+struct Geometry {
+    int32_t Columns, Rows, SlotCount;
+    explicit Geometry(const World& w) : Columns(w.Columns), Rows(w.Rows), SlotCount(w.SlotCount) {}
+    bool operator==(const Geometry&) const = default;
+};
+
 // Between two phases: false when the run is to end. A pause is waited out
 // here, with every tile at rest; a pause asked for again at once is seen
-// at the next boundary.
-bool MayGoOn(RunControl& control) {
-    if (control.Running.load(std::memory_order_relaxed) && control.Attention.load(std::memory_order_relaxed))
+// at the next boundary. A surface resized or replaced by another size
+// during the pause ends the run too: the tiling no longer fits it.
+bool MayGoOn(RunControl& control, const World& w, const Geometry& tiled) {
+    if (control.Running.load(std::memory_order_relaxed) && control.Attention.load(std::memory_order_relaxed)) {
         control.RestWhilePaused();
+        if (!(Geometry(w) == tiled)) return false;
+    }
     return control.Running.load(std::memory_order_relaxed);
 }
 
@@ -116,15 +126,16 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
                    StepHook hook, void* hookContext) {
     RunResult result;
     StepCycles cycles;
+    const Geometry tiled(w);
     std::vector<uint32_t> carry(tiling.Tiles.size());
     for (;;) {
-        if (!MayGoOn(control)) break;
+        if (!MayGoOn(control, w, tiled)) break;
         const TimeStepPlan plan = PlanTimeStep(w, tiling);
         const uint32_t spvrAtStart = w.D.SpvrNow;
         std::fill(carry.begin(), carry.end(), spvrAtStart);
         bool stopped = false;
         for (int32_t p = 0; p < tiling.Colours && !stopped; ++p) {
-            if (p > 0 && !MayGoOn(control)) {
+            if (p > 0 && !MayGoOn(control, w, tiled)) {
                 stopped = true;
                 break;
             }

@@ -35,7 +35,9 @@ RandomState TileStream(uint64_t key, int32_t phase, int32_t tile);
 // is set and MaxSteps is not reached (MaxPicks is not looked at: the
 // tiled mode ends between phases). Running and Attention are looked at
 // between two phases; between phases every tile rests and the surface is
-// consistent. A stop drops the rest of the time step, as in RunSteps. The
+// consistent. A stop drops the rest of the time step, as in RunSteps, and
+// so does a change of the surface's size during a pause (the run then
+// ends, though Running is still set: RunEngine tiles again). The
 // time-step end runs on the calling thread with every tile at rest, the
 // same code as RunSteps (EndTimeStep), and so does the hook.
 //

@@ -308,6 +308,40 @@ TEST(TiledScheduler, RunControlIsLookedAtBetweenPhasesAndAStopDropsTheRestOfTheS
     EXPECT_LE(r.Picks, 481u + 241u);
 }
 
+// A surface given another size while the run rests (a resize or a load
+// while paused) ends the tiled run at once; the engine tiles the new
+// surface and runs on.
+struct ResizeDuringRest : RunControl {
+    World& W;
+    int Rests = 0;
+    explicit ResizeDuringRest(World& w) : W(w) {
+        Running.store(true);
+        Attention.store(true);
+    }
+    void RestWhilePaused() override {
+        if (++Rests < 3) return;
+        Attention.store(false);
+        FreeSurface(W);
+        W.Columns = 144;
+        W.Rows = 136;
+        ComputeGeometry(W);
+        ASSERT_EQ(AllocateSurface(W), 0);
+        InitialiseSurface(W, InitRandom50);
+    }
+};
+
+TEST(TiledScheduler, SurfaceResizedDuringAPauseIsTiledAfresh) {
+    auto w = Seeded(136, 128);
+    ResizeDuringRest control(*w);
+    RunLimits limits;
+    limits.MaxSteps = 4;
+    const RunResult r = RunEngine(*w, control, {Engine::Tiled, 3}, limits);
+    EXPECT_EQ(control.Rests, 3);  // before the first step, before its second and third phase
+    EXPECT_EQ(r.Steps, 4u);
+    EXPECT_EQ(w->Clock, 4);  // the step under way when the surface changed was dropped
+    EXPECT_EQ(w->CellCount, 144 * 136);
+}
+
 TEST(TiledWorker, RunsTheTiledEngineAndPausesBetweenPhases) {
     auto w = Seeded(136, 128);
     TEThread worker(*w);
