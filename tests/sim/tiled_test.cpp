@@ -378,6 +378,21 @@ TEST(TiledWorker, RunsTheTiledEngineAndPausesBetweenPhases) {
     worker.Terminate();
 }
 
+TEST(TiledWorker, TerminateWhilePausedBetweenPhases) {
+    auto w = Seeded(136, 128);
+    auto worker = std::make_unique<TEThread>(*w);
+    worker->SetEngine(Engine::Tiled, 5);
+    worker->Running.store(true);
+    worker->Resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    worker->Pause();
+    const int32_t clock = w->Clock;
+    const auto energy = w->Energy;
+    worker.reset();  // must not hang: the helpers end with the run
+    EXPECT_EQ(w->Clock, clock);
+    EXPECT_EQ(w->Energy, energy);
+}
+
 TEST(TiledPool, EveryThreadRunsEveryPhaseWithBothWaits) {
     for (PhaseWait wait : {PhaseWait::SpinThenBlock, PhaseWait::StdBarrier}) {
         PhasePool pool(5, wait);
