@@ -15,6 +15,7 @@
 //   bench_engines [rounds] [seconds per run] [surfaces: any of L, M, D, P]
 // Method and results: bench/README.md.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 
 #include <thread>
 
+#include "sim/action_step.h"
 #include "sim/engine.h"
 #include "sim/phase_pool.h"
 #include "sim/tiled_scheduler.h"
@@ -71,6 +73,49 @@ double Measure(const qv::World& steady, const Config& config, double seconds) {
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// How busy the threads of the tiled engine are: the time steps of RunTiled
+// made here again from its parts (the plan, the tiles' streams, the
+// warming pass and the tile picks, the time-step end), with each thread's time inside its phase
+// jobs summed. Busy is that sum over threads x wall time; the rest is
+// waiting at the phase barriers and the serial time-step end.
+void Utilisation(const qv::World& steady, int threads, double seconds) {
+    auto w = std::make_unique<qv::World>(steady);
+    const qv::Tiling tiling = *qv::ChooseTiling(w->Columns, w->Rows);
+    qv::PhasePool pool(threads);
+    std::vector<double> busy(size_t(threads), 0.0);
+    std::vector<uint32_t> carry(tiling.Tiles.size(), w->D.SpvrNow);
+    qv::StepCycles cycles;
+    const auto start = Clock::now();
+    uint64_t picks = 0;
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        const qv::TimeStepPlan plan = qv::PlanTimeStep(*w, tiling);
+        for (int32_t p = 0; p < tiling.Colours; ++p) {
+            const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
+            std::atomic<size_t> next{0};
+            auto job = [&](int thread) {
+                const auto begin = Clock::now();
+                for (size_t k = next++; k < tiles.size(); k = next++) {
+                    const int32_t t = tiles[k];
+                    const qv::Tile& tile = tiling.Tiles[size_t(t)];
+                    qv::WarmTile(*w, tile);
+                    qv::RandomState rnd = qv::TileStream(plan.Key, p, t);
+                    const uint32_t n = uint32_t(tile.Cells()) + (t == plan.ExtraTile ? 1u : 0u);
+                    qv::MakeTilePicks(*w, qv::StepStream{rnd, carry[size_t(t)]}, tile, n);
+                }
+                busy[size_t(thread)] += std::chrono::duration<double>(Clock::now() - begin).count();
+            };
+            pool.Run(job);
+        }
+        qv::EndTimeStep(*w, cycles);
+        picks += uint64_t(w->CellCount) + 1;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    double sum = 0;
+    for (double b : busy) sum += b;
+    std::printf("  threads busy, tiled on %d threads: %.0f %% (%.2f M picks/s)\n", threads,
+                100.0 * sum / (threads * wall), double(picks) / wall / 1e6);
 }
 
 // Milliseconds of one time-step end, on average over 50 of them.
@@ -131,6 +176,7 @@ void RunSurface(const char* label, const qv::World& steady, const std::vector<Co
         std::printf("  %-24s %7.2f M picks/s  (%5.1fx exact; rounds %.2f to %.2f M)\n", configs[c].Name.c_str(),
                     m / 1e6, m / exact, *lo / 1e6, *hi / 1e6);
     }
+    Utilisation(steady, 15, seconds);
     const double end = TimeStepEndMilliseconds(steady);
     const double fastest = Median(rates.back()) > 0 ? double(steady.CellCount + 1) / Median(rates.back()) * 1e3 : 0;
     std::printf("  time-step end on thread 0: %.3f ms a step (%.1f %% of a 15-thread step, %.3f ms)\n", end,

@@ -19,13 +19,8 @@ uint64_t SplitMix64(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Reads every cache line the picks of a tile will touch, column by column
-// with its one-cell halo, before the picks begin. Only the speed changes:
-// the picks of a tile land on random cells, and each first touch of a
-// line would otherwise wait for memory on its own between two actions;
-// read in order, the lines stream in together and the prefetchers help.
-// The genome words read are those the step uses; the embryo genomes,
-// read only at births, are left out.
+}  // namespace
+
 void WarmTile(const World& w, const Tile& t) {
     constexpr int32_t CacheLineBytes = 64;
     constexpr int32_t WordsPerLine = CacheLineBytes / int32_t(sizeof(uint32_t));
@@ -48,6 +43,8 @@ void WarmTile(const World& w, const Tile& t) {
     }
     asm volatile("" : : "r"(sum));  // the reads are wanted, their sum is not
 }
+
+namespace {
 
 // The work of one phase: the tiles of one colour, claimed one at a time
 // through a shared counter by whichever thread is free.
