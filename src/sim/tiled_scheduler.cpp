@@ -131,7 +131,7 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
         const uint32_t spvrAtStart = w.D.SpvrNow;
         std::fill(carry.begin(), carry.end(), spvrAtStart);
         bool stopped = false;
-        for (int32_t p = 0; p < tiling.Colours && !stopped; ++p) {
+        for (int32_t p = 0; p < tiling.Colours; ++p) {
             if (p > 0 && !MayGoOn(control, w, tiled)) {
                 stopped = true;
                 break;
