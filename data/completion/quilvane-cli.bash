@@ -32,19 +32,20 @@ _quilvane_cli() {
                 COMPREPLY=($(compgen -W "0 1 2 3 4" -- "$cur"))
             fi
             return ;;
+        --engine) COMPREPLY=($(compgen -W "exact tiled" -- "$cur")); return ;;
         --colour-mode) COMPREPLY=($(compgen -W "Monochrome Cool Colour" -- "$cur")); return ;;
         --preset) COMPREPLY=($(compgen -W "$(seq 0 17)" -- "$cur")); return ;;
         --extra) COMPREPLY=($(compgen -W "BCOM SSF E_BCOM E_Cntxt E_GTCol SPVR H_Speed Radius Straight ESHARE EMATE EBUD" -- "$cur")); return ;;
-        --seed | --size | --steps | --picks | --every | --biot-size | --select | --frame-every | --fps) return ;;
+        --seed | --size | --steps | --picks | --every | --biot-size | --select | --frame-every | --fps | --threads) return ;;
     esac
 
     local options
     case $command in
         init) options="--mode --seed --size --preset -o --out --help" ;;
-        run) options="--seed --steps --picks -o --out --stats --every --progress --frames --video --frame-every --mode --biot-size --fps --help" ;;
+        run) options="--seed --steps --picks -o --out --stats --every --progress --frames --video --frame-every --mode --biot-size --fps --engine --threads --help" ;;
         info) options="--help" ;;
         rng) options="--help" ;;
-        render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed -o --out --help" ;;
+        render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed -o --out --engine --threads --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

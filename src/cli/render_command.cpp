@@ -17,13 +17,14 @@
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "cli/display_picture.h"
+#include "cli/engine_options.h"
 #include "cli/standard_streams.h"
 #include "render/display_settings.h"
 #include "render/gui_application.h"
 #include "render/key_legend.h"
 #include "render/name_lookup.h"
 #include "sim/random.h"
-#include "sim/scheduler.h"
+#include "sim/engine.h"
 #include "sim/world.h"
 
 namespace qv::cli {
@@ -43,6 +44,7 @@ struct RenderOptions {
     uint64_t Steps = 0;
     int64_t Seed = -1;
     std::string Out;
+    EngineOptions Engine;
 };
 
 // "PNG" or "BMP" by the picture's extension; standard output gets PNG.
@@ -75,7 +77,7 @@ void RunBeforeDrawing(World& w, const RenderOptions& o) {
     control.Running.store(true);
     RunLimits limits;
     limits.MaxSteps = o.Steps;
-    RunSteps(w, control, limits);
+    RunEngine(w, control, ChosenEngine(o.Engine, w), limits);
 }
 
 void RunRender(const RenderOptions& o) {
@@ -119,6 +121,7 @@ void AddRenderCommand(CLI::App& app) {
         ->check(Between("--seed", 0, 4294967295LL));
     render->add_option("-o,--out", options->Out, "Picture to write (.png or .bmp), or - for PNG on standard output")
         ->required();
+    AddEngineOptions(render, options->Engine);
     render->callback([options] { RunRender(*options); });
 }
 

@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/engine_options.h"
 #include "cli/interrupt.h"
 #include "cli/output_check.h"
 #include "cli/progress_bar.h"
@@ -17,7 +18,7 @@
 #ifdef QV_WITH_RENDER
 #include "cli/time_lapse.h"
 #endif
-#include "sim/scheduler.h"
+#include "sim/engine.h"
 
 namespace qv::cli {
 
@@ -32,6 +33,7 @@ struct RunOptions {
     std::string Stats;
     uint64_t Every = 10;
     bool Progress = false;
+    EngineOptions Engine;
 #ifdef QV_WITH_RENDER
     TimeLapseOptions Pictures;
 #endif
@@ -107,7 +109,7 @@ void RunRun(const RunOptions& o) {
     limits.MaxSteps = o.Steps;
     limits.MaxPicks = o.Picks;
     const auto start = std::chrono::steady_clock::now();
-    const RunResult result = RunSteps(*w, control, limits, OnStepEnd, &observer);
+    const RunResult result = RunEngine(*w, control, ChosenEngine(o.Engine, *w), limits, OnStepEnd, &observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
 #ifdef QV_WITH_RENDER
@@ -155,11 +157,13 @@ void AddRunCommand(CLI::App& app) {
         ->check(Between("--every", 1, INT32_MAX))
         ->needs(statsOpt);
     cmd->add_flag("--progress", o->Progress, "Draw a progress bar with the rate and the time left on stderr");
+    AddEngineOptions(cmd, o->Engine);
 #ifdef QV_WITH_RENDER
     AddTimeLapseOptions(cmd, o->Pictures);
 #endif
     cmd->callback([o, cmd] {
         if (o->Steps == 0 && o->Picks == 0) throw CLI::RequiredError("--steps or --picks");
+        if (o->Picks != 0 && o->Engine.Engine == "tiled") throw CLI::ValidationError("--picks", "needs --engine exact");
         (void)cmd;
 #ifdef QV_WITH_RENDER
         CheckTimeLapseOptions(cmd, o->Pictures);

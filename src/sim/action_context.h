@@ -19,10 +19,12 @@ namespace {
 // What Fight and Share read and change. The common path of the step keeps
 // its working values in locals; this record is filled only for those two
 // actions, whose paths are longer and rarer, and holds only what cannot be
-// read again cheaply. rnd is the random source the step draws from.
+// read again cheaply. rnd is the random source the step draws from, spvr
+// the drift exponent its mutations carry (StepStream in action_step.h).
 struct StepContext {
     World& w;
     RandomState& rnd;
+    uint32_t& spvr;
     int32_t a;             // the acting biot's slot
     uint32_t* G;           // its genome
     int32_t BehindCell;    // the neighbour opposite the target

@@ -118,7 +118,7 @@ inline void Bud(StepContext& s, int32_t stake) {
     }
     w.MutationRate[t] = m;
     w.BirthStamp[t] = uint32_t(w.Clock) + BirthOffset;
-    Mutate(w, s.rnd, bud, s.TargetCell, m, s.W0());
+    Mutate(w, s.rnd, s.spvr, bud, s.TargetCell, m, s.W0());
     w.OutputFlag[t] = s.NewOutputFlag;
     s.OtherEnergy = e;
     w.Alive[t] = 1;

@@ -85,7 +85,7 @@ inline void MakePregnant(StepContext& s) {
     if (Coin(s.rnd)) e[0] ^= 1u << 5;  // the gender
     e[1] = Coin(s.rnd) ? own[1] : partner[1];
     ColourJitter(w, s.rnd, e, 1);
-    Mutate(w, s.rnd, e, s.TargetCell, m1, s.W0());
+    Mutate(w, s.rnd, s.spvr, e, s.TargetCell, m1, s.W0());
 }
 
 inline void SharePath(StepContext& s) {

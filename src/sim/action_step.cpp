@@ -58,24 +58,41 @@ bool StepVariantAvailable(StepVariant v) {
     return false;
 }
 
+StepStream WorkerStream(World& w) { return {w.WorkerRandom, w.D.SpvrNow}; }
+
 void ActBiotWith(StepVariant v, World& w, RandomState& rnd, int32_t a) {
+    const StepStream s{rnd, w.D.SpvrNow};
     switch (Runnable(v)) {
 #ifdef QV_VECTOR_STEPS
-        case StepVariant::Avx2: return ActBiotAvx2(w, rnd, a);
-        case StepVariant::Sse4: return ActBiotSse4(w, rnd, a);
+        case StepVariant::Avx2: return ActBiotAvx2(w, s, a);
+        case StepVariant::Sse4: return ActBiotSse4(w, s, a);
 #endif
-        default: return ActBiotScalar(w, rnd, a);
+        default: return ActBiotScalar(w, s, a);
+    }
+}
+
+void MakePicksWith(StepVariant v, World& w, StepStream s, uint32_t count) {
+    switch (Runnable(v)) {
+#ifdef QV_VECTOR_STEPS
+        case StepVariant::Avx2: return MakePicksAvx2(w, s, count);
+        case StepVariant::Sse4: return MakePicksSse4(w, s, count);
+#endif
+        default: return MakePicksScalar(w, s, count);
+    }
+}
+
+void MakeTilePicksWith(StepVariant v, World& w, StepStream s, const Tile& t, uint32_t count) {
+    switch (Runnable(v)) {
+#ifdef QV_VECTOR_STEPS
+        case StepVariant::Avx2: return MakeTilePicksAvx2(w, s, t, count);
+        case StepVariant::Sse4: return MakeTilePicksSse4(w, s, t, count);
+#endif
+        default: return MakeTilePicksScalar(w, s, t, count);
     }
 }
 
 void MakePicksWith(StepVariant v, World& w, RandomState& rnd, uint32_t count) {
-    switch (Runnable(v)) {
-#ifdef QV_VECTOR_STEPS
-        case StepVariant::Avx2: return MakePicksAvx2(w, rnd, count);
-        case StepVariant::Sse4: return MakePicksSse4(w, rnd, count);
-#endif
-        default: return MakePicksScalar(w, rnd, count);
-    }
+    MakePicksWith(v, w, StepStream{rnd, w.D.SpvrNow}, count);
 }
 
 void ActBiotWith(StepVariant v, World& w, int32_t a) { ActBiotWith(v, w, w.WorkerRandom, a); }
@@ -86,7 +103,13 @@ void ActBiot(World& w, RandomState& rnd, int32_t a) { ActBiotWith(TheStepChooser
 
 void ActBiot(World& w, int32_t a) { ActBiot(w, w.WorkerRandom, a); }
 
-void MakePicks(World& w, RandomState& rnd, uint32_t count) { TheStepChooser().MakePicks(w, rnd, count); }
+void MakePicks(World& w, StepStream s, uint32_t count) { TheStepChooser().MakePicks(w, s, count); }
+
+void MakePicks(World& w, RandomState& rnd, uint32_t count) { MakePicks(w, StepStream{rnd, w.D.SpvrNow}, count); }
+
+void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
+    TheStepChooser().MakeTilePicks(w, s, t, count);
+}
 
 void MakePicks(World& w, uint32_t count) { MakePicks(w, w.WorkerRandom, count); }
 

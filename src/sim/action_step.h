@@ -8,15 +8,33 @@ namespace qv {
 
 struct World;
 struct RandomState;
+struct Tile;
+
+// What a run of action steps draws from and carries from one mutation to
+// the next: the random source and the drift exponent SpvrNow. The exact
+// scheduler runs one stream, the worker's (w.WorkerRandom, w.D.SpvrNow);
+// the tiled scheduler one per tile (tiled_scheduler.h).
+struct StepStream {
+    RandomState& Rnd;
+    uint32_t& SpvrNow;
+};
+StepStream WorkerStream(World& w);
 
 // The step draws from rnd; the forms without it draw from w.WorkerRandom.
+// Both carry w.D.SpvrNow.
 void ActBiot(World& w, int32_t a);
 void ActBiot(World& w, RandomState& rnd, int32_t a);
 
 // Makes count picks of the scheduler: uniform draws over the real cells,
-// each living biot drawn acting. Nothing is drawn without a surface.
+// each living biot drawn acting. Nothing is drawn without a surface. The
+// forms without a stream run the worker's stream, or rnd with w.D.SpvrNow.
 void MakePicks(World& w, uint32_t count);
 void MakePicks(World& w, RandomState& rnd, uint32_t count);
+void MakePicks(World& w, StepStream s, uint32_t count);
+
+// Makes count picks drawn uniformly over the cells of tile t (one draw
+// each), each living biot drawn acting: the picks of the tiled scheduler.
+void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.
 // MakePicks and ActBiot run the one the environment's QUILVANE_STEP names
@@ -31,6 +49,8 @@ void ActBiotWith(StepVariant v, World& w, int32_t a);
 void ActBiotWith(StepVariant v, World& w, RandomState& rnd, int32_t a);
 void MakePicksWith(StepVariant v, World& w, uint32_t count);
 void MakePicksWith(StepVariant v, World& w, RandomState& rnd, uint32_t count);
+void MakePicksWith(StepVariant v, World& w, StepStream s, uint32_t count);
+void MakeTilePicksWith(StepVariant v, World& w, StepStream s, const Tile& t, uint32_t count);
 
 // The variant MakePicks now runs: the forced one, or the fastest once the
 // timing is over; nothing while the variants are still being timed.

@@ -8,8 +8,12 @@
 
 namespace qv {
 
-void MakePicksAvx2(World& w, RandomState& rnd, uint32_t count) { MakePicksOver<Avx2Step>(w, rnd, count); }
+void MakePicksAvx2(World& w, StepStream s, uint32_t count) { MakePicksOver<Avx2Step>(w, s, count); }
 
-void ActBiotAvx2(World& w, RandomState& rnd, int32_t a) { ActOnceOver<Avx2Step>(w, rnd, a); }
+void MakeTilePicksAvx2(World& w, StepStream s, const Tile& t, uint32_t count) {
+    MakeTilePicksOver<Avx2Step>(w, s, t, count);
+}
+
+void ActBiotAvx2(World& w, StepStream s, int32_t a) { ActOnceOver<Avx2Step>(w, s, a); }
 
 }  // namespace qv

@@ -23,20 +23,24 @@
 #include "sim/action_fight.h"
 #include "sim/action_moves.h"
 #include "sim/action_share.h"
+#include "sim/action_step.h"
 #include "sim/step_common.h"
+#include "sim/tiling.h"
 #include "sim/world.h"
 
 namespace qv {
 namespace {
 
 // What a batch of picks works with: the random source every draw comes
-// from, and the values that stay fixed while the clock does not move.
+// from, the drift exponent its mutations carry, and the values that stay
+// fixed while the clock does not move.
 template <class Isa>
 struct StepInputs {
     RandomState& Rnd;
+    uint32_t& SpvrNow;
     AgeTest Age;
     typename Isa::Batch Prepared;
-    StepInputs(const World& w, RandomState& rnd) : Rnd(rnd), Age(w), Prepared(w) {}
+    StepInputs(const World& w, StepStream s) : Rnd(s.Rnd), SpvrNow(s.SpvrNow), Age(w), Prepared(w) {}
 };
 
 // Scores the 17 choices and returns the best; ties are broken by a draw of
@@ -143,6 +147,7 @@ template <class Isa, bool Hormones, bool Genders>
         // takes their energies and the target's state back.
         StepContext s{w,
                       rnd,
+                      in.SpvrNow,
                       a,
                       G,
                       nb.Cell[Opposite(direction)],
@@ -178,13 +183,13 @@ inline void WithSwitches(const World& w, Run&& run) {
 
 // One action, for callers outside the pick loop.
 template <class Isa, bool Hormones, bool Genders>
-[[gnu::noinline]] void ActOnce(World& w, RandomState& rnd, int32_t a) {
-    Act<Isa, Hormones, Genders>(w, StepInputs<Isa>(w, rnd), a);
+[[gnu::noinline]] void ActOnce(World& w, StepStream s, int32_t a) {
+    Act<Isa, Hormones, Genders>(w, StepInputs<Isa>(w, s), a);
 }
 
 template <class Isa>
-inline void ActOnceOver(World& w, RandomState& rnd, int32_t a) {
-    WithSwitches(w, [&]<bool Hormones, bool Genders>() { ActOnce<Isa, Hormones, Genders>(w, rnd, a); });
+inline void ActOnceOver(World& w, StepStream s, int32_t a) {
+    WithSwitches(w, [&]<bool Hormones, bool Genders>() { ActOnce<Isa, Hormones, Genders>(w, s, a); });
 }
 
 // How many of the next pick's possible draws have their memory asked for
@@ -195,10 +200,11 @@ inline constexpr int LookAheadDraws = 3;
 // Rows or more) drawn again so that every real cell has the same chance;
 // the biot of a living cell drawn acts.
 template <class Isa, bool Hormones, bool Genders>
-[[gnu::noinline]] void MakePicks(World& w, RandomState& rnd, uint32_t count) {
+[[gnu::noinline]] void MakePicks(World& w, StepStream s, uint32_t count) {
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
     const size_t stride = size_t(w.Stride);
-    const StepInputs<Isa> in(w, rnd);
+    const StepInputs<Isa> in(w, s);
+    RandomState& rnd = s.Rnd;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;
         do {
@@ -217,9 +223,32 @@ template <class Isa, bool Hormones, bool Genders>
 }
 
 template <class Isa>
-inline void MakePicksOver(World& w, RandomState& rnd, uint32_t count) {
+inline void MakePicksOver(World& w, StepStream s, uint32_t count) {
     if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount)) return;  // no surface to act on
-    WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakePicks<Isa, Hormones, Genders>(w, rnd, count); });
+    WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakePicks<Isa, Hormones, Genders>(w, s, count); });
+}
+
+// Makes count picks within tile t: one draw below its cell count, taken
+// column by column (every cell of the tile is real, so nothing is drawn
+// again); the biot of a living cell drawn acts.
+template <class Isa, bool Hormones, bool Genders>
+[[gnu::noinline]] void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
+    const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
+    const uint32_t corner = uint32_t(w.SlotAt(t.Column, t.Row)), rowShift = uint32_t(w.RowShift);
+    const StepInputs<Isa> in(w, s);
+    RandomState& rnd = s.Rnd;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t k = Draw(rnd, cells);
+        const uint32_t column = k / tileRows;
+        const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);
+        if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));
+    }
+}
+
+template <class Isa>
+inline void MakeTilePicksOver(World& w, StepStream s, const Tile& t, uint32_t count) {
+    if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount) || t.Cells() <= 0) return;
+    WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakeTilePicks<Isa, Hormones, Genders>(w, s, t, count); });
 }
 
 }  // namespace

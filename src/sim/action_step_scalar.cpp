@@ -8,8 +8,12 @@
 
 namespace qv {
 
-void MakePicksScalar(World& w, RandomState& rnd, uint32_t count) { MakePicksOver<ScalarStep>(w, rnd, count); }
+void MakePicksScalar(World& w, StepStream s, uint32_t count) { MakePicksOver<ScalarStep>(w, s, count); }
 
-void ActBiotScalar(World& w, RandomState& rnd, int32_t a) { ActOnceOver<ScalarStep>(w, rnd, a); }
+void MakeTilePicksScalar(World& w, StepStream s, const Tile& t, uint32_t count) {
+    MakeTilePicksOver<ScalarStep>(w, s, t, count);
+}
+
+void ActBiotScalar(World& w, StepStream s, int32_t a) { ActOnceOver<ScalarStep>(w, s, a); }
 
 }  // namespace qv

@@ -8,8 +8,12 @@
 
 namespace qv {
 
-void MakePicksSse4(World& w, RandomState& rnd, uint32_t count) { MakePicksOver<Sse4Step>(w, rnd, count); }
+void MakePicksSse4(World& w, StepStream s, uint32_t count) { MakePicksOver<Sse4Step>(w, s, count); }
 
-void ActBiotSse4(World& w, RandomState& rnd, int32_t a) { ActOnceOver<Sse4Step>(w, rnd, a); }
+void MakeTilePicksSse4(World& w, StepStream s, const Tile& t, uint32_t count) {
+    MakeTilePicksOver<Sse4Step>(w, s, t, count);
+}
+
+void ActBiotSse4(World& w, StepStream s, int32_t a) { ActOnceOver<Sse4Step>(w, s, a); }
 
 }  // namespace qv

@@ -50,10 +50,9 @@ void PointChanges(const World& w, RandomState& rnd, uint32_t* g, uint32_t& word,
     }
 }
 
-// A change that hit the SPVR field steps the shared drift exponent and
+// A change that hit the SPVR field steps the carried drift exponent and
 // writes it back into the field.
-void SpvrStep(World& w, RandomState& rnd, uint32_t* g) {
-    uint32_t& spvr = w.D.SpvrNow;
+void SpvrStep(RandomState& rnd, uint32_t& spvr, uint32_t* g) {
     if (Coin(rnd)) {
         if (spvr < 16) ++spvr;
     } else if (spvr > 1) {
@@ -87,7 +86,7 @@ void ColumnSwap(RandomState& rnd, uint32_t* g) {
 
 }  // namespace
 
-void Mutate(World& w, RandomState& rnd, uint32_t* g, int32_t c, uint32_t rate, uint32_t parentW0) {
+void Mutate(World& w, RandomState& rnd, uint32_t& spvrNow, uint32_t* g, int32_t c, uint32_t rate, uint32_t parentW0) {
     const uint32_t r = rate & 15u;
     if (w.P.MutationMode == 1) {
         if (DrawPow2(rnd, r) != 0) return;
@@ -97,10 +96,14 @@ void Mutate(World& w, RandomState& rnd, uint32_t* g, int32_t c, uint32_t rate, u
     w.EventCode[size_t(c)] = EvMutation;
     uint32_t word = 0, bit = 0;
     PointChanges(w, rnd, g, word, bit);
-    if (word == 0 && bit >= 11 && bit <= 14) SpvrStep(w, rnd, g);
-    w.D.SpvrNow = DriftExponent(w, c, parentW0);
-    if (DrawPow2(rnd, w.D.SpvrNow) == 0) ColourJitter(w, rnd, g, int32_t(w.D.ColourDrift));
+    if (word == 0 && bit >= 11 && bit <= 14) SpvrStep(rnd, spvrNow, g);
+    spvrNow = DriftExponent(w, c, parentW0);
+    if (DrawPow2(rnd, spvrNow) == 0) ColourJitter(w, rnd, g, int32_t(w.D.ColourDrift));
     if (DrawPow2(rnd, r) == 0) ColumnSwap(rnd, g);
+}
+
+void Mutate(World& w, RandomState& rnd, uint32_t* g, int32_t c, uint32_t rate, uint32_t parentW0) {
+    Mutate(w, rnd, w.D.SpvrNow, g, c, rate, parentW0);
 }
 
 void RandomGenome(const World& w, RandomState& rnd, uint32_t* g) {

@@ -15,6 +15,9 @@ void ToColumns(const uint32_t* g, GenomeColumns& A, GenomeColumns& B);
 void FromColumns(const GenomeColumns& A, const GenomeColumns& B, uint32_t* g);
 
 // Possibly mutates words 0..34 of g, the genome whose mark goes into cell c.
+// spvrNow is the drift exponent carried from the previous mutation to this
+// one: the stream's own (StepStream), or w.D.SpvrNow in the form without it.
+void Mutate(World& w, RandomState& rnd, uint32_t& spvrNow, uint32_t* g, int32_t c, uint32_t rate, uint32_t parentW0);
 void Mutate(World& w, RandomState& rnd, uint32_t* g, int32_t c, uint32_t rate, uint32_t parentW0);
 
 // Writes a sparse random genome into words 0..34 of g.

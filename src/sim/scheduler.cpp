@@ -14,14 +14,7 @@
 
 namespace qv {
 
-namespace {
-
-struct Cycles {
-    int32_t Cycle50 = 49;
-    int32_t Cycle5 = 1;
-};
-
-void EndTimeStep(World& w, Cycles& cycles) {
+void EndTimeStep(World& w, StepCycles& cycles) {
     // A file may bring any clock, 2147483647 included: the clock wraps
     // like every other 32-bit counter of the step instead of overflowing.
     w.Clock = WrapAdd(w.Clock, 1);
@@ -37,6 +30,8 @@ void EndTimeStep(World& w, Cycles& cycles) {
     }
 }
 
+namespace {
+
 // Picks are made in batches of at most this many; the run flags are looked
 // at and the processor offered to others between two batches, so a pause
 // or a stop waits for at most one batch.
@@ -46,7 +41,7 @@ constexpr uint32_t BatchPicks = 256;
 
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepHook hook, void* hookContext) {
     RunResult result;
-    Cycles cycles;
+    StepCycles cycles;
     // CellCount + 1 picks make a time step
     const uint64_t stepPicks = uint64_t(std::max(w.CellCount, 0)) + 1;
     uint64_t pickedInStep = 0;

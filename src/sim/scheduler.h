@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "sim/engine_choice.h"
+
 namespace qv {
 
 struct World;
@@ -34,6 +36,16 @@ struct RunResult {
 
 // Called after the periodic tasks of every completed time step.
 using StepHook = void (*)(World& w, void* context);
+
+// Where the periodic tasks stand: a run starts with these values.
+struct StepCycles {
+    int32_t Cycle50 = 49;
+    int32_t Cycle5 = 1;
+};
+
+// The end of a time step, with every pick of it made: the clock advances
+// and the periodic regulation runs on its cycles. Both schedulers call it.
+void EndTimeStep(World& w, StepCycles& cycles);
 
 // Picks cells and lets their biots act while Running is set and no limit is
 // reached. The cycle counters start afresh at every call.

@@ -123,30 +123,26 @@ StepVariant StepChooser::Current() const {
     return Chosen().value_or(StepVariant(provisional_.load(std::memory_order_relaxed)));
 }
 
-void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
+template <class Run>
+void StepChooser::RunBatch(const World& w, uint32_t count, Run&& run) {
     const std::optional<StepVariant> chosen = Chosen();
-    if (chosen && (forced_ || candidates_.size() <= 1)) return MakePicksWith(*chosen, w, rnd, count);
+    if (chosen && (forced_ || candidates_.size() <= 1)) return run(*chosen);
     const bool sameSurface = chosenForSlots_.load(std::memory_order_relaxed) == w.SlotCount;
-    if (chosen && sameSurface && untilRound_.fetch_sub(1, std::memory_order_relaxed) > 0)
-        return MakePicksWith(*chosen, w, rnd, count);
+    if (chosen && sameSurface && untilRound_.fetch_sub(1, std::memory_order_relaxed) > 0) return run(*chosen);
     std::unique_lock<std::mutex> lock(trialMutex_, std::try_to_lock);
-    if (!lock.owns_lock()) return MakePicksWith(Current(), w, rnd, count);
-    TimeBatch(w, rnd, count);
-}
-
-void StepChooser::TimeBatch(World& w, RandomState& rnd, uint32_t count) {
+    if (!lock.owns_lock()) return run(Current());
     if (timedSlots_ != w.SlotCount) {
         // a surface of another size: the last choice runs until the new one
         chosen_.store(-1, std::memory_order_release);
         trial_ = StepTrial(candidates_);
         timedSlots_ = w.SlotCount;
     }
-    if (count < SmallestTimedBatch) return MakePicksWith(Current(), w, rnd, count);
+    if (count < SmallestTimedBatch) return run(Current());
     // The clock only measures; it decides nothing about the surface, since
     // every variant makes the same draws and writes the same values.
     const StepVariant v = trial_.Next();
     const auto start = std::chrono::steady_clock::now();
-    MakePicksWith(v, w, rnd, count);
+    run(v);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     trial_.Record(took.count() / double(count));
     if (trial_.Done() && trial_.AtRoundStart()) {
@@ -154,6 +150,18 @@ void StepChooser::TimeBatch(World& w, RandomState& rnd, uint32_t count) {
         untilRound_.store(BatchesBetweenRounds, std::memory_order_relaxed);
         Decide(trial_.Fastest());
     }
+}
+
+void StepChooser::MakePicks(World& w, RandomState& rnd, uint32_t count) {
+    RunBatch(w, count, [&](StepVariant v) { MakePicksWith(v, w, rnd, count); });
+}
+
+void StepChooser::MakePicks(World& w, StepStream s, uint32_t count) {
+    RunBatch(w, count, [&](StepVariant v) { MakePicksWith(v, w, s, count); });
+}
+
+void StepChooser::MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
+    RunBatch(w, count, [&](StepVariant v) { MakeTilePicksWith(v, w, s, t, count); });
 }
 
 StepChooser& TheStepChooser() {

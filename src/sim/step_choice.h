@@ -80,12 +80,17 @@ public:
 
     StepChooser(const std::vector<StepVariant>& available, std::optional<StepVariant> forced);
     void MakePicks(World& w, RandomState& rnd, uint32_t count);
+    void MakePicks(World& w, StepStream s, uint32_t count);
+    // The tiled scheduler's picks, timed alike: its batches are whole tiles.
+    void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
     std::optional<StepVariant> Chosen() const;  // nothing before the first choice on this surface
     StepVariant Current() const;                // the chosen variant, or the provisional one
 
 private:
     void Decide(StepVariant v);
-    void TimeBatch(World& w, RandomState& rnd, uint32_t count);
+    // Runs run(variant) on count picks of w, timing it when the trial wants.
+    template <class Run>
+    void RunBatch(const World& w, uint32_t count, Run&& run);
 
     const std::vector<StepVariant> candidates_;
     const bool forced_;

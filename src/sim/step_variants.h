@@ -9,12 +9,17 @@ namespace qv {
 
 struct World;
 struct RandomState;
+struct StepStream;
+struct Tile;
 
-void MakePicksScalar(World& w, RandomState& rnd, uint32_t count);
-void ActBiotScalar(World& w, RandomState& rnd, int32_t a);
-void MakePicksSse4(World& w, RandomState& rnd, uint32_t count);
-void ActBiotSse4(World& w, RandomState& rnd, int32_t a);
-void MakePicksAvx2(World& w, RandomState& rnd, uint32_t count);
-void ActBiotAvx2(World& w, RandomState& rnd, int32_t a);
+void MakePicksScalar(World& w, StepStream s, uint32_t count);
+void MakeTilePicksScalar(World& w, StepStream s, const Tile& t, uint32_t count);
+void ActBiotScalar(World& w, StepStream s, int32_t a);
+void MakePicksSse4(World& w, StepStream s, uint32_t count);
+void MakeTilePicksSse4(World& w, StepStream s, const Tile& t, uint32_t count);
+void ActBiotSse4(World& w, StepStream s, int32_t a);
+void MakePicksAvx2(World& w, StepStream s, uint32_t count);
+void MakeTilePicksAvx2(World& w, StepStream s, const Tile& t, uint32_t count);
+void ActBiotAvx2(World& w, StepStream s, int32_t a);
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <utility>
 
+#include "sim/engine.h"
 #include "sim/random.h"
 #include "sim/world.h"
 
@@ -40,6 +41,7 @@ void TEThread::Execute() {
     LowerThreadPriority();
     for (;;) {
         Reseed reseed;
+        EngineChoice engine;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             resting_ = idle_ = true;
@@ -48,11 +50,12 @@ void TEThread::Execute() {
             if (terminate_) return;
             resting_ = idle_ = false;
             reseed = std::exchange(pendingReseed_, Reseed::KeepSeed);
+            engine = engine_;
         }
         ApplyReseed(reseed);
         // Through the trampoline, so a hook set while the run rests takes
         // effect at the next step rather than the next run.
-        RunSteps(w_, *this, {}, &TEThread::AtStepEnd, this);
+        RunEngine(w_, *this, engine, {}, &TEThread::AtStepEnd, this);
     }
 }
 
@@ -100,6 +103,11 @@ void TEThread::Resume() {
     if (pauses_ == 0 || --pauses_ > 0) return;
     Attention.store(false);
     wake_.notify_all();
+}
+
+void TEThread::SetEngine(Engine kind, int threads) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    engine_ = {kind, threads};
 }
 
 bool TEThread::IsResting() const {

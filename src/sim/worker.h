@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sim/engine_choice.h"
 #include "sim/scheduler.h"
 
 namespace qv {
@@ -51,6 +52,10 @@ public:
     // Ends the thread for good; the worker never touches the world afterwards.
     void Terminate();
 
+    // The scheduler the next start of a run uses: the exact one until set.
+    // The tiled one honours Pause and Stop between two phases (engine.h).
+    void SetEngine(Engine kind, int threads);
+
     // Called on the worker's thread at the end of every time step, with
     // the world it owns then. Set only while the worker rests.
     void SetStepHook(StepHook hook, void* context);
@@ -71,6 +76,7 @@ private:
     bool idle_ = false;     // out of any run, waiting for a start
     bool terminate_ = false;
     Reseed pendingReseed_ = Reseed::KeepSeed;
+    EngineChoice engine_;
     StepHook stepHook_ = nullptr;
     void* stepHookContext_ = nullptr;
     std::thread thread_;

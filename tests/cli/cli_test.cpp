@@ -99,6 +99,31 @@ struct ErrorCase {
     std::string mentions;
 };
 
+// --threads changes the speed only; --engine tiled changes the result, and
+// a surface too small for tiles runs the exact engine and says so.
+TEST(Cli, TiledEngineGivesOneResultForEveryThreadCount) {
+    test::ScratchFolder scratch("qv-cli-tiled");
+    const std::string seed = scratch / "seed.qvf", small = scratch / "small.qvf", out = scratch / "out.qvf";
+    ASSERT_EQ(test::RunCli("init --seed 5 --size 136x128 --out '" + seed + "'", scratch).ExitCode, 0);
+    ASSERT_EQ(test::RunCli("init --seed 5 --size 40x30 --out '" + small + "'", scratch).ExitCode, 0);
+    auto run = [&](const std::string& file, const std::string& options) {
+        const test::CliOutcome o =
+            test::RunCli("run '" + file + "' --seed 6 --steps 20 --out '" + out + "' " + options, scratch);
+        EXPECT_EQ(o.ExitCode, 0) << options << ": " << o.Stderr;
+        return std::make_pair(test::ReadBytes(out), o.Stderr);
+    };
+    const auto one = run(seed, "--engine tiled --threads 1");
+    EXPECT_EQ(one.second, "");
+    for (const std::string threads : {"2", "5"})
+        EXPECT_TRUE(run(seed, "--engine tiled --threads " + threads).first == one.first) << threads;
+    EXPECT_FALSE(run(seed, "").first == one.first);
+    EXPECT_TRUE(run(seed, "--engine exact --threads 5").first == run(seed, "").first);
+
+    const auto tooSmall = run(small, "--engine tiled --threads 3");
+    EXPECT_NE(tooSmall.second.find("too small for tiles"), std::string::npos) << tooSmall.second;
+    EXPECT_TRUE(tooSmall.first == run(small, "").first);
+}
+
 TEST(Cli, ErrorsGiveOneClearLineAndNonZeroExit) {
     test::ScratchFolder scratch("qv-cli-errors");
     {
@@ -116,6 +141,9 @@ TEST(Cli, ErrorsGiveOneClearLineAndNonZeroExit) {
         {"init --size 0x5 --out x.qvf", "--size"},
         {"init --size banana --out x.qvf", "--size"},
         {"init --mode 9 --out x.qvf", "--mode"},
+        {"run " + bad + " --steps 1 --engine fast", "--engine"},
+        {"run " + bad + " --steps 1 --threads 0", "--threads"},
+        {"run " + bad + " --picks 5 --engine tiled", "--picks"},
         {"frobnicate", "subcommand"},
         {"", "subcommand"},
     };

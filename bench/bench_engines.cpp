@@ -1,0 +1,215 @@
+// Picks per second of the exact engine against the tiled one on 1, 2, 4, 8
+// and 15 threads, side by side in one run: round after round, every
+// engine in turn runs a fresh copy of the same steady surface for about a
+// second (whole time steps), and the median of the rounds is reported.
+// Surfaces: the largest preset (1268 x 842), 960 x 540 and the default
+// 177 x 113, all from the steady default surface (steady_surface.h). On
+// the default surface the tiled engine on 15 threads also runs with
+// std::barrier between the phases, to compare with the pool's own wait.
+// For each surface it also times the serial part of a time step, the
+// regulation at its end (EndTimeStep, averaged over 50 steps so that the
+// rarer tasks count as often as they run), and with P the worker's pause
+// latency on the largest preset: the time Pause takes to return, the
+// exact engine against the tiled one on 15 threads.
+//
+//   bench_engines [rounds] [seconds per run] [surfaces: any of L, M, D, P]
+// Method and results: bench/README.md.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <thread>
+
+#include "sim/action_step.h"
+#include "sim/engine.h"
+#include "sim/worker.h"
+#include "sim/phase_pool.h"
+#include "sim/tiled_scheduler.h"
+#include "steady_surface.h"
+#include "store/surface_stash.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Config {
+    std::string Name;
+    qv::Engine Kind;
+    int Threads;
+    qv::PhaseWait Wait = qv::PhaseWait::SpinThenBlock;
+};
+
+// Stops the run at the end of the first time step after the time is up.
+struct TimedControl : qv::RunControl {
+    Clock::time_point Until;
+};
+
+void StopWhenDue(qv::World&, void* context) {
+    auto* c = static_cast<TimedControl*>(context);
+    if (Clock::now() >= c->Until) c->Running.store(false);
+}
+
+// Picks per second of one run of config on a copy of steady.
+double Measure(const qv::World& steady, const Config& config, double seconds) {
+    auto w = std::make_unique<qv::World>(steady);
+    std::unique_ptr<qv::PhasePool> pool;
+    const std::optional<qv::Tiling> tiling = qv::ChooseTiling(w->Columns, w->Rows);
+    if (config.Kind == qv::Engine::Tiled) pool = std::make_unique<qv::PhasePool>(config.Threads, config.Wait);
+    TimedControl control;
+    control.Running.store(true);
+    const auto start = Clock::now();
+    control.Until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const qv::RunResult r = config.Kind == qv::Engine::Tiled
+                                ? qv::RunTiled(*w, control, *tiling, *pool, {}, StopWhenDue, &control)
+                                : qv::RunSteps(*w, control, {}, StopWhenDue, &control);
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    return double(r.Picks) / took;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// How busy the threads of the tiled engine are: the time steps of RunTiled
+// made here again from its parts (the plan, the tiles' streams, the
+// warming pass and the tile picks, the time-step end), with each thread's time inside its phase
+// jobs summed. Busy is that sum over threads x wall time; the rest is
+// waiting at the phase barriers and the serial time-step end.
+void Utilisation(const qv::World& steady, int threads, double seconds) {
+    auto w = std::make_unique<qv::World>(steady);
+    const qv::Tiling tiling = *qv::ChooseTiling(w->Columns, w->Rows);
+    qv::PhasePool pool(threads);
+    std::vector<double> busy(size_t(threads), 0.0);
+    std::vector<uint32_t> carry(tiling.Tiles.size(), w->D.SpvrNow);
+    qv::StepCycles cycles;
+    const auto start = Clock::now();
+    uint64_t picks = 0;
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        const qv::TimeStepPlan plan = qv::PlanTimeStep(*w, tiling);
+        for (int32_t p = 0; p < tiling.Colours; ++p) {
+            const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
+            std::atomic<size_t> next{0};
+            auto job = [&](int thread) {
+                const auto begin = Clock::now();
+                for (size_t k = next++; k < tiles.size(); k = next++) {
+                    const int32_t t = tiles[k];
+                    const qv::Tile& tile = tiling.Tiles[size_t(t)];
+                    qv::WarmTile(*w, tile);
+                    qv::RandomState rnd = qv::TileStream(plan.Key, p, t);
+                    const uint32_t n = uint32_t(tile.Cells()) + (t == plan.ExtraTile ? 1u : 0u);
+                    qv::MakeTilePicks(*w, qv::StepStream{rnd, carry[size_t(t)]}, tile, n);
+                }
+                busy[size_t(thread)] += std::chrono::duration<double>(Clock::now() - begin).count();
+            };
+            pool.Run(job);
+        }
+        qv::EndTimeStep(*w, cycles);
+        picks += uint64_t(w->CellCount) + 1;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    double sum = 0;
+    for (double b : busy) sum += b;
+    std::printf("  threads busy, tiled on %d threads: %.0f %% (%.2f M picks/s)\n", threads,
+                100.0 * sum / (threads * wall), double(picks) / wall / 1e6);
+}
+
+// Milliseconds of one time-step end, on average over 50 of them.
+double TimeStepEndMilliseconds(const qv::World& steady) {
+    auto w = std::make_unique<qv::World>(steady);
+    qv::StepCycles cycles;
+    const auto start = Clock::now();
+    for (int i = 0; i < 50; ++i) qv::EndTimeStep(*w, cycles);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / 50;
+}
+
+// The longest and the median time Pause takes to return, over 40 pauses
+// 20 ms apart, with the worker running engine on a copy of steady.
+void PauseLatency(const qv::World& steady, qv::Engine engine, int threads) {
+    auto w = std::make_unique<qv::World>(steady);
+    qv::TEThread worker(*w);
+    worker.SetEngine(engine, threads);
+    worker.Start(qv::Reseed::KeepSeed);
+    std::vector<double> waits;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto asked = Clock::now();
+        worker.Pause();
+        waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+        worker.Resume();
+    }
+    worker.Stop();
+    worker.Terminate();
+    std::printf("  pause latency, %s on %d thread%s: median %.2f ms, longest %.2f ms\n", qv::EngineName(engine),
+                threads, threads > 1 ? "s" : "", Median(waits), *std::max_element(waits.begin(), waits.end()));
+}
+
+std::unique_ptr<qv::World> Resized(const qv::World& from, int32_t columns, int32_t rows) {
+    auto w = std::make_unique<qv::World>(from);
+    qv::StashedSurface old;
+    if (!qv::ReplaceSurfaceArrays(*w, columns, rows, 1, old)) return nullptr;
+    qv::TileOldSurface(*w, old);
+    qv::FreeStashedArrays(old);
+    return w;
+}
+
+void RunSurface(const char* label, const qv::World& steady, const std::vector<Config>& configs, int rounds,
+                double seconds) {
+    std::vector<std::vector<double>> rates(configs.size());
+    for (int round = 0; round < rounds; ++round)
+        for (size_t c = 0; c < configs.size(); ++c) rates[c].push_back(Measure(steady, configs[c], seconds));
+    const double exact = Median(rates[0]);
+    const std::optional<qv::Tiling> t = qv::ChooseTiling(steady.Columns, steady.Rows);
+    std::printf("%s: %d x %d cells, %d x %d tiles of about %d x %d, median of %d rounds\n", label, steady.Columns,
+                steady.Rows, t->TileColumns, t->TileRows, steady.Columns / t->TileColumns,
+                steady.Rows / t->TileRows, rounds);
+    for (size_t c = 0; c < configs.size(); ++c) {
+        const double m = Median(rates[c]);
+        const auto [lo, hi] = std::minmax_element(rates[c].begin(), rates[c].end());
+        std::printf("  %-24s %7.2f M picks/s  (%5.1fx exact; rounds %.2f to %.2f M)\n", configs[c].Name.c_str(),
+                    m / 1e6, m / exact, *lo / 1e6, *hi / 1e6);
+    }
+    Utilisation(steady, 15, seconds);
+    const double end = TimeStepEndMilliseconds(steady);
+    const double fastest = Median(rates.back()) > 0 ? double(steady.CellCount + 1) / Median(rates.back()) * 1e3 : 0;
+    std::printf("  time-step end on thread 0: %.3f ms a step (%.1f %% of a 15-thread step, %.3f ms)\n", end,
+                fastest > 0 ? 100.0 * end / fastest : 0.0, fastest);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 1.0;
+    const std::string surfaces = argc > 3 ? argv[3] : "LMD";
+    std::vector<Config> configs = {{"exact, 1 thread", qv::Engine::Exact, 1}};
+    for (int threads : {1, 2, 4, 8, 15})
+        configs.push_back({"tiled, " + std::to_string(threads) + " thread" + (threads > 1 ? "s" : ""),
+                           qv::Engine::Tiled, threads});
+
+    auto steady = qv::bench::SteadyDefaultSurface();
+    if (surfaces.find('L') != std::string::npos) {
+        auto large = Resized(*steady, 1268, 842);
+        RunSurface("largest preset", *large, configs, rounds, seconds);
+        if (surfaces.find('P') != std::string::npos) {
+            PauseLatency(*large, qv::Engine::Exact, 1);
+            PauseLatency(*large, qv::Engine::Tiled, 15);
+        }
+    }
+    if (surfaces.find('M') != std::string::npos) {
+        auto medium = Resized(*steady, 960, 540);
+        RunSurface("960 x 540", *medium, configs, rounds, seconds);
+    }
+    if (surfaces.find('D') != std::string::npos) {
+        std::vector<Config> withBarrier = configs;
+        withBarrier.push_back({"tiled, 15, std::barrier", qv::Engine::Tiled, 15, qv::PhaseWait::StdBarrier});
+        RunSurface("default surface", *steady, withBarrier, rounds, seconds);
+    }
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "cli/engine_options.h"
+
+#include <cstdio>
+
+#include "sim/world.h"
+
+namespace qv::cli {
+
+void AddEngineOptions(CLI::App* cmd, EngineOptions& o) {
+    cmd->add_option("--engine", o.Engine,
+                    "exact (the default) or tiled (every core, results of its own)")
+        ->check(CLI::IsMember({"exact", "tiled"}));
+    cmd->add_option("--threads", o.Threads,
+                    "Threads of the tiled engine (default: the hardware threads less one); changes only the speed")
+        ->check(CLI::Range(1, 1024));
+}
+
+EngineChoice ChosenEngine(const EngineOptions& o, const World& w) {
+    EngineChoice choice;
+    choice.Kind = EngineNamed(o.Engine).value_or(Engine::Exact);
+    choice.Threads = o.Threads;
+    const std::string notice = EngineNotice(choice, w.Columns, w.Rows);
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+    return choice;
+}
+
+}  // namespace qv::cli

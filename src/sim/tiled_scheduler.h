@@ -1,0 +1,61 @@
+#pragma once
+// The tiled scheduler: the same action step as the exact scheduler, run on
+// every core. A time step is still CellCount + 1 picks, every cell with
+// the same chance, but the picks are made tile by tile, the tiles of one
+// colour at the same time (tiling.h), one phase per colour.
+//
+// The result is a pure function of the surface, the worker's random state
+// and the tiling: byte-identical for any number of threads and any way the
+// tiles fall to them. It differs from the exact scheduler's result, which
+// stays the program's default.
+#include <cstdint>
+
+#include "sim/random.h"
+#include "sim/scheduler.h"
+#include "sim/tiling.h"
+
+namespace qv {
+
+class PhasePool;
+
+// What thread 0 draws from the worker's random source at the start of a
+// time step; nothing else draws from it in the tiled mode.
+struct TimeStepPlan {
+    uint64_t Key = 0;          // keys every tile's random stream
+    int32_t ExtraTile = 0;     // the tile of one uniformly drawn cell: one pick more
+    int32_t ColourOrder[4]{};  // the order of the phases' colours
+};
+TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling);
+
+// The random stream of one tile in one phase of the time step keyed by
+// key: the worker's generator, started at a hash of the three (SplitMix64).
+RandomState TileStream(uint64_t key, int32_t phase, int32_t tile);
+
+// Reads every cache line the picks of tile t will touch, column by column
+// with its one-cell halo; RunTiled does so before a tile's picks. Only the
+// speed changes: the picks of a tile land on random cells, and each first
+// touch of a line would otherwise wait for memory on its own between two
+// actions; read in order, the lines stream in together and the
+// prefetchers help. The genome words read are those the step uses; the
+// embryo genomes, read only at births, are left out.
+void WarmTile(const World& w, const Tile& t);
+
+// Runs time steps as RunSteps does, with the pool's threads, while Running
+// is set and MaxSteps is not reached (MaxPicks is not looked at: the
+// tiled mode ends between phases). Running and Attention are looked at
+// between two phases; between phases every tile rests and the surface is
+// consistent. A stop drops the rest of the time step, as in RunSteps, and
+// so does a change of the surface's size during a pause (the run then
+// ends, though Running is still set: RunEngine tiles again). The
+// time-step end runs on the calling thread with every tile at rest, the
+// same code as RunSteps (EndTimeStep), and so does the hook.
+//
+// Under every SpvrMode but the default, the drift exponent of "the
+// previous mutation" is that of the previous mutation in the same tile:
+// each tile carries its own, set from w.D.SpvrNow at the start of the
+// time step; at its end w.D.SpvrNow takes the carry of the highest-
+// numbered tile whose carry changed.
+RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePool& pool, const RunLimits& limits = {},
+                   StepHook hook = nullptr, void* hookContext = nullptr);
+
+}  // namespace qv

@@ -1,0 +1,172 @@
+// The tiled engine gives other surfaces than the exact one, but the same
+// kind of world: over 10 seeds, the per-seed means of 18 summary
+// statistics over the second half of 2000 time steps must lie within the
+// exact engine's seed-to-seed spread (|Welch t| < 4 on every one). The
+// same comparison must catch a 5 % smaller rest gain in the exact engine,
+// or the test has lost its power.
+//
+// Its own ctest label, statistics. The 30 runs go in parallel, one per
+// core: about 90 s on 15 cores (12 minutes of processor time), about
+// 8.5 minutes on 2 (measured with the machine busy).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/engine.h"
+#include "sim/initialise.h"
+#include "world_fixture.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int32_t Columns = 256, Rows = 192;
+constexpr int Seeds = 10;
+constexpr uint64_t Steps = 2000;
+constexpr uint64_t SampleEvery = 10;  // steps between two samples of the second half
+constexpr double TLimit = 4.0;
+
+// Living and pregnant cells, mean energy, colour classes of 10 cells or
+// more (red, green and blue in four bands each), and the cells showing
+// each event.
+constexpr int StatisticCount = 4 + EventCodeCount;
+using Statistics = std::array<double, StatisticCount>;
+
+const char* StatisticName(int k) {
+    static const char* const names[StatisticCount] = {
+        "living", "pregnant", "mean energy", "colour classes", "Rest", "Swap", "Avoid", "Fight", "Share",
+        "Mate", "Birth", "Kill", "Mutation", "Stuck", "OneKill", "XKill", "AKill", "Death"};
+    return names[k];
+}
+
+Statistics Sample(const World& w) {
+    Statistics s{};
+    std::array<uint32_t, 64> classes{};
+    double energy = 0;
+    for (int32_t c = 0; c < w.Columns; ++c)
+        for (int32_t r = 0; r < w.Rows; ++r) {
+            const size_t slot = size_t(w.SlotAt(c, r));
+            if (w.EventCode[slot] < uint32_t(EventCodeCount)) ++s[size_t(4 + w.EventCode[slot])];
+            if (!w.Alive[slot]) continue;
+            ++s[0];
+            if (w.Pregnancy[slot]) ++s[1];
+            energy += w.Energy[slot];
+            const uint32_t colour = w.GenomeOf(int32_t(slot))[1];
+            ++classes[((colour >> 22) & 3u) * 16 + ((colour >> 14) & 3u) * 4 + ((colour >> 6) & 3u)];
+        }
+    s[2] = s[0] > 0 ? energy / s[0] : 0.0;
+    for (uint32_t n : classes)
+        if (n >= 10) ++s[3];
+    return s;
+}
+
+struct Sampler {
+    Statistics Sum{};
+    int Samples = 0;
+};
+
+void SampleSecondHalf(World& w, void* context) {
+    auto* s = static_cast<Sampler*>(context);
+    if (uint64_t(w.Clock) <= Steps / 2 || w.Clock % SampleEvery != 0) return;
+    const Statistics now = Sample(w);
+    for (int k = 0; k < StatisticCount; ++k) s->Sum[size_t(k)] += now[size_t(k)];
+    ++s->Samples;
+}
+
+struct Always : RunControl {
+    Always() { Running.store(true); }
+};
+
+// The per-seed means of one run from a fresh surface of the seed, the
+// nursery switched off once it is laid out.
+Statistics RunSeed(int seed, Engine engine, const std::function<void(World&)>& change) {
+    auto w = test::MakeWorld(Columns, Rows);
+    Seed(w->MainRandom, uint32_t(100 + seed));
+    InitialiseSurface(*w, InitGroupsOf64);
+    w->P.NurseryOn = 0;
+    if (change) change(*w);
+    Seed(w->WorkerRandom, uint32_t(200 + seed));
+    Sampler sampler;
+    Always control;
+    RunLimits limits;
+    limits.MaxSteps = Steps;
+    RunEngine(*w, control, {engine, 1}, limits, SampleSecondHalf, &sampler);
+    Statistics mean{};
+    for (int k = 0; k < StatisticCount; ++k) mean[size_t(k)] = sampler.Sum[size_t(k)] / std::max(sampler.Samples, 1);
+    return mean;
+}
+
+struct Arm {
+    Engine Kind;
+    std::function<void(World&)> Change;
+    std::vector<Statistics> BySeed = std::vector<Statistics>(Seeds);
+};
+
+// Runs every seed of every arm, as many at once as there are cores; each
+// run is one thread (the tiled engine's result does not depend on it).
+void RunArms(std::vector<Arm*> arms) {
+    std::atomic<int> next{0};
+    const int jobs = int(arms.size()) * Seeds;
+    auto work = [&] {
+        for (int j = next++; j < jobs; j = next++) {
+            Arm& arm = *arms[size_t(j / Seeds)];
+            arm.BySeed[size_t(j % Seeds)] = RunSeed(j % Seeds, arm.Kind, arm.Change);
+        }
+    };
+    std::vector<std::thread> threads;
+    const int count = std::clamp(int(std::thread::hardware_concurrency()), 1, jobs);
+    for (int t = 0; t < count; ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+}
+
+// Welch's t of statistic k between two arms; 0 when both are constant and equal.
+double WelchT(const Arm& a, const Arm& b, int k) {
+    auto moments = [k](const Arm& arm, double& mean, double& variance) {
+        mean = 0;
+        for (const Statistics& s : arm.BySeed) mean += s[size_t(k)];
+        mean /= Seeds;
+        variance = 0;
+        for (const Statistics& s : arm.BySeed) variance += (s[size_t(k)] - mean) * (s[size_t(k)] - mean);
+        variance /= Seeds - 1;
+    };
+    double ma, va, mb, vb;
+    moments(a, ma, va);
+    moments(b, mb, vb);
+    const double se = std::sqrt(va / Seeds + vb / Seeds);
+    if (se == 0) return ma == mb ? 0.0 : (mb > ma ? HUGE_VAL : -HUGE_VAL);
+    return (mb - ma) / se;
+}
+
+// The largest |t| of arm b against arm a, printed statistic by statistic.
+double LargestT(const Arm& a, const Arm& b, const char* label) {
+    double largest = 0;
+    for (int k = 0; k < StatisticCount; ++k) {
+        const double t = WelchT(a, b, k);
+        std::printf("%-24s %-15s t = %+.2f\n", label, StatisticName(k), t);
+        largest = std::max(largest, std::fabs(t));
+    }
+    return largest;
+}
+
+}  // namespace
+
+TEST(TiledStatistics, TiledWorldStaysWithinTheExactSpreadAndASmallerRestGainDoesNot) {
+    Arm exact{Engine::Exact, {}};
+    Arm tiled{Engine::Tiled, {}};
+    Arm lowerGain{Engine::Exact, [](World& w) { w.P.RestGain = 190; }};
+    ASSERT_EQ(test::MakeWorld(Columns, Rows)->P.RestGain, 200);
+    ASSERT_TRUE(ChooseTiling(Columns, Rows).has_value());
+    RunArms({&exact, &tiled, &lowerGain});
+    EXPECT_LT(LargestT(exact, tiled, "tiled vs exact"), TLimit);
+    EXPECT_GE(LargestT(exact, lowerGain, "RestGain 190 vs 200"), TLimit) << "the negative control passed";
+}
+
+}  // namespace qv
