@@ -19,5 +19,6 @@ inline constexpr const char* FitMaximisedKey = "view/fitMaximised";
 inline constexpr const char* RecentSurfacesKey = "recent/surfaces";
 inline constexpr const char* AwakeInFullScreenKey = "awake/inFullScreen";
 inline constexpr const char* AwakeOnDesktopKey = "awake/onDesktop";
+inline constexpr const char* AllCoresKey = "engine/allCores";
 
 }  // namespace qv::app

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/app_seams.h"
+#include "app/engine_setting.h"
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
 #include "app/shortcuts.h"
@@ -60,6 +61,8 @@ void DesktopMode::Show() {
         return;
     }
     on_ = true;
+    // A background fills the screen: every core unless the user chose not.
+    form_.UseAllCores(AllCoresWanted(true));
     form_.Keys->FullScreen->setEnabled(false);
     form_.setWindowFlags(form_.windowFlags() | DesktopFlags);
     CoverScreen();

@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/engine_setting.h"
 #include "app/full_screen.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
 #include "app/sur_form.h"
 #include "app/surface_opening.h"
+#include "sim/engine.h"
+#include "sim/worker.h"
 
 namespace qv::app {
 
@@ -32,6 +35,9 @@ ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(fo
     FitMaximised->setObjectName("FitMaximisedAction");
     FitMaximised->setCheckable(true);
     Menu->addAction(keys.Statistics);
+    AllCores = Menu->addAction("Use All Processor Cores");
+    AllCores->setObjectName("UseAllCoresAction");
+    AllCores->setCheckable(true);
     Statistics = new StatisticsWindow(form_);
     connect(keys.Statistics, &QAction::triggered, Statistics, &StatisticsWindow::ShowWindow);
     Menu->addSeparator();
@@ -44,10 +50,16 @@ ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(fo
         keys.FitView->setChecked(form_.FullScreen->IsOn() ? form_.FullScreen->FitsInFullScreen()
                                                            : form_.FullScreen->FitsMaximised());
         FitMaximised->setChecked(form_.FullScreen->FitsMaximised());
+        const TEThread* worker = form_.worker();
+        AllCores->setChecked(worker && worker->EngineForNextRun().Kind == Engine::Tiled);
         FillRecentMenu();
     });
     connect(FitMaximised, &QAction::triggered, this,
             [this](bool on) { form_.FullScreen->SetFitMaximised(on); });
+    connect(AllCores, &QAction::triggered, this, [this](bool on) {
+        RememberAllCores(on);
+        form_.UseAllCores(on);
+    });
     connect(&form_, &TSurForm::surfaceFileTaken, this, [](const QString& path) { AddRecentSurface(path); });
 
     form_.setAcceptDrops(true);

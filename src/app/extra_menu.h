@@ -24,6 +24,7 @@ public:
     QMenu* Menu = nullptr;
     QMenu* RecentMenu = nullptr;
     QAction* FitMaximised = nullptr;
+    QAction* AllCores = nullptr;  // "Use All Processor Cores"
     StatisticsWindow* Statistics = nullptr;
 
     // The button's width in the strip.

@@ -14,6 +14,7 @@
 #include "app/app_seams.h"
 #include "app/config_form.h"
 #include "app/disp_form.h"
+#include "app/engine_setting.h"
 #include "app/extra_menu.h"
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
@@ -185,6 +186,7 @@ void TSurForm::FormCreate() {
     }
     SurfaceAllocated = true;
     worker_ = std::make_unique<TEThread>(w_);
+    UseAllCores(AllCoresWanted(false));
 
     WorkingFolder = QDir::currentPath().toStdString();
     SurfaceFolder = WorkingFolder;
@@ -378,6 +380,10 @@ void TSurForm::closeEvent(QCloseEvent* event) {
                             static_cast<QWidget*>(LoadForm)})
         if (window) window->hide();
     event->accept();
+}
+
+void TSurForm::UseAllCores(bool on) {
+    if (worker_) ApplyAllCores(*worker_, on);
 }
 
 }  // namespace qv::app

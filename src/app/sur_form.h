@@ -54,6 +54,10 @@ public:
     SurfaceView& view() { return s_.View; }
     TEThread* worker() { return worker_.get(); }
     bool Running() const;
+    // The tiled engine on every core but one (on) or the exact engine, from
+    // the next Start.
+    void UseAllCores(bool on);
+    const TEThread* worker() const { return worker_.get(); }
     bool SurfaceAllocated = false;
     bool Activated = false;
     bool AutoSaveOn = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "render/renderer.h"
+#include "sim/engine.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
@@ -102,6 +103,9 @@ void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
 void SaverEngine::Start(std::optional<uint32_t> seed) {
     if (!worker_) worker_ = std::make_unique<TEThread>(*w_);
     if (seed) Seed(w_->WorkerRandom, *seed);
+    // A screen-filling surface needs every core to look alive; one too small
+    // for tiles runs the exact engine all the same.
+    worker_->SetEngine(Engine::Tiled, DefaultTiledThreads());
     worker_->Start(seed ? Reseed::KeepSeed : Reseed::FromTime);
 }
 

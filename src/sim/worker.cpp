@@ -110,6 +110,11 @@ void TEThread::SetEngine(Engine kind, int threads) {
     engine_ = {kind, threads};
 }
 
+EngineChoice TEThread::EngineForNextRun() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return engine_;
+}
+
 bool TEThread::IsResting() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return resting_;

@@ -55,6 +55,7 @@ public:
     // The scheduler the next start of a run uses: the exact one until set.
     // The tiled one honours Pause and Stop between two phases (engine.h).
     void SetEngine(Engine kind, int threads);
+    EngineChoice EngineForNextRun() const;
 
     // Called on the worker's thread at the end of every time step, with
     // the world it owns then. Set only while the worker rests.

@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/config_form.h"
 #include "app/disp_form.h"
+#include "app/engine_setting.h"
 #include "app/full_screen.h"
 #include "app/load_form.h"
 #include "app/shortcuts.h"
@@ -28,7 +29,9 @@
 #include "quilvane_version.h"
 #include "render/display_settings.h"
 #include "render/key_legend.h"
+#include "sim/engine.h"
 #include "sim/initialise.h"
+#include "sim/worker.h"
 #include "store/surface_file.h"
 
 using namespace qv;
@@ -112,6 +115,28 @@ private slots:
         QVERIFY(!form.Running());
         QCOMPARE(form.StartSpeedButton->text(), QString("Start"));
         QVERIFY(ShowsIcon(form.StartSpeedButton, QStyle::SP_MediaPlay));
+    }
+
+    // "Use All Processor Cores" is remembered, and the next run takes the
+    // tiled engine: the surface goes on evolving and stops as it should.
+    void allCoresTakeEffectAtTheNextStartAndAreRemembered() {
+        Desk desk;
+        TSurForm& form = ActiveForm(desk);
+        QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Exact);
+        auto* allCores = form.findChild<QAction*>("UseAllCoresAction");
+        QVERIFY(allCores);
+        allCores->trigger();
+        QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Tiled);
+        QCOMPARE(form.worker()->EngineForNextRun().Threads, DefaultTiledThreads());
+        QVERIFY(AllCoresWanted(false));
+        const int32_t clock = form.world().Clock;
+        form.StartSpeedButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock + 2, 10000);
+        form.StartSpeedButton->click();
+        QVERIFY(!form.Running());
+        allCores->trigger();
+        QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Exact);
+        QVERIFY(!AllCoresWanted(true));
     }
 
     void spaceInTheNotesIsText() {

@@ -1,0 +1,19 @@
+#pragma once
+// "Use All Processor Cores": the tiled engine on the hardware threads less
+// one instead of the exact engine on one. Kept with QSettings; the worker
+// takes it at the next Start.
+namespace qv {
+class TEThread;
+}
+
+namespace qv::app {
+
+// What the user chose, or byDefault when they never chose (off for the
+// window, on for the desktop's background).
+bool AllCoresWanted(bool byDefault);
+void RememberAllCores(bool on);
+
+// Sets the worker's engine for its next run.
+void ApplyAllCores(TEThread& worker, bool on);
+
+}  // namespace qv::app
