@@ -39,8 +39,8 @@ inline constexpr int32_t SmallestTileEdge = 2;
 // The rule below wants this many tiles of each colour at least, so that a
 // phase has work for every thread and the load evens out.
 inline constexpr int32_t FewestTilesPerColour = 60;
-// Tile edges the rule tries, largest first. A 32 x 32 tile of 552-byte
-// slots is about 565 KB: it stays in one core's cache while its picks run.
+// Tile edges the rule tries, largest first. A 32 x 32 tile of 336-byte
+// slots is about 344 KB: it stays in one core's L2 cache while its picks run.
 inline constexpr int32_t RuleTileEdges[] = {32, 16, 8};
 
 // tileColumns x tileRows tiles over a columns x rows surface, edges as even
