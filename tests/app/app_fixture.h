@@ -3,6 +3,7 @@
 // stand in for the file dialogs, message boxes, the help viewer and the
 // screen, recording what the program asked of them.
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QSettings>
 #include <QSize>
@@ -34,6 +35,13 @@ struct SurfaceFileSpec {
     std::optional<uint32_t> Colour;
     std::string Notes;
 };
+
+// A file's whole contents, or nothing when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
 
 inline void WriteSurfaceFile(const QString& path, const SurfaceFileSpec& spec) {
     World w;

@@ -32,11 +32,6 @@ void WriteSurface(const QString& path, int32_t columns, int32_t rows, int32_t bi
     WriteSurfaceFile(path, {columns, rows, biotSize, clock, false, std::nullopt, ""});
 }
 
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ private slots:
                 file.write("3");
             }
         }
-        const QByteArray before = kind == "fifo" ? QByteArray() : Bytes(stored);
+        const QByteArray before = kind == "fifo" ? QByteArray() : FileBytes(stored);
         WriteConfig(desk, [&](SurfaceView& v) {
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath = stored.toStdString();
@@ -89,7 +84,7 @@ private slots:
         form.StartStopToggle();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 5000);
         form.StartStopToggle();
-        if (kind != "fifo") QCOMPARE(Bytes(stored), before);
+        if (kind != "fifo") QCOMPARE(FileBytes(stored), before);
     }
 
     void autoSaveWritesOverNoFileThisRunDidNotLoadOrSave() {
@@ -97,13 +92,13 @@ private slots:
         TSurForm& form = desk.StartedWithConfig();
         const QString other = desk.Path("other.qvf");
         WriteSurface(other, 20, 10, 4, 77);
-        const QByteArray before = Bytes(other);
+        const QByteArray before = FileBytes(other);
         form.SaveDialogFileName = other.toStdString();  // as a stored path would set it
         form.SaveTimer->setInterval(200);
         form.StartStopToggle();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 5000);
         form.StartStopToggle();
-        QCOMPARE(Bytes(other), before);
+        QCOMPARE(FileBytes(other), before);
         QCOMPARE(form.SaveDialogFileName, form.TempFileName);
     }
 
@@ -111,7 +106,7 @@ private slots:
         Desk desk;
         const QString kept = desk.Path("kept.qvf");
         WriteSurface(kept, 177, 113, 4, 4321);
-        const QByteArray original = Bytes(kept);
+        const QByteArray original = FileBytes(kept);
         WriteConfig(desk, [&](SurfaceView& v) {
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath = kept.toStdString();
@@ -123,13 +118,13 @@ private slots:
         QVERIFY(QRegularExpression("^" + QRegularExpression::escape(kept) + "  auto-saved \\d\\d:\\d\\d:\\d\\d$")
                     .match(form.Status(0))
                     .hasMatch());
-        QCOMPARE(Bytes(kept + "~"), original);
-        QVERIFY(Bytes(kept) != original);
+        QCOMPARE(FileBytes(kept + "~"), original);
+        QVERIFY(FileBytes(kept) != original);
         // Later auto-saves leave the kept version alone.
         const QString first = form.Status(0);
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(0) != first, 5000);
         form.StartStopToggle();
-        QCOMPARE(Bytes(kept + "~"), original);
+        QCOMPARE(FileBytes(kept + "~"), original);
     }
 
     void anInvalidSettingsFileIsNamed() {

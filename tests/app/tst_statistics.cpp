@@ -34,12 +34,6 @@ void RunUntilCollected(TSurForm& form, size_t count) {
     StatisticsOf(form).Collect();
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 }  // namespace
 
 class StatisticsTest : public QObject {
