@@ -112,7 +112,7 @@ inline constexpr std::array<int32_t, 16> EnergyStepTable = {
 inline constexpr std::array<int32_t, 13> LifespanTable = {
     10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
 
-// Restores every default, in the documented order (each later step may
+// Restores every default, in a fixed order (each later step may
 // override what an earlier one set).
 void SetDefaultParameters(World& w);
 

@@ -15,7 +15,7 @@ std::array<int32_t, 16> HormoneSpeedTable{};
 
 namespace {
 // The tables are filled before main runs as well, so no caller can read
-// them empty; BuildFixedTables stays the documented way to (re)build them.
+// them empty; BuildFixedTables stays the one way to (re)build them.
 const bool TablesBuiltAtLoad = (BuildFixedTables(), true);
 }  // namespace
 

@@ -26,7 +26,7 @@ namespace qv::app::test {
 // A surface file for a test to load: its size, clock and notes, seeded in
 // "Groups of 64" (or left empty), every genome word 1 set to Colour when
 // one is given.
-struct SurfaceFileSpec {
+struct SurfaceFileContents {
     int32_t Columns = 177;
     int32_t Rows = 113;
     int32_t BiotSize = 4;
@@ -43,22 +43,22 @@ inline QByteArray FileBytes(const QString& path) {
     return file.readAll();
 }
 
-inline void WriteSurfaceFile(const QString& path, const SurfaceFileSpec& spec) {
+inline void WriteSurfaceFile(const QString& path, const SurfaceFileContents& made) {
     World w;
-    w.Columns = spec.Columns;
-    w.Rows = spec.Rows;
-    w.BiotSize = spec.BiotSize;
+    w.Columns = made.Columns;
+    w.Rows = made.Rows;
+    w.BiotSize = made.BiotSize;
     ComputeGeometry(w);
     QCOMPARE(AllocateSurface(w), 0);
     SetDefaultParameters(w);
-    if (spec.Seeded) InitialiseSurface(w, InitGroupsOf64);
-    if (spec.Colour)
+    if (made.Seeded) InitialiseSurface(w, InitGroupsOf64);
+    if (made.Colour)
         for (int32_t c = 0; c < w.Columns; ++c)
-            for (int32_t r = 0; r < w.Rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = *spec.Colour;
-    w.Clock = spec.Clock;
+            for (int32_t r = 0; r < w.Rows; ++r) w.GenomeOf(w.SlotAt(c, r))[1] = *made.Colour;
+    w.Clock = made.Clock;
     SurfaceView v;
     ApplyDefaultView(v, w.P);
-    v.Settings.SurfaceNotes = spec.Notes;
+    v.Settings.SurfaceNotes = made.Notes;
     QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
 }
 

@@ -107,7 +107,7 @@ private slots:
 
     void startsAfreshOnReInitializeAndOnLoad() {
         Desk desk;
-        SurfaceFileSpec other;
+        SurfaceFileContents other;
         other.Columns = 60;
         other.Rows = 40;
         other.Clock = 5000;
@@ -129,7 +129,7 @@ private slots:
     void csvExportIsWhatRunStatsWritesForTheSameRun() {
         Desk desk;
         const QString surface = desk.Path("small.qvf");
-        SurfaceFileSpec small;
+        SurfaceFileContents small;
         small.Columns = 40;
         small.Rows = 30;
         WriteSurfaceFile(surface, small);
