@@ -177,11 +177,20 @@ private slots:
         Desk desk;
         TSurForm& form = desk.StartedWithConfig();
         form.DispForm->SelectMode(2);
-        const uint32_t before = form.world().GenomeOf(0)[1];
-        form.StartStopToggle();  // the flips hold the worker themselves
-        form.ConfigForm->findChild<QPushButton*>(button)->click();
         form.StartStopToggle();
-        QCOMPARE(form.world().GenomeOf(0)[1], FlipColourWord(before, kind));
+        uint32_t before = 0;
+        uint32_t after = 0;
+        {
+            // The flip takes its own hold of the running worker; this outer
+            // one only keeps biot 0 from living on between the two reads.
+            TSurForm::WorkerHold still(form);
+            before = form.world().GenomeOf(0)[1];
+            form.ConfigForm->findChild<QPushButton*>(button)->click();
+            after = form.world().GenomeOf(0)[1];
+        }
+        QVERIFY(form.Running());
+        form.StartStopToggle();
+        QCOMPARE(after, FlipColourWord(before, kind));
         QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), 0);
         QCOMPARE(form.display().DisplayMode, 0);
     }
