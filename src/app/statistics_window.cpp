@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/app_seams.h"
 #include "app/sur_form.h"
@@ -59,7 +60,18 @@ StatisticsWindow::StatisticsWindow(TSurForm& form) : QWidget(&form, Qt::Window),
     CollectTimer->setInterval(CollectMilliseconds);
     connect(CollectTimer, &QTimer::timeout, this, &StatisticsWindow::Collect);
     CollectTimer->start();
+    // The surface and its worker are made after this window: listening
+    // begins as soon as the event loop runs, before the first step.
+    QTimer::singleShot(0, this, &StatisticsWindow::Collect);
+    resize(DefaultSize());
     KeepOnScreen(this);
+}
+
+// Room for a few thousand points side by side, within the screen.
+QSize StatisticsWindow::DefaultSize() const {
+    const QRect area = AvailableArea();
+    return QSize(std::min(900, area.width() * 2 / 3), std::min(560, area.height() * 2 / 3))
+        .expandedTo(minimumSizeHint());
 }
 
 StatisticsWindow::~StatisticsWindow() {
@@ -91,7 +103,11 @@ void StatisticsWindow::Clear() {
 void StatisticsWindow::ShowWindow() {
     if (!placed_) {
         placed_ = true;
-        if (!RestorePosition(this, PositionKey)) PlaceOnScreen(this, form_.frameGeometry().topRight());
+        // Beside the main window, level with its client area: a window not
+        // yet framed is placed by its client area, and at the main window's
+        // frame top the title bar would go above the screen.
+        if (!RestorePosition(this, PositionKey))
+            PlaceOnScreen(this, QPoint(form_.frameGeometry().right() + 1, form_.geometry().top()));
     }
     Collect();
     show();

@@ -49,6 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QSize DefaultSize() const;
     void Listen();
     void Redraw();
     void AskCsv();

@@ -50,6 +50,8 @@ private slots:
         RunUntilCollected(form, 5);
 
         const std::vector<StepStatistics>& points = window.History().Points();
+        // from the run's first step on, none missed
+        QCOMPARE(points.front().Clock, 1);
         for (size_t i = 1; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
         for (const StepStatistics& p : points)
             QCOMPARE(std::accumulate(p.ClassCells.begin(), p.ClassCells.end(), 0u), p.Living);
