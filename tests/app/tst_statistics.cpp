@@ -13,6 +13,7 @@
 #include "app/extra_menu.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
+#include "charts/chart_sheet.h"
 #include "app_fixture.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
@@ -66,6 +67,12 @@ private slots:
             const QImage picture(path);
             QCOMPARE(picture.size(), window.Tabs->currentWidget()->size());
         }
+        // and all of them as the one picture quilvane-cli graph draws
+        const QString sheet = desk.Path("charts.png");
+        QVERIFY(window.ExportAllPng(sheet));
+        const QImage all = QImage(sheet).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(all.size(), QSize(charts::DefaultSheetWidth, charts::DefaultSheetHeight));
+        QVERIFY(all == charts::ChartSheet(points, all.size()).convertToFormat(QImage::Format_RGB32));
         QVERIFY(desk.Messages.isEmpty());
     }
 
