@@ -1,7 +1,6 @@
 #include "store/statistics_csv.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
 #include "store/file_io.h"
@@ -42,11 +41,14 @@ bool ParseNumber(std::string_view text, T& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// The mean energy: a finite decimal ("nan" and "inf" are no percentage).
+// The mean energy: a decimal from 0 to 100 ("nan" and "inf" are none).
 bool ParsePercent(std::string_view text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0.0 &&
+           value <= 100.0;
 }
+
+constexpr size_t PercentColumn = 3;
 
 // Puts the value of column index into the record; false when the text is
 // not a number of that column's kind.
@@ -55,7 +57,7 @@ bool ParseColumn(size_t index, std::string_view text, StepStatistics& s) {
         case 0: return ParseNumber(text, s.Clock);
         case 1: return ParseNumber(text, s.Living);
         case 2: return ParseNumber(text, s.Pregnant);
-        case 3: return ParsePercent(text, s.MeanEnergyPercent);
+        case PercentColumn: return ParsePercent(text, s.MeanEnergyPercent);
         case 4: return ParseNumber(text, s.ColourClassesOf10);
         case 5: return ParseNumber(text, s.FightLimit);
         case 6: return ParseNumber(text, s.EnergyTax);
@@ -143,7 +145,8 @@ void StatisticsCsvParser::TakeRow(std::string_view line) {
         const std::string_view text = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (index < columns_.size() && !ParseColumn(index, text, s))
             return Refuse("column " + std::to_string(index + 1) + " (" + columns_[index] + "): \"" +
-                          std::string(text) + "\" is not a number");
+                          std::string(text) +
+                          (index == PercentColumn ? "\" is not a percentage from 0 to 100" : "\" is not a number"));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

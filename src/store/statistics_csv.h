@@ -56,8 +56,9 @@ private:
 
 // Reads the CSV file at path. A folder, a FIFO or a device is refused at
 // once (never waited on), as is a file that is empty, has another header,
-// or a row that is cut short, has the wrong number of columns or a value
-// that is not a number; the detail names the file and the line.
+// or a row that is cut short, has the wrong number of columns, a value
+// that is not a number or a mean energy outside 0 to 100; the detail
+// names the file and the line.
 StoreResult ReadStatisticsCsv(const std::string& path, StatisticsCsv& into);
 
 }  // namespace qv
