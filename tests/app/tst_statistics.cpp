@@ -108,6 +108,15 @@ private slots:
         // the newest half of the bound is at full detail
         const size_t recent = StatisticsHistory::MaxPoints / 2;
         for (size_t i = points.size() - recent; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
+        // and the steps before it evenly spaced over the whole run, not
+        // only over its last few thousand steps
+        const int32_t spacing = points[1].Clock;
+        size_t older = 1;
+        while (points[older].Clock == points[older - 1].Clock + spacing) ++older;
+        QVERIFY2(older >= StatisticsHistory::MaxPoints / 8 && older <= StatisticsHistory::MaxPoints / 4,
+                 qPrintable(QString("%1 older records %2 steps apart").arg(older).arg(spacing)));
+        QVERIFY(int64_t(older) * spacing >= 990000);
+        for (size_t i = older + 1; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
         // 1.4 MiB at most, whatever the length of the run
         QVERIFY(StatisticsHistory::MaxPoints * sizeof(StepStatistics) <= 1500u * 1024u);
     }
