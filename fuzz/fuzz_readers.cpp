@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the three readers of the store against a small
-// present surface: the whole-file surface reader, the mixing reader and the
-// configuration reader. A refused input must leave the World and its view
+// Feeds arbitrary bytes to the readers of the store: against a small
+// present surface the whole-file surface reader, the mixing reader and the
+// configuration reader, and on their own the statistics CSV reader. A refused input must leave the World and its view
 // exactly as they were; an accepted one must leave energies and hormones in range, and a
-// loaded surface must read back the same after being written again.
+// loaded surface must read back the same after being written again. The
+// CSV reader must say why it refuses, and what it accepts must read back
+// the same once written again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "store/config_file.h"
 #include "store/mix_file.h"
+#include "store/statistics_csv.h"
 #include "store/surface_file.h"
 #include "store_fixture.h"
 #include "world_compare.h"
@@ -112,6 +115,31 @@ void FuzzConfigReader(std::span<const uint8_t> bytes) {
     if (r.Failed) ExpectUnchanged("config", w, v);
 }
 
+// The bytes in two pieces, cut where the first byte says, so that lines
+// broken across pieces are tried as well.
+qv::StoreResult ParseStatistics(std::span<const uint8_t> bytes, qv::StatisticsCsv& csv) {
+    qv::StatisticsCsvParser parser(csv);
+    const size_t cut = bytes.empty() ? 0 : size_t(bytes[0]) * bytes.size() / 256;
+    if (parser.Feed(bytes.first(cut))) parser.Feed(bytes.subspan(cut));
+    return parser.Finish();
+}
+
+void FuzzStatisticsReader(std::span<const uint8_t> bytes) {
+    qv::StatisticsCsv csv;
+    const qv::StoreResult r = ParseStatistics(bytes, csv);
+    if (r.Failed) {
+        if (r.Message.empty() || r.Detail.empty()) Fail("statistics", "refused without saying why");
+        return;
+    }
+    if (csv.History.Points().size() > qv::StatisticsHistory::MaxPoints) Fail("statistics", "history beyond its bound");
+    std::string again = qv::StatisticsCsvHeader();
+    for (const qv::StepStatistics& s : csv.History.Points()) again += qv::StatisticsCsvRow(s);
+    qv::StatisticsCsv reread;
+    if (ParseStatistics({reinterpret_cast<const uint8_t*>(again.data()), again.size()}, reread).Failed)
+        Fail("statistics", "rows written again refused");
+    if (reread.History.Points().size() != csv.History.Points().size()) Fail("statistics", "rows lost on reading again");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSurfaceReader(bytes);
     FuzzMixReader(bytes);
     FuzzConfigReader(bytes);
+    FuzzStatisticsReader(bytes);
     return 0;
 }

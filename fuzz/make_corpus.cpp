@@ -1,5 +1,6 @@
 // Writes the seed corpus of the reader fuzz target: tiny valid surface files
-// of both versions, a configuration file, and truncated and spoiled copies.
+// of both versions, a configuration file, a statistics CSV, and truncated
+// and spoiled copies.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "store/byte_buffer.h"
+#include "sim/surface_statistics.h"
 #include "store/config_file.h"
 #include "store/parameter_block.h"
 #include "store/surface_file.h"
@@ -86,5 +88,10 @@ int main(int argc, char** argv) {
     qv::World late = small;
     late.Clock = INT32_MAX;
     Put(folder, "v2-2x2-clock-int-max", qv::EncodeSurfaceImage(late, view, {}));
+    // The statistics CSV of the surface, two rows.
+    std::string csv = qv::StatisticsCsvHeader() + qv::StatisticsCsvRow(qv::TakeStatistics(small));
+    late.Clock = -1;
+    csv += qv::StatisticsCsvRow(qv::TakeStatistics(late));
+    Put(folder, "stats-csv", {csv.begin(), csv.end()});
     return 0;
 }

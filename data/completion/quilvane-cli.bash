@@ -4,11 +4,11 @@ _quilvane_cli() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="init run info rng render"
+    local commands="init run info rng render graph"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            init | run | info | rng | render) command=${words[i]}; break ;;
+            init | run | info | rng | render | graph) command=${words[i]}; break ;;
         esac
     done
 
@@ -19,7 +19,11 @@ _quilvane_cli() {
 
     case $prev in
         --out | -o)
-            if [[ $command == render ]]; then _filedir '@(png|bmp)'; else _filedir qvf; fi
+            case $command in
+                render) _filedir '@(png|bmp)' ;;
+                graph) _filedir png ;;
+                *) _filedir qvf ;;
+            esac
             return ;;
         --key) _filedir png; return ;;
         --stats) _filedir csv; return ;;
@@ -36,7 +40,7 @@ _quilvane_cli() {
         --colour-mode) COMPREPLY=($(compgen -W "Monochrome Cool Colour" -- "$cur")); return ;;
         --preset) COMPREPLY=($(compgen -W "$(seq 0 17)" -- "$cur")); return ;;
         --extra) COMPREPLY=($(compgen -W "BCOM SSF E_BCOM E_Cntxt E_GTCol SPVR H_Speed Radius Straight ESHARE EMATE EBUD" -- "$cur")); return ;;
-        --seed | --size | --steps | --picks | --every | --biot-size | --select | --frame-every | --fps | --threads) return ;;
+        --seed | --size | --steps | --picks | --every | --biot-size | --select | --frame-every | --fps | --threads | --width | --height) return ;;
     esac
 
     local options
@@ -46,9 +50,12 @@ _quilvane_cli() {
         info) options="--help" ;;
         rng) options="--help" ;;
         render) options="--mode --extra --biot-size --key --select --mask --dead-visible --colour-mode --steps --seed -o --out --engine --threads --help" ;;
+        graph) options="-o --out --width --height --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    elif [[ $command == graph ]]; then
+        _filedir csv
     elif [[ $command != rng ]]; then
         _filedir qvf
     fi

@@ -12,8 +12,9 @@
 
 #include "app/app_seams.h"
 #include "app/sur_form.h"
-#include "app/statistics_charts.h"
 #include "app/window_placement.h"
+#include "charts/chart_sheet.h"
+#include "charts/statistics_charts.h"
 
 namespace qv::app {
 
@@ -38,21 +39,24 @@ StatisticsWindow::StatisticsWindow(TSurForm& form) : QWidget(&form, Qt::Window),
     setObjectName("StatisticsWindow");
     setWindowTitle("Statistics");
     Tabs = new QTabWidget(this);
-    for (const char* name : {"Cells", "Energy", "Classes", "Events", "Regulation", "Species"})
-        Tabs->addTab(ChartView(Tabs), name);
+    for (const charts::ChartPage& page : charts::ChartPages) Tabs->addTab(ChartView(Tabs), page.Name);
     auto* csv = new QPushButton("Export CSV...", this);
     csv->setObjectName("ExportCsvButton");
     auto* png = new QPushButton("Export PNG...", this);
     png->setObjectName("ExportPngButton");
+    auto* all = new QPushButton("Export All Charts...", this);
+    all->setObjectName("ExportAllPngButton");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(csv);
     buttons->addWidget(png);
+    buttons->addWidget(all);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Tabs);
     layout->addLayout(buttons);
     connect(csv, &QPushButton::clicked, this, &StatisticsWindow::AskCsv);
     connect(png, &QPushButton::clicked, this, &StatisticsWindow::AskPng);
+    connect(all, &QPushButton::clicked, this, &StatisticsWindow::AskAllPng);
     connect(Tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::Redraw);
     connect(&form_, &TSurForm::populationReplaced, this, &StatisticsWindow::Clear);
 
@@ -124,11 +128,8 @@ void StatisticsWindow::hideEvent(QHideEvent* event) {
 // Only the chart on show is rebuilt.
 void StatisticsWindow::Redraw() {
     auto* view = static_cast<QChartView*>(Tabs->currentWidget());
-    const std::vector<StepStatistics>& points = history_.Points();
-    QChart* (*const build[])(const std::vector<StepStatistics>&) = {
-        PopulationChart, EnergyChart, DiversityChart, EventsChart, RegulationChart, SpeciesChart};
     QChart* old = view->chart();
-    view->setChart(build[Tabs->currentIndex()](points));
+    view->setChart(charts::ChartPages[size_t(Tabs->currentIndex())].Build(history_.Points()));
     delete old;
 }
 
@@ -152,6 +153,17 @@ bool StatisticsWindow::ExportPng(const QString& path) {
     return true;
 }
 
+bool StatisticsWindow::ExportAllPng(const QString& path) {
+    const QByteArray png = charts::ChartSheetPng(
+        history_.Points(), QSize(charts::DefaultSheetWidth, charts::DefaultSheetHeight));
+    QSaveFile file(path);
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        ShowMessage(this, "The charts could not be written.", path + ": " + file.errorString());
+        return false;
+    }
+    return true;
+}
+
 void StatisticsWindow::AskCsv() {
     const QString path = ChooseFile(this, {"Export Statistics", "CSV files (*.csv)", "csv", "statistics.csv", true});
     if (!path.isEmpty()) ExportCsv(path);
@@ -160,6 +172,11 @@ void StatisticsWindow::AskCsv() {
 void StatisticsWindow::AskPng() {
     const QString path = ChooseFile(this, {"Export Chart", "PNG pictures (*.png)", "png", "chart.png", true});
     if (!path.isEmpty()) ExportPng(path);
+}
+
+void StatisticsWindow::AskAllPng() {
+    const QString path = ChooseFile(this, {"Export All Charts", "PNG pictures (*.png)", "png", "charts.png", true});
+    if (!path.isEmpty()) ExportAllPng(path);
 }
 
 }  // namespace qv::app

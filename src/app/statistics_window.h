@@ -1,7 +1,8 @@
 #pragma once
 // The statistics window: charts of the run so far, over the clock, and
 // export of the numbers as CSV (the columns of quilvane-cli run --stats)
-// and of the chart shown as PNG.
+// and as PNG of the chart shown or of all charts in one picture (the
+// picture quilvane-cli graph draws from the CSV).
 //
 // The worker offers each finished time step's statistics to a lock-free
 // handover; a timer here takes them into the history a few times a second
@@ -34,10 +35,12 @@ public:
     void Collect();
     // Forgets the run so far.
     void Clear();
-    // Write the history as CSV, or the chart on show as PNG; false (after
-    // telling the user) when the file cannot be written.
+    // Write the history as CSV, the chart on show as PNG, or all charts
+    // as one PNG of the default sheet size; false (after telling the user)
+    // when the file cannot be written.
     bool ExportCsv(const QString& path);
     bool ExportPng(const QString& path);
+    bool ExportAllPng(const QString& path);
 
     const StatisticsHistory& History() const { return history_; }
     StatisticsHandover& Handover() { return *handover_; }
@@ -54,6 +57,7 @@ private:
     void Redraw();
     void AskCsv();
     void AskPng();
+    void AskAllPng();
 
     TSurForm& form_;
     std::unique_ptr<StatisticsHandover> handover_ = std::make_unique<StatisticsHandover>();

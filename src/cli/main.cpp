@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "quilvane_version.h"
 #ifdef QV_WITH_RENDER
+#include "cli/graph_command.h"
 #include "cli/render_command.h"
 #endif
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     qv::cli::AddRngCommand(app);
 #ifdef QV_WITH_RENDER
     qv::cli::AddRenderCommand(app);
+    qv::cli::AddGraphCommand(app);
 #endif
     try {
         app.parse(argc, argv);

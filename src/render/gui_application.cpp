@@ -19,10 +19,14 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-void EnsureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) return;
+void PrepareHeadlessPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(QuietHandler);
+}
+
+void EnsureGuiApplication() {
+    if (QGuiApplication::instance() != nullptr) return;
+    PrepareHeadlessPlatform();
     // QGuiApplication keeps references to argc and argv for its whole life.
     static int argc = 1;
     static char name[] = "quilvane";

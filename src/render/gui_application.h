@@ -7,4 +7,10 @@ namespace qv {
 // QT_QPA_PLATFORM says otherwise. It lives until the program ends.
 void EnsureGuiApplication();
 
+// What EnsureGuiApplication does before it creates the application: the
+// offscreen platform unless QT_QPA_PLATFORM names one, and Qt's note about
+// the missing session folder kept quiet. For callers that need another
+// kind of application (Qt Widgets).
+void PrepareHeadlessPlatform();
+
 }  // namespace qv

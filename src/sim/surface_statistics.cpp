@@ -40,6 +40,7 @@ std::string StatisticsCsvHeader() {
         "clock,living,pregnant,mean_energy_percent,colour_classes,fight_limit,energy_tax_now,"
         "viscosity_move_cost,hdiff";
     for (const char* name : EventNames) header += std::string(",\"") + name + '"';
+    for (int c = 0; c < ClassCount; ++c) header += ",class_" + std::to_string(c);
     return header + '\n';
 }
 
@@ -51,6 +52,7 @@ std::string StatisticsCsvRow(const StepStatistics& s) {
                       ',' + std::to_string(s.EnergyTax) + ',' + std::to_string(s.MoveCost) + ',' +
                       std::to_string(s.HormoneGap);
     for (uint32_t n : s.Events) row += ',' + std::to_string(n);
+    for (uint32_t n : s.ClassCells) row += ',' + std::to_string(n);
     return row + '\n';
 }
 

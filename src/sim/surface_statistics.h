@@ -30,7 +30,10 @@ struct StepStatistics {
 // One pass over the cells; reads the World only.
 StepStatistics TakeStatistics(const World& w);
 
-// The CSV header line and one row, each ending in a newline.
+// The CSV header line and one row, each ending in a newline. The columns
+// are the fields above in order, the events under their names and then
+// the 64 class counts as class_0 .. class_63 (the class index B*16+G*4+R
+// of ColourClass), last so that the older columns keep their places.
 std::string StatisticsCsvHeader();
 std::string StatisticsCsvRow(const StepStatistics& s);
 

@@ -13,6 +13,7 @@
 #include "app/extra_menu.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
+#include "charts/chart_sheet.h"
 #include "app_fixture.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
@@ -68,6 +69,12 @@ private slots:
             const QImage picture(path);
             QCOMPARE(picture.size(), window.Tabs->currentWidget()->size());
         }
+        // and all of them as the one picture quilvane-cli graph draws
+        const QString sheet = desk.Path("charts.png");
+        QVERIFY(window.ExportAllPng(sheet));
+        const QImage all = QImage(sheet).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(all.size(), QSize(charts::DefaultSheetWidth, charts::DefaultSheetHeight));
+        QVERIFY(all == charts::ChartSheet(points, all.size()).convertToFormat(QImage::Format_RGB32));
         QVERIFY(desk.Messages.isEmpty());
     }
 
@@ -103,6 +110,15 @@ private slots:
         // the newest half of the bound is at full detail
         const size_t recent = StatisticsHistory::MaxPoints / 2;
         for (size_t i = points.size() - recent; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
+        // and the steps before it evenly spaced over the whole run, not
+        // only over its last few thousand steps
+        const int32_t spacing = points[1].Clock;
+        size_t older = 1;
+        while (points[older].Clock == points[older - 1].Clock + spacing) ++older;
+        QVERIFY2(older >= StatisticsHistory::MaxPoints / 8 && older <= StatisticsHistory::MaxPoints / 4,
+                 qPrintable(QString("%1 older records %2 steps apart").arg(older).arg(spacing)));
+        QVERIFY(int64_t(older) * spacing >= 990000);
+        for (size_t i = older + 1; i < points.size(); ++i) QCOMPARE(points[i].Clock, points[i - 1].Clock + 1);
         // 1.4 MiB at most, whatever the length of the run
         QVERIFY(StatisticsHistory::MaxPoints * sizeof(StepStatistics) <= 1500u * 1024u);
     }

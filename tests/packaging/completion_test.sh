@@ -26,7 +26,7 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "quilvane-cli " "init run info rng render --help --version"
+expect "quilvane-cli " "init run info rng render graph --help --version"
 expect "quilvane-cli r" "run rng render"
 expect "quilvane-cli run world.qvf --st" "--steps --stats"
 expect "quilvane-cli init --p" "--preset"
@@ -35,5 +35,7 @@ expect "quilvane-cli render w.qvf --extra E_" "E_BCOM E_Cntxt E_GTCol"
 expect "quilvane-cli render w.qvf --colour-mode Co" "Cool Colour"
 expect "quilvane-cli init --mode " "0 1 2 3 4"
 expect "quilvane-cli rng 1 " ""
+expect "quilvane-cli graph st.csv --w" "--width"
+expect "quilvane-cli graph st.csv -" "-o --out --width --height --help"
 [[ $failures == 0 ]] && echo "completion: all cases offered as expected"
 exit $((failures > 0))

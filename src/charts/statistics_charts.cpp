@@ -1,4 +1,4 @@
-#include "app/statistics_charts.h"
+#include "charts/statistics_charts.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -13,7 +13,7 @@
 #include "render/qt_colour.h"
 #include "sim/event_names.h"
 
-namespace qv::app {
+namespace qv::charts {
 
 namespace {
 
@@ -147,4 +147,4 @@ QChart* SpeciesChart(const std::vector<StepStatistics>& points) {
     return chart;
 }
 
-}  // namespace qv::app
+}  // namespace qv::charts

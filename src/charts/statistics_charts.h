@@ -1,6 +1,6 @@
 #pragma once
-// The charts of the statistics window, built from the kept history: each
-// a QChart over the clock, drawn with Qt Charts.
+// The charts of the statistics window and of quilvane-cli graph, built
+// from a run's records: each a QChart over the clock, drawn with Qt Charts.
 #include <QString>
 #include <array>
 #include <vector>
@@ -10,7 +10,7 @@
 
 class QChart;
 
-namespace qv::app {
+namespace qv::charts {
 
 // Living and pregnant cells; mean energy; colour classes of 10 or more;
 // one line per event, in the Events key's colours; Fight Limit, energy
@@ -26,4 +26,17 @@ std::vector<int> MostNumerousClasses(const std::vector<StepStatistics>& points, 
 // The ten most numerous classes as stacked areas, each in its class colour.
 QChart* SpeciesChart(const std::vector<StepStatistics>& points);
 
-}  // namespace qv::app
+// The charts in the order the window's tabs and the sheet of all charts
+// show them, each with its short name.
+struct ChartPage {
+    const char* Name;
+    QChart* (*Build)(const std::vector<StepStatistics>& points);
+};
+inline constexpr std::array<ChartPage, 6> ChartPages = {{{"Cells", PopulationChart},
+                                                        {"Energy", EnergyChart},
+                                                        {"Classes", DiversityChart},
+                                                        {"Events", EventsChart},
+                                                        {"Regulation", RegulationChart},
+                                                        {"Species", SpeciesChart}}};
+
+}  // namespace qv::charts

@@ -1,0 +1,49 @@
+#include "charts/chart_sheet.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include "charts/statistics_charts.h"
+
+namespace qv::charts {
+
+namespace {
+
+// The grid's cell of chart index, in pixels of the sheet.
+QRectF CellOf(size_t index, QSize size) {
+    const int across = size.width() > size.height() ? 3 : 2;
+    const int down = int((ChartPages.size() + size_t(across) - 1) / size_t(across));
+    const double width = double(size.width()) / across, height = double(size.height()) / down;
+    return QRectF(double(index % size_t(across)) * width, double(index / size_t(across)) * height, width, height);
+}
+
+}  // namespace
+
+QImage ChartSheet(const std::vector<StepStatistics>& points, QSize size) {
+    // The scene owns the charts it holds and deletes them with itself.
+    QGraphicsScene scene(QRectF(QPointF(0, 0), QSizeF(size)));
+    for (size_t i = 0; i < ChartPages.size(); ++i) {
+        QChart* chart = ChartPages[i].Build(points);
+        scene.addItem(chart);
+        chart->setGeometry(CellOf(i, size));
+    }
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(image.rect()), scene.sceneRect());
+    painter.end();
+    return image;
+}
+
+QByteArray ChartSheetPng(const std::vector<StepStatistics>& points, QSize size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ChartSheet(points, size).save(&buffer, "PNG")) return {};
+    return bytes;
+}
+
+}  // namespace qv::charts
