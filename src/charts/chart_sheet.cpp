@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -26,6 +28,10 @@ QImage ChartSheet(const std::vector<StepStatistics>& points, QSize size) {
     QGraphicsScene scene(QRectF(QPointF(0, 0), QSizeF(size)));
     for (size_t i = 0; i < ChartPages.size(); ++i) {
         QChart* chart = ChartPages[i].Build(points);
+        // A third of the sheet is too narrow for a row of ten or thirteen
+        // names above the plot: Qt would cut them down to their swatches.
+        // In a column beside the plot each name is read whole.
+        if (chart->legend()->markers().size() > 4) chart->legend()->setAlignment(Qt::AlignRight);
         scene.addItem(chart);
         chart->setGeometry(CellOf(i, size));
     }
