@@ -1,0 +1,201 @@
+#include "app/recording.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include "app/app_seams.h"
+#include "app/recording_options.h"
+#include "app/step_frames.h"
+#include "app/sur_form.h"
+#include "app/widgets.h"
+#include "sim/worker.h"
+#include "video/encoding_thread.h"
+#include "video/video_encoder.h"
+
+namespace qv::app {
+
+namespace {
+
+// The worker's hook slot of the recording; the statistics have slot 0.
+constexpr int RecordingHookSlot = 1;
+
+constexpr int TickMilliseconds = 500;
+// How long the name of a finished video stays in the status bar.
+constexpr int SavedNoteMilliseconds = 15000;
+
+QString Elapsed(qint64 milliseconds) {
+    const qint64 seconds = milliseconds / 1000;
+    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+}  // namespace
+
+Recording::Recording(TSurForm& form, QAction* toggle) : QObject(&form), form_(form), toggle_(toggle) {
+    setObjectName("Recording");
+    toggle_->setCheckable(true);
+    connect(toggle_, &QAction::triggered, this, [this] { Toggle(); });
+    connect(&form_, &TSurForm::populationReplaced, this, [this] { End("A new population took the surface's place."); });
+
+    // On top of the status bar's last panel, at its right end, so the
+    // panels keep their places and their text.
+    Indicator = new QLabel(form_.StatusBar1);
+    Indicator->setObjectName("RecordingIndicator");
+    Indicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Indicator->hide();
+    form_.StatusBar1->installEventFilter(this);
+
+    Tick = new QTimer(this);
+    Tick->setObjectName("RecordingTick");
+    Tick->setInterval(TickMilliseconds);
+    connect(Tick, &QTimer::timeout, this, [this] {
+        if (!IsOn()) return;
+        if (encoder_->Failed()) {
+            End();
+            return;
+        }
+        ShowIndicator();
+    });
+}
+
+Recording::~Recording() { End(); }
+
+void Recording::Toggle() {
+    if (IsOn())
+        End();
+    else
+        Begin();
+    toggle_->setChecked(IsOn());
+}
+
+bool Recording::Begin() {
+    if (IsOn()) return true;
+    toggle_->setChecked(false);
+    if (!form_.SurfaceAllocated || form_.SurfaceBitmap().isNull()) {
+        ShowMessage(&form_, "There is no surface to record.");
+        return false;
+    }
+    const RecordingOptions options = LoadRecordingOptions();
+    path_ = RecordingPath(options, QDateTime::currentDateTime());
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        Failed("The video could not be recorded.", folder + ": the folder cannot be made");
+        return false;
+    }
+    size_ = form_.SurfaceBitmap().size();
+    try {
+        encoder_ = std::make_unique<video::EncodingThread>(std::make_unique<video::VideoEncoder>(
+            path_.toStdString(), size_.width(), size_.height(), options.Fps));
+    } catch (const video::VideoError& e) {
+        QFile::remove(path_);
+        Failed("The video could not be recorded.", QString::fromStdString(e.what()));
+        return false;
+    }
+    dropped_ = 0;
+    if (options.PerSteps && form_.worker()) {
+        stepFrames_ = std::make_unique<StepFrames>(options.EverySteps, size_, form_.display(), *encoder_);
+        TSurForm::WorkerHold hold(form_);
+        form_.worker()->SetStepHook(&StepFrames::AtStepEnd, stepFrames_.get(), RecordingHookSlot);
+    } else {
+        // The picture as it is shown now opens the video.
+        encoder_->Offer(form_.SurfaceBitmap());
+    }
+    elapsed_.start();
+    toggle_->setChecked(true);
+    Tick->start();
+    ShowIndicator();
+    return true;
+}
+
+void Recording::End(const QString& reason) {
+    if (!IsOn()) return;
+    Tick->stop();
+    if (stepFrames_ && form_.worker()) {
+        // The hold waits for the worker to leave the step, which it does as
+        // soon as the encoding thread takes its last frame.
+        TSurForm::WorkerHold hold(form_);
+        form_.worker()->SetStepHook(nullptr, nullptr, RecordingHookSlot);
+    }
+    const video::EncodingResult result = encoder_->Finish();
+    encoder_.reset();
+    stepFrames_.reset();
+    dropped_ = result.Dropped;
+    toggle_->setChecked(false);
+    if (result.Failed()) {
+        QFile::remove(path_);
+        Failed("The video could not be recorded.", QString::fromStdString(result.Error));
+        return;
+    }
+    if (result.Frames == 0) {
+        QFile::remove(path_);
+        Told("No frames were recorded; no video was written.");
+        return;
+    }
+    QString note = QString("Video saved: %1 (%2 frames)").arg(path_).arg(result.Frames);
+    if (!reason.isEmpty()) note = reason + " " + note;
+    Told(note);
+}
+
+void Recording::PictureDrawn(const QImage& picture) {
+    if (!IsOn()) return;
+    if (picture.size() != size_) {
+        End("The picture changed size.");
+        return;
+    }
+    if (stepFrames_)
+        stepFrames_->SetLook(form_.display());
+    else
+        encoder_->Offer(picture);
+}
+
+int64_t Recording::Frames() const {
+    if (!encoder_) return 0;
+    return stepFrames_ ? stepFrames_->Taken() : encoder_->Queued();
+}
+
+void Recording::ShowIndicator() {
+    Indicator->setStyleSheet("color: #E00000; font-weight: bold;");
+    Indicator->setText(QString::fromUtf8("\u25CF REC %1  %2 frames ").arg(Elapsed(elapsed_.elapsed())).arg(Frames()));
+    Indicator->setToolTip(path_);
+    PlaceIndicator();
+    Indicator->show();
+    Indicator->raise();
+}
+
+void Recording::Told(const QString& text) {
+    Indicator->setStyleSheet(QString());
+    Indicator->setText(text + " ");
+    Indicator->setToolTip(path_);
+    PlaceIndicator();
+    Indicator->show();
+    Indicator->raise();
+    QTimer::singleShot(SavedNoteMilliseconds, Indicator, [this] {
+        if (!IsOn()) Indicator->hide();
+    });
+}
+
+void Recording::Failed(const QString& text, const QString& detail) {
+    Indicator->hide();
+    ShowMessage(&form_, text, detail);
+}
+
+// At the bar's right end, as wide as its text, within the last panel's
+// sunken frame.
+void Recording::PlaceIndicator() {
+    const QWidget* bar = form_.StatusBar1;
+    const int width = std::min(Indicator->sizeHint().width(), bar->width());
+    Indicator->setGeometry(bar->width() - width - 2, 2, width, 17);
+}
+
+bool Recording::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_.StatusBar1 && event->type() == QEvent::Resize) PlaceIndicator();
+    return false;
+}
+
+}  // namespace qv::app
