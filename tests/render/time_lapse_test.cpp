@@ -15,10 +15,7 @@
 #include <QString>
 #include <cmath>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "video/video_probe.h"
 
 namespace qv {
 namespace {
@@ -82,39 +79,8 @@ TEST_F(TimeLapse, FramesAreTheRenderPicturesAtTheSameClocks) {
     EXPECT_TRUE(Bytes(folder / "o.qvf") == withPictures);
 }
 
-struct VideoFacts {
-    int Frames = 0;
-    int Width = 0;
-    int Height = 0;
-    AVRational Rate{0, 1};
-    std::string Codec;
-};
-
-// What FFmpeg's demuxer finds in the file: the video stream's size, rate,
-// codec and its number of packets (one per frame for these codecs).
-VideoFacts Probe(const std::string& path) {
-    VideoFacts facts;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return facts;
-    if (avformat_find_stream_info(format, nullptr) >= 0) {
-        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (stream >= 0) {
-            const AVStream* s = format->streams[stream];
-            facts.Width = s->codecpar->width;
-            facts.Height = s->codecpar->height;
-            facts.Rate = s->avg_frame_rate.num ? s->avg_frame_rate : s->r_frame_rate;
-            facts.Codec = avcodec_get_name(s->codecpar->codec_id);
-            AVPacket* packet = av_packet_alloc();
-            while (av_read_frame(format, packet) >= 0) {
-                if (packet->stream_index == stream) ++facts.Frames;
-                av_packet_unref(packet);
-            }
-            av_packet_free(&packet);
-        }
-    }
-    avformat_close_input(&format);
-    return facts;
-}
+using test::Probe;
+using test::VideoFacts;
 
 // The luma plane of the video's first frame, width * height bytes, or empty.
 std::vector<uint8_t> FirstLuma(const std::string& path, int& width, int& height) {
