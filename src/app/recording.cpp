@@ -97,7 +97,7 @@ bool Recording::Begin() {
         Failed("The video could not be recorded.", QString::fromStdString(e.what()));
         return false;
     }
-    dropped_ = 0;
+    dropped_ = lastFrames_ = 0;
     if (options.PerSteps && form_.worker()) {
         stepFrames_ = std::make_unique<StepFrames>(options.EverySteps, size_, form_.display(), *encoder_);
         TSurForm::WorkerHold hold(form_);
@@ -126,6 +126,7 @@ void Recording::End(const QString& reason) {
     encoder_.reset();
     stepFrames_.reset();
     dropped_ = result.Dropped;
+    lastFrames_ = result.Frames;
     toggle_->setChecked(false);
     if (result.Failed()) {
         QFile::remove(path_);
@@ -155,7 +156,7 @@ void Recording::PictureDrawn(const QImage& picture) {
 }
 
 int64_t Recording::Frames() const {
-    if (!encoder_) return 0;
+    if (!encoder_) return lastFrames_;
     return stepFrames_ ? stepFrames_->Taken() : encoder_->Queued();
 }
 

@@ -52,7 +52,8 @@ public:
 
     // The file being written, or the last one written.
     QString Path() const { return path_; }
-    // Frames in the video so far, and pictures left out for a full queue.
+    // Frames in the video so far (or in the last one finished), and the
+    // pictures the last one left out for a full queue.
     int64_t Frames() const;
     int64_t Dropped() const { return dropped_; }
 
@@ -76,6 +77,7 @@ private:
     QString path_;
     QElapsedTimer elapsed_;
     int64_t dropped_ = 0;
+    int64_t lastFrames_ = 0;
 };
 
 }  // namespace qv::app
