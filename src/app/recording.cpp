@@ -26,8 +26,6 @@ namespace {
 constexpr int RecordingHookSlot = 1;
 
 constexpr int TickMilliseconds = 500;
-// How long the name of a finished video stays in the status bar.
-constexpr int SavedNoteMilliseconds = 15000;
 
 QString Elapsed(qint64 milliseconds) {
     const qint64 seconds = milliseconds / 1000;
@@ -40,13 +38,15 @@ Recording::Recording(TSurForm& form, QAction* toggle) : QObject(&form), form_(fo
     setObjectName("Recording");
     toggle_->setCheckable(true);
     connect(toggle_, &QAction::triggered, this, [this] { Toggle(); });
-    connect(&form_, &TSurForm::populationReplaced, this, [this] { End("A new population took the surface's place."); });
+    connect(&form_, &TSurForm::populationReplaced, this, [this] { End(); });
 
-    // On top of the status bar's last panel, at its right end, so the
-    // panels keep their places and their text.
+    // Over the unused right end of the status bar's first panel, the wide
+    // one: the panels keep their places and their text. (The last panel
+    // lies beyond the window's edge at the program's own window width.)
     Indicator = new QLabel(form_.StatusBar1);
     Indicator->setObjectName("RecordingIndicator");
     Indicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Indicator->setStyleSheet("color: #E00000; font-weight: bold;");
     Indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
     Indicator->hide();
     form_.StatusBar1->installEventFilter(this);
@@ -161,24 +161,18 @@ int64_t Recording::Frames() const {
 }
 
 void Recording::ShowIndicator() {
-    Indicator->setStyleSheet("color: #E00000; font-weight: bold;");
-    Indicator->setText(QString::fromUtf8("\u25CF REC %1  %2 frames ").arg(Elapsed(elapsed_.elapsed())).arg(Frames()));
-    Indicator->setToolTip(path_);
+    Indicator->setText(QString::fromUtf8("\u25CF REC %1 ").arg(Elapsed(elapsed_.elapsed())));
+    Indicator->setToolTip(QString("%1 frames to %2").arg(Frames()).arg(path_));
     PlaceIndicator();
     Indicator->show();
     Indicator->raise();
 }
 
+// In the first panel, as the auto-save says when it has saved; after the
+// command that ended the recording, which may set that panel itself.
 void Recording::Told(const QString& text) {
-    Indicator->setStyleSheet(QString());
-    Indicator->setText(text + " ");
-    Indicator->setToolTip(path_);
-    PlaceIndicator();
-    Indicator->show();
-    Indicator->raise();
-    QTimer::singleShot(SavedNoteMilliseconds, Indicator, [this] {
-        if (!IsOn()) Indicator->hide();
-    });
+    Indicator->hide();
+    QTimer::singleShot(0, &form_, [this, text] { form_.SetStatus(0, text); });
 }
 
 void Recording::Failed(const QString& text, const QString& detail) {
@@ -186,16 +180,17 @@ void Recording::Failed(const QString& text, const QString& detail) {
     ShowMessage(&form_, text, detail);
 }
 
-// At the bar's right end, as wide as its text, within the last panel's
-// sunken frame.
+// At the first panel's right end, as wide as its text, within its sunken
+// frame.
 void Recording::PlaceIndicator() {
-    const QWidget* bar = form_.StatusBar1;
-    const int width = std::min(Indicator->sizeHint().width(), bar->width());
-    Indicator->setGeometry(bar->width() - width - 2, 2, width, 17);
+    const QRect panel = form_.StatusBar1->findChild<QLabel*>("StatusPanel0")->geometry();
+    const int width = std::min(Indicator->sizeHint().width(), panel.width() - 4);
+    Indicator->setGeometry(panel.right() - width - 1, panel.top() + 2, width, panel.height() - 4);
 }
 
+// The first panel's width follows the window's.
 bool Recording::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.StatusBar1 && event->type() == QEvent::Resize) PlaceIndicator();
+    if (watched == form_.StatusBar1 && event->type() == QEvent::Resize && IsOn()) PlaceIndicator();
     return false;
 }
 

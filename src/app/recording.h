@@ -10,7 +10,8 @@
 //
 // Stopping the recording, Stop, a load, Re-Initialize, a picture of another
 // size and closing the program all finish the file; the status bar's red
-// indicator shows while it is being written.
+// indicator shows while it is being written, and its first panel names the
+// file once it is finished.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSize>

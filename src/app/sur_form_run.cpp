@@ -37,7 +37,7 @@ void TSurForm::StartStopToggle() {
         // Stop returns once the worker rests outside the run.
         worker_->Stop();
         SetRunningLook(false);
-        if (Recorder) Recorder->End("The run was stopped.");
+        if (Recorder) Recorder->End();
     } else if (SurfaceAllocated && worker_) {
         {
             // The first redraw of the run shows the surface as it starts:

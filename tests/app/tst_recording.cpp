@@ -149,6 +149,7 @@ private slots:
         QVERIFY(!recorder.Indicator->isHidden());
         QVERIFY(recorder.Indicator->text().startsWith(QString::fromUtf8("\u25CF REC ")));
         QCOMPARE(PanelPlaces(form), panels);
+        QVERIFY(panels[0].contains(recorder.Indicator->geometry()));
 
         // no redraw of the timer's between the count and the end
         form.DispTimer->stop();
@@ -168,7 +169,8 @@ private slots:
             QVERIFY(!recorder.IsOn());
             QVERIFY(!form.Keys->Record->isChecked());
             QCOMPARE(recorder.Frames(), recorded);
-            QVERIFY(recorder.Indicator->text().contains("Video saved: " + path));
+            QVERIFY(recorder.Indicator->isHidden());
+            QTRY_VERIFY(form.Status(0).endsWith(QString("Video saved: %1 (%2 frames)").arg(path).arg(recorded)));
         }
         QVERIFY(desk.Messages.isEmpty());
         const qv::test::VideoFacts facts = qv::test::Probe(path.toStdString());
