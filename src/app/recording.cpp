@@ -91,7 +91,7 @@ bool Recording::Begin() {
     size_ = form_.SurfaceBitmap().size();
     try {
         encoder_ = std::make_unique<video::EncodingThread>(std::make_unique<video::VideoEncoder>(
-            path_.toStdString(), size_.width(), size_.height(), options.Fps));
+            path_.toStdString(), size_.width(), size_.height(), options.Fps, 1));
     } catch (const video::VideoError& e) {
         QFile::remove(path_);
         Failed("The video could not be recorded.", QString::fromStdString(e.what()));

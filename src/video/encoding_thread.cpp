@@ -1,8 +1,22 @@
 #include "video/encoding_thread.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "video/video_encoder.h"
 
 namespace qv::video {
+
+namespace {
+
+// The nice value of this thread alone (Linux keeps one per thread).
+void LowestThreadPriority() {
+    const pid_t tid = pid_t(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, id_t(tid), 19);
+}
+
+}  // namespace
 
 EncodingThread::EncodingThread(std::unique_ptr<VideoEncoder> encoder) : encoder_(std::move(encoder)) {
     thread_ = std::thread([this] { Encode(); });
@@ -44,6 +58,7 @@ int64_t EncodingThread::Queued() const {
 
 // The encoder is touched only here, and by Finish once this thread has ended.
 void EncodingThread::Encode() {
+    LowestThreadPriority();
     for (;;) {
         QImage picture;
         {

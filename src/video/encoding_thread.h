@@ -1,7 +1,9 @@
 #pragma once
 // A video encoder on a thread of its own, fed through a bounded queue of
 // pictures, so whoever makes the pictures never waits for the encoder
-// unless it asks to.
+// unless it asks to. The thread runs at the lowest priority: on a busy
+// machine the encoder falls behind (and the queue drops) before it takes
+// the processor from the simulation.
 //
 // The queue holds at most Capacity pictures (QImages share their pixels,
 // so a picture waiting costs one surface image, some 300 KiB on the
@@ -34,7 +36,8 @@ class EncodingThread {
 public:
     static constexpr size_t Capacity = 8;
 
-    // Takes over an encoder that has been opened.
+    // Takes over an encoder that has been opened, best with threads 1 so
+    // that the encoding stays on this thread and at its priority.
     explicit EncodingThread(std::unique_ptr<VideoEncoder> encoder);
     // Finishes the file if Finish was not called.
     ~EncodingThread();

@@ -79,7 +79,7 @@ struct VideoEncoder::Codec {
     }
 };
 
-VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps)
+VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps, int threads)
     : c_(std::make_unique<Codec>()), path_(path) {
     c_->Width = width;
     c_->Height = height;
@@ -106,6 +106,7 @@ VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t heigh
     c_->Context->gop_size = 2 * fps;
     if (c_->Format->oformat->flags & AVFMT_GLOBALHEADER) c_->Context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     TuneEncoder(c_->Context, encoderName_, width, height, fps);
+    if (threads > 0) c_->Context->thread_count = threads;
     if (const int e = avcodec_open2(c_->Context, codec, nullptr); e < 0)
         throw VideoError(path + ": the " + encoderName_ + " encoder cannot start: " + AvError(e));
     c_->Stream = avformat_new_stream(c_->Format, nullptr);

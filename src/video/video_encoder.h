@@ -36,7 +36,9 @@ class VideoEncoder {
 public:
     // Opens path for pictures of width x height at fps frames a second;
     // throws VideoError when no encoder is at hand or the file cannot be made.
-    VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps);
+    // threads 0 lets the encoder use as many threads as it likes; 1 keeps
+    // all its work on the thread that adds the frames.
+    VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps, int threads = 0);
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
