@@ -6,8 +6,8 @@
 // the processor from the simulation.
 //
 // The queue holds at most Capacity pictures (QImages share their pixels,
-// so a picture waiting costs one surface image, some 300 KiB on the
-// default surface). A picture offered to a full queue is either dropped
+// so a picture waiting costs one picture's pixels: 1.2 MiB for the default
+// surface's 708 x 452, under 10 MiB for the whole queue). A picture offered to a full queue is either dropped
 // and counted (Offer: the window's refreshes, which must never hold up
 // the program) or waited for (OfferWaiting: pictures that must all be in
 // the video).
