@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +21,9 @@
 #include "app/shortcuts.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
+#include "render/renderer.h"
+#include "sim/random.h"
+#include "sim/scheduler.h"
 #include "video/video_probe.h"
 
 namespace qv::app::test {
@@ -76,6 +80,9 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+// The worker's seed for a run started with Same Seed on Run.
+constexpr uint32_t ReplaySeed = 5761;
 
 enum Ending { EndToggle, EndStop, EndLoad, EndReInitialize, EndBiotSize, EndClose };
 
@@ -207,6 +214,50 @@ private slots:
         QCOMPARE(facts.Frames, int(multiples));
         QCOMPARE(facts.Width, PictureWidth);
         QVERIFY(desk.Messages.isEmpty());
+    }
+
+    // The frames are the surface at exactly those clocks: the run is
+    // replayed headless from the same surface and the worker's fixed seed,
+    // drawn as the window draws it, and compared with the decoded frames
+    // (the encoder's error is under one level; a frame one step off
+    // differs by several).
+    void perStepsFramesShowTheSurfaceAtTheirClocks() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        constexpr int every = 4;
+        RecordInto(desk.Path("videos"), true, every);
+        form.ConfigForm->RSeedCheckBox->setChecked(true);
+        World replay = form.world();  // the worker is stopped
+        DisplaySettings look = form.display();
+        Recording& recorder = RecorderOf(form);
+        form.Keys->Record->trigger();
+        const QString path = recorder.Path();
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 3, 30000);
+        form.StartStopToggle();
+        QVERIFY(replay.Clock % every == 0);
+
+        int width = 0, height = 0;
+        const auto lumas = qv::test::FrameLumas(path.toStdString(), 3, width, height);
+        QCOMPARE(lumas.size(), size_t(3));
+        look.KeyShown = false;
+        look.SimulationRunning = true;
+        QImage picture = CreateSurfaceImage(replay), key = CreateKeyImage();
+        RunControl control;
+        control.Running.store(true);
+        Seed(replay.WorkerRandom, ReplaySeed);
+        QImage before;
+        for (size_t frame = 0; frame < lumas.size(); ++frame) {
+            RunSteps(replay, control, RunLimits{uint64_t(every), 0});
+            InvalidateShownColours(look);
+            RedrawSurface(replay, look, picture, key);
+            const double error = qv::test::MeanLumaError(lumas[frame], width, picture);
+            QVERIFY2(error < 2.0, qPrintable(QString("frame %1: %2").arg(frame).arg(error)));
+            if (!before.isNull())
+                QVERIFY2(qv::test::MeanLumaError(lumas[frame], width, before) > 2 * error,
+                         qPrintable(QString("frame %1 is as close to the clock before").arg(frame)));
+            before = picture.copy();
+        }
     }
 
     void targetsThatCannotBeWrittenSayWhichAndLeaveRecordingOff_data() {
