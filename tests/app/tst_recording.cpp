@@ -240,23 +240,33 @@ private slots:
         int width = 0, height = 0;
         const auto lumas = qv::test::FrameLumas(path.toStdString(), 3, width, height);
         QCOMPARE(lumas.size(), size_t(3));
-        look.KeyShown = false;
-        look.SimulationRunning = true;
-        QImage picture = CreateSurfaceImage(replay), key = CreateKeyImage();
+        // One run from the start, as the worker's: the periodic tasks keep
+        // their cycles across the frames.
+        struct Replay {
+            DisplaySettings Look;
+            QImage Picture, Key;
+            std::vector<QImage> Taken;
+            static void AtStepEnd(World& w, void* self) {
+                auto* r = static_cast<Replay*>(self);
+                if (w.Clock % every != 0) return;
+                InvalidateShownColours(r->Look);
+                RedrawSurface(w, r->Look, r->Picture, r->Key);
+                r->Taken.push_back(r->Picture.copy());
+            }
+        } drawn{look, CreateSurfaceImage(replay), CreateKeyImage(), {}};
+        drawn.Look.KeyShown = false;
+        drawn.Look.SimulationRunning = true;
         RunControl control;
         control.Running.store(true);
         Seed(replay.WorkerRandom, ReplaySeed);
-        QImage before;
+        RunSteps(replay, control, RunLimits{uint64_t(every * lumas.size()), 0}, &Replay::AtStepEnd, &drawn);
+        QCOMPARE(drawn.Taken.size(), lumas.size());
         for (size_t frame = 0; frame < lumas.size(); ++frame) {
-            RunSteps(replay, control, RunLimits{uint64_t(every), 0});
-            InvalidateShownColours(look);
-            RedrawSurface(replay, look, picture, key);
-            const double error = qv::test::MeanLumaError(lumas[frame], width, picture);
+            const double error = qv::test::MeanLumaError(lumas[frame], width, drawn.Taken[frame]);
             QVERIFY2(error < 2.0, qPrintable(QString("frame %1: %2").arg(frame).arg(error)));
-            if (!before.isNull())
-                QVERIFY2(qv::test::MeanLumaError(lumas[frame], width, before) > 2 * error,
+            if (frame > 0)
+                QVERIFY2(qv::test::MeanLumaError(lumas[frame], width, drawn.Taken[frame - 1]) > 2 * error,
                          qPrintable(QString("frame %1 is as close to the clock before").arg(frame)));
-            before = picture.copy();
         }
     }
 
