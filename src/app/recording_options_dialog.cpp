@@ -36,7 +36,9 @@ RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent
     Target->setObjectName("TargetEdit");
     Target->setPlaceholderText(VideosFolder());
     auto* choose = new QPushButton("Choose...", this);
+    choose->setObjectName("ChooseTargetButton");
     auto* videos = new QPushButton("Videos Folder", this);
+    videos->setObjectName("VideosFolderButton");
     auto* target = new QHBoxLayout;
     target->addWidget(Target, 1);
     target->addWidget(choose);

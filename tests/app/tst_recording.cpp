@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <csignal>
@@ -18,6 +21,7 @@
 #include "app/extra_menu.h"
 #include "app/recording.h"
 #include "app/recording_options.h"
+#include "app/recording_options_dialog.h"
 #include "app/shortcuts.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
@@ -363,6 +367,32 @@ private slots:
         // a file chosen is the file written, whatever its container
         o.Target = desk.Path("mine.webm");
         QCOMPARE(RecordingPath(o, when), o.Target);
+    }
+
+    void optionsDialogShowsAndReturnsTheChoices() {
+        Desk desk;
+        RecordingOptions o;
+        o.EverySteps = 7;
+        RecordingOptionsDialog dialog(nullptr);
+        dialog.Show(o);
+        QVERIFY(dialog.PerRedraw->isChecked());
+        QVERIFY(!dialog.EverySteps->isEnabled());  // only for the pacing by steps
+        dialog.PerSteps->setChecked(true);
+        QVERIFY(dialog.EverySteps->isEnabled());
+        dialog.EverySteps->setValue(12);
+        dialog.Fps->setValue(30);
+        desk.Answers << desk.Path("chosen.mkv");
+        dialog.findChild<QPushButton*>("ChooseTargetButton")->click();
+        QCOMPARE(desk.Requests.size(), 1);
+        QVERIFY(desk.Requests[0].Save);
+        const RecordingOptions chosen = dialog.Chosen();
+        QCOMPARE(chosen.PerSteps, true);
+        QCOMPARE(chosen.EverySteps, 12);
+        QCOMPARE(chosen.Fps, 30);
+        QCOMPARE(chosen.Target, desk.Path("chosen.mkv"));
+        // the Videos folder again: no target of its own
+        dialog.findChild<QPushButton*>("VideosFolderButton")->click();
+        QVERIFY(dialog.Chosen().Target.isEmpty());
     }
 
     void optionsAreKeptInTheProgramsSettings() {
