@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's own preferences, kept with QSettings: window
-// positions, the full-screen state, the fitted view and the recent
-// surfaces. Nothing here goes into the configuration file or a surface.
+// positions, the full-screen state, the fitted view, the recent
+// surfaces and how a recording is paced and where it goes. Nothing here
+// goes into the configuration file or a surface.
 #include <QSettings>
 #include <memory>
 
@@ -20,5 +21,9 @@ inline constexpr const char* RecentSurfacesKey = "recent/surfaces";
 inline constexpr const char* AwakeInFullScreenKey = "awake/inFullScreen";
 inline constexpr const char* AwakeOnDesktopKey = "awake/onDesktop";
 inline constexpr const char* AllCoresKey = "engine/allCores";
+inline constexpr const char* RecordingPacingKey = "recording/perSteps";
+inline constexpr const char* RecordingEveryKey = "recording/everySteps";
+inline constexpr const char* RecordingFpsKey = "recording/fps";
+inline constexpr const char* RecordingTargetKey = "recording/target";
 
 }  // namespace qv::app

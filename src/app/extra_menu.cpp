@@ -10,6 +10,8 @@
 
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
+#include "app/recording.h"
+#include "app/recording_options_dialog.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
 #include "app/sur_form.h"
@@ -40,6 +42,12 @@ ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(fo
     AllCores->setCheckable(true);
     Statistics = new StatisticsWindow(form_);
     connect(keys.Statistics, &QAction::triggered, Statistics, &StatisticsWindow::ShowWindow);
+    Menu->addAction(keys.Record);
+    RecordingOptions = Menu->addAction("Recording Options...");
+    RecordingOptions->setObjectName("RecordingOptionsAction");
+    Recorder = new Recording(form_, keys.Record);
+    form_.Recorder = Recorder;
+    connect(RecordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_); });
     Menu->addSeparator();
     RecentMenu = Menu->addMenu("Recent Surfaces");
     RecentMenu->setObjectName("RecentMenu");

@@ -1,7 +1,7 @@
 #pragma once
 // The one menu button at the end of the button strip. It holds the
 // commands the strip's own buttons do not have: full screen, the fitted
-// view, and the recent surfaces. It also takes dropped surface files on
+// view, the statistics, recording, and the recent surfaces. It also takes dropped surface files on
 // the main window.
 #include <QObject>
 
@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace qv::app {
 
+class Recording;
 class Shortcuts;
 class StatisticsWindow;
 class TSurForm;
@@ -26,6 +27,8 @@ public:
     QAction* FitMaximised = nullptr;
     QAction* AllCores = nullptr;  // "Use All Processor Cores"
     StatisticsWindow* Statistics = nullptr;
+    Recording* Recorder = nullptr;
+    QAction* RecordingOptions = nullptr;  // "Recording Options..."
 
     // The button's width in the strip.
     static constexpr int ButtonWidth = 24;

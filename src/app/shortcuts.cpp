@@ -35,6 +35,8 @@ Shortcuts::Shortcuts(TSurForm& form) : QObject(&form), form_(form) {
     LeaveFullScreen = Add("Leave Full Screen", {Qt::Key_Escape}, false);
     FitView = Add("Fit Surface to Screen", {Qt::Key_F}, true);
     Statistics = Add("Statistics", {Qt::Key_T}, true);
+    // Ctrl+R: the plain letters choose display modes, R among them.
+    Record = Add("Record", {QKeySequence(Qt::CTRL | Qt::Key_R)}, true);
     for (const DisplayModeKey& entry : DisplayModeKeys) {
         QAction* action = Add(DisplayModeName(entry.Mode), {QKeySequence(entry.Key)}, true);
         const int mode = entry.Mode;

@@ -1,8 +1,8 @@
 #pragma once
 // The window-wide keys of the main window (most of them also work while
 // the Display Options window is active): start and stop, the file
-// commands, help, quit, full screen, the fitted view, the two windows and
-// a key for each display mode.
+// commands, help, quit, full screen, the fitted view, the two windows,
+// recording and a key for each display mode.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,6 +39,7 @@ public:
     QAction* LeaveFullScreen = nullptr;
     QAction* FitView = nullptr;
     QAction* Statistics = nullptr;
+    QAction* Record = nullptr;  // checkable: on while a video is being written
     QList<QAction*> DisplayModes;
 
 private:

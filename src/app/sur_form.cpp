@@ -19,6 +19,7 @@
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
 #include "app/load_form.h"
+#include "app/recording.h"
 #include "app/shortcuts.h"
 #include "app/text_fit.h"
 #include "app/widgets.h"
@@ -330,6 +331,9 @@ void TSurForm::FormDestroy() {
     RerunTimer->stop();
     SaveTimer->stop();
     if (worker_) worker_->Pause();
+    // The video's index is written while the worker still exists to be
+    // let go of its last frame.
+    if (Recorder) Recorder->End();
     QDir::setCurrent(QString::fromStdString(WorkingFolder));
     s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
     const StoreResult written = WriteConfigFile(w_, s_.View, WorkingFolder, OuterHeight(), OuterWidth());

@@ -29,6 +29,7 @@ class ExtraMenu;
 class FullScreenView;
 class IdleInhibit;
 class ImageView;
+class Recording;
 class Shortcuts;
 class StatusStrip;
 class TConfigForm;
@@ -76,6 +77,7 @@ public:
     Shortcuts* Keys = nullptr;
     ExtraMenu* Extras = nullptr;
     IdleInhibit* Awake = nullptr;
+    Recording* Recorder = nullptr;  // the Record command, once the menu is built
 
     QTimer* DispTimer = nullptr;
     QTimer* RerunTimer = nullptr;

@@ -9,6 +9,7 @@
 #include "app/config_form.h"
 #include "app/disp_form.h"
 #include "app/full_screen.h"
+#include "app/recording.h"
 #include "app/sur_form.h"
 #include "app/widgets.h"
 #include "render/genome_panel.h"
@@ -36,6 +37,7 @@ void TSurForm::StartStopToggle() {
         // Stop returns once the worker rests outside the run.
         worker_->Stop();
         SetRunningLook(false);
+        if (Recorder) Recorder->End();
     } else if (SurfaceAllocated && worker_) {
         {
             // The first redraw of the run shows the surface as it starts:
@@ -132,6 +134,7 @@ void TSurForm::AfterRedraw(const RedrawResult& result) {
     }
     SurfaceImage->update();
     ShowSummary();
+    if (Recorder) Recorder->PictureDrawn(surfaceImage_);
 }
 
 void TSurForm::FitViewToSurface() {

@@ -11,7 +11,7 @@
 #include "cli/cli_common.h"
 #include "cli/output_check.h"
 #include "cli/standard_streams.h"
-#include "cli/video_encoder.h"
+#include "video/video_encoder.h"
 #include "render/gui_application.h"
 #include "render/display_settings.h"
 #include "render/key_legend.h"
@@ -52,7 +52,7 @@ CLI::Validator VideoFile() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             if (IsStandardStream(text)) throw UsageError("--video: a video cannot go to standard output");
-            if (EncoderChoices(text).empty()) throw UsageError("--video must end in .mp4, .webm or .mkv");
+            if (video::EncoderChoices(text).empty()) throw UsageError("--video must end in .mp4, .webm or .mkv");
             return {};
         },
         "FILE");
@@ -108,7 +108,13 @@ TimeLapse::TimeLapse(const TimeLapseOptions& o, World& w, const SurfaceView& vie
     choice_.Mode = o.Mode;
     choice_.BiotSize = o.BiotSize;
     const int32_t biotSize = o.BiotSize ? o.BiotSize : w.BiotSize;
-    if (!o.Video.empty()) video_ = std::make_unique<VideoEncoder>(o.Video, w.Columns * biotSize, w.Rows * biotSize, o.Fps);
+    if (!o.Video.empty()) {
+        try {
+            video_ = std::make_unique<video::VideoEncoder>(o.Video, w.Columns * biotSize, w.Rows * biotSize, o.Fps);
+        } catch (const video::VideoError& e) {
+            throw Failure(e.what());
+        }
+    }
     Take(w);  // the surface as loaded
 }
 
@@ -129,14 +135,20 @@ void TimeLapse::Take(World& w) {
         const std::string path = (fs::path(o_.Frames) / FrameName(taken_)).string();
         if (!picture.save(QString::fromStdString(path), "PNG")) throw Failure(path + ": cannot be written");
     }
-    if (video_) video_->AddFrame(picture);
+    if (video_) {
+        try {
+            video_->AddFrame(picture);
+        } catch (const video::VideoError& e) {
+            throw Failure(e.what());
+        }
+    }
     ++taken_;
 }
 
 std::string TimeLapse::Finish() {
     try {
         if (video_) video_->Finish();
-    } catch (const CLI::RuntimeError& e) {
+    } catch (const video::VideoError& e) {
         if (failure_.empty()) failure_ = e.what();
     }
     return failure_;

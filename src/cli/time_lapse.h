@@ -17,9 +17,11 @@ namespace qv {
 struct World;
 }
 
-namespace qv::cli {
-
+namespace qv::video {
 class VideoEncoder;
+}
+
+namespace qv::cli {
 
 struct TimeLapseOptions {
     std::string Frames;  // folder of the numbered pictures, or empty
@@ -64,7 +66,7 @@ private:
     TimeLapseOptions o_;
     SurfaceView view_;
     DisplayChoice choice_;
-    std::unique_ptr<VideoEncoder> video_;
+    std::unique_ptr<video::VideoEncoder> video_;
     uint64_t taken_ = 0;
     std::string failure_;
 };

@@ -140,14 +140,15 @@ WorkerHold::~WorkerHold() {
 }
 
 void TEThread::AtStepEnd(World& w, void* self) {
+    // No lock: the hooks change only while the worker rests.
     const auto* t = static_cast<const TEThread*>(self);
-    if (t->stepHook_) t->stepHook_(w, t->stepHookContext_);
+    for (const HookSlot& slot : t->stepHooks_)
+        if (slot.Hook) slot.Hook(w, slot.Context);
 }
 
-void TEThread::SetStepHook(StepHook hook, void* context) {
+void TEThread::SetStepHook(StepHook hook, void* context, int slot) {
     std::lock_guard lock(mutex_);
-    stepHook_ = hook;
-    stepHookContext_ = context;
+    stepHooks_[slot] = {hook, context};
 }
 
 }  // namespace qv

@@ -58,8 +58,11 @@ public:
     EngineChoice EngineForNextRun() const;
 
     // Called on the worker's thread at the end of every time step, with
-    // the world it owns then. Set only while the worker rests.
-    void SetStepHook(StepHook hook, void* context);
+    // the world it owns then. Set only while the worker rests. Each slot
+    // holds one hook (the statistics in 0, the recording in 1); a step
+    // calls every hook that is set, in slot order.
+    static constexpr int StepHookSlots = 2;
+    void SetStepHook(StepHook hook, void* context, int slot = 0);
 
 private:
     void Execute();
@@ -78,8 +81,11 @@ private:
     bool terminate_ = false;
     Reseed pendingReseed_ = Reseed::KeepSeed;
     EngineChoice engine_;
-    StepHook stepHook_ = nullptr;
-    void* stepHookContext_ = nullptr;
+    struct HookSlot {
+        StepHook Hook = nullptr;
+        void* Context = nullptr;
+    };
+    HookSlot stepHooks_[StepHookSlots];
     std::thread thread_;
 };
 

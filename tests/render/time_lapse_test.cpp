@@ -15,10 +15,7 @@
 #include <QString>
 #include <cmath>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "video/video_probe.h"
 
 namespace qv {
 namespace {
@@ -82,80 +79,16 @@ TEST_F(TimeLapse, FramesAreTheRenderPicturesAtTheSameClocks) {
     EXPECT_TRUE(Bytes(folder / "o.qvf") == withPictures);
 }
 
-struct VideoFacts {
-    int Frames = 0;
-    int Width = 0;
-    int Height = 0;
-    AVRational Rate{0, 1};
-    std::string Codec;
-};
-
-// What FFmpeg's demuxer finds in the file: the video stream's size, rate,
-// codec and its number of packets (one per frame for these codecs).
-VideoFacts Probe(const std::string& path) {
-    VideoFacts facts;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return facts;
-    if (avformat_find_stream_info(format, nullptr) >= 0) {
-        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (stream >= 0) {
-            const AVStream* s = format->streams[stream];
-            facts.Width = s->codecpar->width;
-            facts.Height = s->codecpar->height;
-            facts.Rate = s->avg_frame_rate.num ? s->avg_frame_rate : s->r_frame_rate;
-            facts.Codec = avcodec_get_name(s->codecpar->codec_id);
-            AVPacket* packet = av_packet_alloc();
-            while (av_read_frame(format, packet) >= 0) {
-                if (packet->stream_index == stream) ++facts.Frames;
-                av_packet_unref(packet);
-            }
-            av_packet_free(&packet);
-        }
-    }
-    avformat_close_input(&format);
-    return facts;
-}
+using test::Probe;
+using test::VideoFacts;
 
 // The luma plane of the video's first frame, width * height bytes, or empty.
 std::vector<uint8_t> FirstLuma(const std::string& path, int& width, int& height) {
-    std::vector<uint8_t> luma;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return luma;
-    avformat_find_stream_info(format, nullptr);
-    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
-    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (decoder && avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) >= 0 &&
-        avcodec_open2(decoder, codec, nullptr) >= 0) {
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        bool got = false;
-        auto receive = [&] {
-            if (!got && avcodec_receive_frame(decoder, frame) == 0) got = true;
-        };
-        while (!got && av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0) receive();
-            av_packet_unref(packet);
-        }
-        if (!got && avcodec_send_packet(decoder, nullptr) >= 0) receive();
-        if (got) {
-            width = frame->width;
-            height = frame->height;
-            for (int y = 0; y < height; ++y)
-                luma.insert(luma.end(), frame->data[0] + y * frame->linesize[0], frame->data[0] + y * frame->linesize[0] + width);
-        }
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
-    avcodec_free_context(&decoder);
-    avformat_close_input(&format);
-    return luma;
+    std::vector<std::vector<uint8_t>> lumas = test::FrameLumas(path, 1, width, height);
+    return lumas.empty() ? std::vector<uint8_t>{} : std::move(lumas.front());
 }
 
-// BT.601 luma of a picture's pixel, in the 16..235 range the encoders use.
-double Luma(QRgb p) {
-    return 16.0 + (65.481 * qRed(p) + 128.553 * qGreen(p) + 24.966 * qBlue(p)) / 255.0;
-}
+using test::Luma;
 
 TEST_F(TimeLapse, VideoHoldsEveryPictureAtTheAskedRatePaddedToEvenSize) {
     for (const std::string file : {"v.mp4", "v.webm", "v.mkv"}) {

@@ -4,7 +4,9 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
+#include "sim/engine.h"
 #include "sim/initialise.h"
 #include "sim/scheduler.h"
 #include "sim/worker.h"
@@ -261,4 +263,48 @@ TEST(WorkerHold, NestedHoldsRestUntilTheOutermostEnds) {
 
     WorkerHold none(nullptr);  // no worker: the hold does nothing
 }
+namespace {
+
+// The clocks a step hook was called at; written on the worker's thread and
+// read only while it rests.
+struct ClockLog {
+    std::vector<int32_t> Clocks;
+    static void AtStepEnd(World& w, void* log) { static_cast<ClockLog*>(log)->Clocks.push_back(w.Clock); }
+};
+
+void ExpectEveryClockFrom(const std::vector<int32_t>& clocks, int32_t first) {
+    for (size_t i = 0; i < clocks.size(); ++i) EXPECT_EQ(clocks[i], first + int32_t(i)) << i;
+}
+
+}  // namespace
+
+// The two hook slots are called at every step end, each with its own
+// context, and emptying one leaves the other as it was.
+TEST(Worker, BothStepHookSlotsSeeEveryStep) {
+    for (const Engine engine : {Engine::Exact, Engine::Tiled}) {
+        SCOPED_TRACE(engine == Engine::Exact ? "exact" : "tiled");
+        auto w = Seeded(64, 48);
+        TEThread worker(*w);
+        worker.SetEngine(engine, 2);
+        ClockLog first, second;
+        worker.SetStepHook(&ClockLog::AtStepEnd, &first, 0);
+        worker.SetStepHook(&ClockLog::AtStepEnd, &second, 1);
+        const int32_t start = w->Clock;
+        worker.Start(Reseed::FixedSeed);
+        ASSERT_TRUE(ClockPasses(worker, *w, start + 5));
+        {
+            WorkerHold hold(&worker);
+            worker.SetStepHook(nullptr, nullptr, 1);
+            EXPECT_EQ(second.Clocks, first.Clocks);
+        }
+        const size_t secondHad = second.Clocks.size();
+        ASSERT_TRUE(ClockPasses(worker, *w, ClockAtRest(worker, *w) + 3));
+        worker.Stop();
+        ExpectEveryClockFrom(first.Clocks, start + 1);
+        EXPECT_EQ(first.Clocks.back(), w->Clock);
+        EXPECT_EQ(second.Clocks.size(), secondHad);
+        EXPECT_GT(first.Clocks.size(), secondHad);
+    }
+}
+
 }  // namespace qv

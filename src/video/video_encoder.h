@@ -13,10 +13,17 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace qv::cli {
+namespace qv::video {
+
+// Why a video cannot be made or finished; the text names the file.
+class VideoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The encoders tried for the file's extension, in order; empty when the
 // extension is none of the three.
@@ -28,15 +35,18 @@ int32_t PaddedToEven(int32_t size);
 class VideoEncoder {
 public:
     // Opens path for pictures of width x height at fps frames a second;
-    // throws Failure when no encoder is at hand or the file cannot be made.
-    VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps);
+    // throws VideoError when no encoder is at hand or the file cannot be made.
+    // threads 0 lets the encoder use as many threads as it likes; 1 keeps
+    // all its work on the thread that adds the frames.
+    VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps, int threads = 0);
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // Adds one picture of the size given at the start.
+    // Adds one picture of the size given at the start; throws VideoError
+    // when it cannot be encoded or written (a full disk).
     void AddFrame(const QImage& picture);
-    // Drains the encoder and writes the file's index; throws Failure when
+    // Drains the encoder and writes the file's index; throws VideoError when
     // the file cannot be finished.
     void Finish();
     const std::string& EncoderName() const { return encoderName_; }
@@ -52,4 +62,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace qv::cli
+}  // namespace qv::video

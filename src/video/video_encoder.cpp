@@ -1,9 +1,8 @@
-#include "cli/video_encoder.h"
+#include "video/video_encoder.h"
 
 #include <QPainter>
-
-#include "cli/cli_common.h"
-#include "render/name_lookup.h"
+#include <algorithm>
+#include <cctype>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,7 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace qv::cli {
+namespace qv::video {
 
 namespace {
 
@@ -39,6 +38,11 @@ void TuneEncoder(AVCodecContext* context, const std::string& name, int32_t width
         // mpeg4 and openh264 go by bit rate: some two bits per pixel
         context->bit_rate = int64_t(width) * height * fps * 2;
     }
+}
+
+std::string Folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
 }
 
 }  // namespace
@@ -75,7 +79,7 @@ struct VideoEncoder::Codec {
     }
 };
 
-VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps)
+VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps, int threads)
     : c_(std::make_unique<Codec>()), path_(path) {
     c_->Width = width;
     c_->Height = height;
@@ -90,9 +94,9 @@ VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t heigh
             break;
         }
     }
-    if (!codec) throw Failure(path + ": no video encoder for this kind of file is installed");
+    if (!codec) throw VideoError(path + ": no video encoder for this kind of file is installed");
     if (avformat_alloc_output_context2(&c_->Format, nullptr, nullptr, path.c_str()) < 0 || !c_->Format)
-        throw Failure(path + ": the video container is unknown");
+        throw VideoError(path + ": the video container is unknown");
     c_->Context = avcodec_alloc_context3(codec);
     c_->Context->width = PaddedToEven(width);
     c_->Context->height = PaddedToEven(height);
@@ -102,17 +106,18 @@ VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t heigh
     c_->Context->gop_size = 2 * fps;
     if (c_->Format->oformat->flags & AVFMT_GLOBALHEADER) c_->Context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     TuneEncoder(c_->Context, encoderName_, width, height, fps);
+    if (threads > 0) c_->Context->thread_count = threads;
     if (const int e = avcodec_open2(c_->Context, codec, nullptr); e < 0)
-        throw Failure(path + ": the " + encoderName_ + " encoder cannot start: " + AvError(e));
+        throw VideoError(path + ": the " + encoderName_ + " encoder cannot start: " + AvError(e));
     c_->Stream = avformat_new_stream(c_->Format, nullptr);
     c_->Stream->time_base = c_->Context->time_base;
     c_->Stream->avg_frame_rate = c_->Context->framerate;
     avcodec_parameters_from_context(c_->Stream->codecpar, c_->Context);
     if (const int e = avio_open(&c_->Format->pb, path.c_str(), AVIO_FLAG_WRITE); e < 0)
-        throw Failure(path + ": cannot be written: " + AvError(e));
+        throw VideoError(path + ": cannot be written: " + AvError(e));
     c_->FileOpen = true;
     if (const int e = avformat_write_header(c_->Format, nullptr); e < 0)
-        throw Failure(path + ": the video header cannot be written: " + AvError(e));
+        throw VideoError(path + ": the video header cannot be written: " + AvError(e));
 
     c_->Frame = av_frame_alloc();
     c_->Frame->format = AV_PIX_FMT_YUV420P;
@@ -141,7 +146,7 @@ void VideoEncoder::AddFrame(const QImage& picture) {
     sws_scale(c_->Scale, source, stride, 0, padded.height(), c_->Frame->data, c_->Frame->linesize);
     c_->Frame->pts = frames_++;
     if (const int e = avcodec_send_frame(c_->Context, c_->Frame); e < 0)
-        throw Failure(path_ + ": a frame cannot be encoded: " + AvError(e));
+        throw VideoError(path_ + ": a frame cannot be encoded: " + AvError(e));
     Send();
 }
 
@@ -150,11 +155,11 @@ void VideoEncoder::Send() {
     for (;;) {
         const int e = avcodec_receive_packet(c_->Context, c_->Packet);
         if (e == AVERROR(EAGAIN) || e == AVERROR_EOF) return;
-        if (e < 0) throw Failure(path_ + ": encoding failed: " + AvError(e));
+        if (e < 0) throw VideoError(path_ + ": encoding failed: " + AvError(e));
         av_packet_rescale_ts(c_->Packet, c_->Context->time_base, c_->Stream->time_base);
         c_->Packet->stream_index = c_->Stream->index;
         if (const int w = av_interleaved_write_frame(c_->Format, c_->Packet); w < 0)
-            throw Failure(path_ + ": cannot be written: " + AvError(w));
+            throw VideoError(path_ + ": cannot be written: " + AvError(w));
     }
 }
 
@@ -163,9 +168,9 @@ void VideoEncoder::Finish() {
     finished_ = true;
     avcodec_send_frame(c_->Context, nullptr);
     Send();
-    if (const int e = av_write_trailer(c_->Format); e < 0) throw Failure(path_ + ": cannot be finished: " + AvError(e));
-    if (const int e = avio_closep(&c_->Format->pb); e < 0) throw Failure(path_ + ": cannot be closed: " + AvError(e));
+    if (const int e = av_write_trailer(c_->Format); e < 0) throw VideoError(path_ + ": cannot be finished: " + AvError(e));
+    if (const int e = avio_closep(&c_->Format->pb); e < 0) throw VideoError(path_ + ": cannot be closed: " + AvError(e));
     c_->FileOpen = false;
 }
 
-}  // namespace qv::cli
+}  // namespace qv::video

@@ -1,0 +1,420 @@
+// The Record command: the video it writes (read back with FFmpeg's own
+// demuxer), each way a recording ends, the pacing by time steps, where the
+// file goes and what the user is told when it cannot be written.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <csignal>
+
+#include "app/app_settings.h"
+#include "app/config_form.h"
+#include "app/extra_menu.h"
+#include "app/recording.h"
+#include "app/recording_options.h"
+#include "app/recording_options_dialog.h"
+#include "app/shortcuts.h"
+#include "app/widgets.h"
+#include "app_fixture.h"
+#include "render/renderer.h"
+#include "sim/random.h"
+#include "sim/scheduler.h"
+#include "video/video_probe.h"
+
+namespace qv::app::test {
+
+namespace {
+
+// The default surface, 177 x 113 cells of 4 pixels.
+constexpr int PictureWidth = 708, PictureHeight = 452;
+
+Recording& RecorderOf(TSurForm& form) { return *form.Recorder; }
+
+void RecordInto(const QString& target, bool perSteps = false, int everySteps = 10) {
+    RecordingOptions o;
+    o.Target = target;
+    o.PerSteps = perSteps;
+    o.EverySteps = everySteps;
+    SaveRecordingOptions(o);
+}
+
+// The geometry of each of the status bar's panels.
+QList<QRect> PanelPlaces(TSurForm& form) {
+    QList<QRect> places;
+    for (int i = 0; i < 4; ++i)
+        places << form.StatusBar1->findChild<QLabel*>(QString("StatusPanel%1").arg(i))->geometry();
+    return places;
+}
+
+// The detail of every message box, beside its text in Desk::Messages.
+struct MessageDetails {
+    MessageDetails() {
+        testOnly_MessageDetail = [this](const QString&, const QString& detail) { Details << detail; };
+    }
+    ~MessageDetails() { testOnly_MessageDetail = nullptr; }
+    QStringList Details;
+};
+
+// Limits the size of any file this process writes, as a disk filling up
+// would; writes beyond it fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// The worker's seed for a run started with Same Seed on Run.
+constexpr uint32_t ReplaySeed = 5761;
+
+enum Ending { EndToggle, EndStop, EndLoad, EndReInitialize, EndBiotSize, EndClose };
+
+// Makes the target of a case unwritable; false when it cannot be done here.
+bool MakeUnwritable(const Desk& d, const QString& kind) {
+    if (kind == "file in the way") {
+        QFile file(d.Path("plain.txt"));
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    }
+    if (kind == "full disk") return QFile::link("/dev/full", d.Path("full.mp4"));
+    // the owner's permissions do not bind root
+    return ::geteuid() != 0 && QDir(d.Folder()).mkdir("locked") &&
+           QFile::setPermissions(d.Path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+
+class RecordingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void isReachedByItsKeyAndTheMenu() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        QCOMPARE(form.Keys->Record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        QVERIFY(form.Keys->Record->isCheckable());
+        QVERIFY(form.Extras->Menu->actions().contains(form.Keys->Record));
+        QVERIFY(form.Extras->Menu->actions().contains(form.Extras->RecordingOptions));
+        // no other window-wide key is Ctrl+R
+        int holders = 0;
+        for (const QAction* action : form.actions()) holders += action->shortcuts().contains(form.Keys->Record->shortcut());
+        QCOMPARE(holders, 1);
+    }
+
+    void eachEndingFinishesAReadableVideo_data() {
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("drawnByTheEnding");  // frames the ending itself draws first
+        QTest::newRow("Record again") << int(EndToggle) << true << 0;
+        QTest::newRow("Stop") << int(EndStop) << true << 0;
+        QTest::newRow("close while running") << int(EndClose) << true << 0;
+        // stopped, so that the load or Re-Initialize itself ends it; the load
+        // draws the loaded surface before its population takes over
+        QTest::newRow("load") << int(EndLoad) << false << 1;
+        QTest::newRow("Re-Initialize") << int(EndReInitialize) << false << 0;
+        QTest::newRow("another biot size") << int(EndBiotSize) << false << 0;
+    }
+    void eachEndingFinishesAReadableVideo() {
+        QFETCH(int, ending);
+        QFETCH(bool, running);
+        QFETCH(int, drawnByTheEnding);
+        Desk desk;
+        WriteSurfaceFile(desk.Path("other.qvf"), {});
+        TSurForm& form = desk.StartedWithConfig();
+        RecordInto(desk.Path("videos"));  // not there yet: made
+        Recording& recorder = RecorderOf(form);
+        const QList<QRect> panels = PanelPlaces(form);
+
+        form.DispTimer->setInterval(40);
+        if (running) form.StartStopToggle();
+        form.Keys->Record->trigger();
+        QVERIFY(recorder.IsOn());
+        QVERIFY(form.Keys->Record->isChecked());
+        const QString path = recorder.Path();
+        QCOMPARE(QFileInfo(path).absolutePath(), desk.Path("videos"));
+        if (running) {
+            QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 4, 20000);
+        } else {
+            for (int i = 0; i < 3; ++i) form.RedrawSurface();  // the first frame is the picture as it was
+            QCOMPARE(recorder.Frames(), 4);
+        }
+        QVERIFY(!recorder.Indicator->isHidden());
+        QVERIFY(recorder.Indicator->text().startsWith(QString::fromUtf8("\u25CF REC ")));
+        QCOMPARE(PanelPlaces(form), panels);
+        QVERIFY(panels[0].contains(recorder.Indicator->geometry()));
+
+        // no redraw of the timer's between the count and the end
+        form.DispTimer->stop();
+        const int64_t recorded = recorder.Frames() + drawnByTheEnding;
+        switch (ending) {
+            case EndToggle: form.Keys->Record->trigger(); break;
+            case EndStop: form.StartStopToggle(); break;
+            case EndLoad: QVERIFY(form.LoadEntire(desk.Path("other.qvf").toStdString())); break;
+            case EndReInitialize: form.InitialiseSurface(0); break;
+            case EndBiotSize:
+                form.ConfigForm->ResizeUpDown->setValue(5);
+                form.ResizeBiotsButtonClick();
+                break;
+            case EndClose: desk.Close(); break;
+        }
+        if (ending != EndClose) {
+            QVERIFY(!recorder.IsOn());
+            QVERIFY(!form.Keys->Record->isChecked());
+            QCOMPARE(recorder.Frames(), recorded);
+            QVERIFY(recorder.Indicator->isHidden());
+            QTRY_VERIFY(form.Status(0).endsWith(QString("Video saved: %1 (%2 frames)").arg(path).arg(recorded)));
+        }
+        QVERIFY(desk.Messages.isEmpty());
+        const qv::test::VideoFacts facts = qv::test::Probe(path.toStdString());
+        QVERIFY(facts.Opened);
+        QCOMPARE(facts.Frames, int(recorded));
+        QCOMPARE(facts.Width, PictureWidth);
+        QCOMPARE(facts.Height, PictureHeight);
+        QCOMPARE(facts.Rate.num, 25 * facts.Rate.den);
+    }
+
+    // Paced by time steps, the frames are those of the clocks that are
+    // multiples of N, each once, from the clock the recording began at to
+    // the one the run stopped at.
+    void perStepsPacingTakesTheMultiplesOfN() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        constexpr int every = 3;
+        RecordInto(desk.Path("videos"), true, every);
+        Recording& recorder = RecorderOf(form);
+        const int32_t first = ClockOf(form);
+        form.Keys->Record->trigger();
+        QVERIFY(recorder.IsOn());
+        QCOMPARE(recorder.Frames(), 0);  // no frame before the first such clock
+        const QString path = recorder.Path();
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 6, 30000);
+        form.StartStopToggle();
+        QVERIFY(!recorder.IsOn());
+        const int32_t last = ClockOf(form);
+        const int64_t multiples = last / every - first / every;
+        QVERIFY(multiples >= 6);
+        QCOMPARE(recorder.Frames(), multiples);
+        const qv::test::VideoFacts facts = qv::test::Probe(path.toStdString());
+        QCOMPARE(facts.Frames, int(multiples));
+        QCOMPARE(facts.Width, PictureWidth);
+        QVERIFY(desk.Messages.isEmpty());
+    }
+
+    // The frames are the surface at exactly those clocks: the run is
+    // replayed headless from the same surface and the worker's fixed seed,
+    // drawn as the window draws it, and compared with the decoded frames
+    // (the encoder's error is under one level; a frame one step off
+    // differs by several).
+    void perStepsFramesShowTheSurfaceAtTheirClocks() {
+        Desk desk;
+        TSurForm& form = desk.StartedWithConfig();
+        constexpr int every = 4;
+        RecordInto(desk.Path("videos"), true, every);
+        form.ConfigForm->RSeedCheckBox->setChecked(true);
+        World replay = form.world();  // the worker is stopped
+        DisplaySettings look = form.display();
+        Recording& recorder = RecorderOf(form);
+        form.Keys->Record->trigger();
+        const QString path = recorder.Path();
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 3, 30000);
+        form.StartStopToggle();
+        QVERIFY(replay.Clock % every == 0);
+
+        int width = 0, height = 0;
+        const auto lumas = qv::test::FrameLumas(path.toStdString(), 3, width, height);
+        QCOMPARE(lumas.size(), size_t(3));
+        // One run from the start, as the worker's: the periodic tasks keep
+        // their cycles across the frames.
+        struct Replay {
+            DisplaySettings Look;
+            QImage Picture, Key;
+            std::vector<QImage> Taken;
+            static void AtStepEnd(World& w, void* self) {
+                auto* r = static_cast<Replay*>(self);
+                if (w.Clock % every != 0) return;
+                InvalidateShownColours(r->Look);
+                RedrawSurface(w, r->Look, r->Picture, r->Key);
+                r->Taken.push_back(r->Picture.copy());
+            }
+        } drawn{look, CreateSurfaceImage(replay), CreateKeyImage(), {}};
+        drawn.Look.KeyShown = false;
+        drawn.Look.SimulationRunning = true;
+        RunControl control;
+        control.Running.store(true);
+        Seed(replay.WorkerRandom, ReplaySeed);
+        RunSteps(replay, control, RunLimits{uint64_t(every * lumas.size()), 0}, &Replay::AtStepEnd, &drawn);
+        QCOMPARE(drawn.Taken.size(), lumas.size());
+        for (size_t frame = 0; frame < lumas.size(); ++frame) {
+            const double error = qv::test::MeanLumaError(lumas[frame], width, drawn.Taken[frame]);
+            QVERIFY2(error < 2.0, qPrintable(QString("frame %1: %2").arg(frame).arg(error)));
+            if (frame > 0)
+                QVERIFY2(qv::test::MeanLumaError(lumas[frame], width, drawn.Taken[frame - 1]) > 2 * error,
+                         qPrintable(QString("frame %1 is as close to the clock before").arg(frame)));
+        }
+    }
+
+    void targetsThatCannotBeWrittenSayWhichAndLeaveRecordingOff_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a file where the folder should be") << "plain.txt/videos" << "plain.txt/videos" << "file in the way";
+        QTest::newRow("a full disk") << "full.mp4" << "full.mp4" << "full disk";
+        QTest::newRow("a folder without write permission") << "locked" << "locked/Quilvane Surface " << "locked";
+    }
+    void targetsThatCannotBeWrittenSayWhichAndLeaveRecordingOff() {
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        QFETCH(QString, kind);
+        Desk desk;
+        MessageDetails details;
+        if (!MakeUnwritable(desk, kind)) QSKIP("this target cannot be made unwritable here");
+        TSurForm& form = desk.StartedWithConfig();
+        RecordInto(desk.Path(target));
+        const QString clock = form.Status(1);
+        form.Keys->Record->trigger();
+        QVERIFY(!RecorderOf(form).IsOn());
+        QVERIFY(!form.Keys->Record->isChecked());
+        QVERIFY(RecorderOf(form).Indicator->isHidden());
+        QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
+        QCOMPARE(details.Details.size(), 1);
+        QVERIFY2(details.Details[0].startsWith(desk.Path(named)), qPrintable(details.Details[0]));
+        QCOMPARE(form.Status(1), clock);
+        // the run goes on as before
+        form.StartStopToggle();
+        QVERIFY(form.Running());
+        form.StartStopToggle();
+        QFile::setPermissions(desk.Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A disk that fills up while recording: the recording ends with the
+    // message, the broken file is removed and the run is untouched.
+    void aDiskFillingUpEndsTheRecordingWithAMessage() {
+        Desk desk;
+        MessageDetails details;
+        TSurForm& form = desk.StartedWithConfig();
+        RecordInto(desk.Path("videos"));
+        form.DispTimer->setInterval(40);
+        form.StartStopToggle();
+        {
+            const FileSizeLimit limit(16 * 1024);
+            form.Keys->Record->trigger();
+            QVERIFY(RecorderOf(form).IsOn());
+            QTRY_VERIFY_WITH_TIMEOUT(!RecorderOf(form).IsOn(), 20000);
+        }
+        const QString path = RecorderOf(form).Path();
+        QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
+        QVERIFY2(details.Details.value(0).startsWith(path + ": "), qPrintable(details.Details.value(0)));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!form.Keys->Record->isChecked());
+        QVERIFY(form.Running());
+        form.StartStopToggle();
+    }
+
+    // Without a choice the video goes into the Videos folder, made when it
+    // is missing, under the date and time it began.
+    void goesToTheVideosFolderUnderItsDate() {
+        Desk desk;
+        const QByteArray home = qgetenv("HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", desk.Folder().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        TSurForm& form = desk.StartedWithConfig();
+        RecordInto(QString());
+        form.Keys->Record->trigger();
+        const QString path = RecorderOf(form).Path();
+        form.Keys->Record->trigger();
+        qputenv("HOME", home);
+        if (configHome.isNull()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", configHome);
+
+        QCOMPARE(QFileInfo(path).absolutePath(), desk.Path("Videos"));
+        QVERIFY2(QRegularExpression(R"(^Quilvane Surface \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.mp4$)")
+                     .match(QFileInfo(path).fileName())
+                     .hasMatch(),
+                 qPrintable(path));
+        QCOMPARE(qv::test::Probe(path.toStdString()).Frames, 1);  // the picture as it was shown
+    }
+
+    void namesTakenAreNotOverwritten() {
+        Desk desk;
+        const QDateTime when(QDate(2026, 12, 24), QTime(1, 2, 3));
+        RecordingOptions o;
+        o.Target = desk.Folder();
+        const QString first = desk.Path("Quilvane Surface 2026-12-24 01-02-03.mp4");
+        QCOMPARE(RecordingPath(o, when), first);
+        QFile(first).open(QIODevice::WriteOnly);
+        QCOMPARE(RecordingPath(o, when), desk.Path("Quilvane Surface 2026-12-24 01-02-03 (2).mp4"));
+        // a file chosen is the file written, whatever its container
+        o.Target = desk.Path("mine.webm");
+        QCOMPARE(RecordingPath(o, when), o.Target);
+    }
+
+    void optionsDialogShowsAndReturnsTheChoices() {
+        Desk desk;
+        RecordingOptions o;
+        o.EverySteps = 7;
+        RecordingOptionsDialog dialog(nullptr);
+        dialog.Show(o);
+        QVERIFY(dialog.PerRedraw->isChecked());
+        QVERIFY(!dialog.EverySteps->isEnabled());  // only for the pacing by steps
+        dialog.PerSteps->setChecked(true);
+        QVERIFY(dialog.EverySteps->isEnabled());
+        dialog.EverySteps->setValue(12);
+        dialog.Fps->setValue(30);
+        desk.Answers << desk.Path("chosen.mkv");
+        dialog.findChild<QPushButton*>("ChooseTargetButton")->click();
+        QCOMPARE(desk.Requests.size(), 1);
+        QVERIFY(desk.Requests[0].Save);
+        const RecordingOptions chosen = dialog.Chosen();
+        QCOMPARE(chosen.PerSteps, true);
+        QCOMPARE(chosen.EverySteps, 12);
+        QCOMPARE(chosen.Fps, 30);
+        QCOMPARE(chosen.Target, desk.Path("chosen.mkv"));
+        // the Videos folder again: no target of its own
+        dialog.findChild<QPushButton*>("VideosFolderButton")->click();
+        QVERIFY(dialog.Chosen().Target.isEmpty());
+    }
+
+    void optionsAreKeptInTheProgramsSettings() {
+        Desk desk;
+        RecordingOptions o;
+        o.PerSteps = true;
+        o.EverySteps = 250;
+        o.Fps = 60;
+        o.Target = desk.Path("somewhere");
+        SaveRecordingOptions(o);
+        const RecordingOptions back = LoadRecordingOptions();
+        QCOMPARE(back.PerSteps, true);
+        QCOMPARE(back.EverySteps, 250);
+        QCOMPARE(back.Fps, 60);
+        QCOMPARE(back.Target, o.Target);
+        // out-of-range values read back within range
+        OpenSettings()->setValue(RecordingEveryKey, 0);
+        QCOMPARE(LoadRecordingOptions().EverySteps, 1);
+    }
+};
+
+}  // namespace qv::app::test
+
+QTEST_MAIN(qv::app::test::RecordingTest)
+#include "tst_recording.moc"
