@@ -26,6 +26,9 @@ namespace {
 constexpr int RecordingHookSlot = 1;
 
 constexpr int TickMilliseconds = 500;
+constexpr int SavedNoteMilliseconds = 10000;
+const char* const RecordingLook = "color: #E00000; font-weight: bold;";
+const char* const SavedLook = "color: palette(window-text);";
 
 QString Elapsed(qint64 milliseconds) {
     const qint64 seconds = milliseconds / 1000;
@@ -46,10 +49,17 @@ Recording::Recording(TSurForm& form, QAction* toggle) : QObject(&form), form_(fo
     Indicator = new QLabel(form_.StatusBar1);
     Indicator->setObjectName("RecordingIndicator");
     Indicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Indicator->setStyleSheet("color: #E00000; font-weight: bold;");
+    Indicator->setStyleSheet(RecordingLook);
     Indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
     Indicator->hide();
     form_.StatusBar1->installEventFilter(this);
+
+    // The first panel shows the summary line again at the next redraw; the
+    // saved file's name stays in view a while longer in the indicator.
+    SavedNoteTimer = new QTimer(this);
+    SavedNoteTimer->setSingleShot(true);
+    SavedNoteTimer->setInterval(SavedNoteMilliseconds);
+    connect(SavedNoteTimer, &QTimer::timeout, Indicator, &QLabel::hide);
 
     Tick = new QTimer(this);
     Tick->setObjectName("RecordingTick");
@@ -141,6 +151,7 @@ void Recording::End(const QString& reason) {
     QString note = QString("Video saved: %1 (%2 frames)").arg(path_).arg(result.Frames);
     if (!reason.isEmpty()) note = reason + " " + note;
     Told(note);
+    ShowSavedNote();
 }
 
 void Recording::PictureDrawn(const QImage& picture) {
@@ -161,6 +172,8 @@ int64_t Recording::Frames() const {
 }
 
 void Recording::ShowIndicator() {
+    SavedNoteTimer->stop();
+    Indicator->setStyleSheet(RecordingLook);
     Indicator->setText(QString::fromUtf8("\u25CF REC %1 ").arg(Elapsed(elapsed_.elapsed())));
     Indicator->setToolTip(QString("%1 frames to %2").arg(Frames()).arg(path_));
     PlaceIndicator();
@@ -173,6 +186,16 @@ void Recording::ShowIndicator() {
 void Recording::Told(const QString& text) {
     Indicator->hide();
     QTimer::singleShot(0, &form_, [this, text] { form_.SetStatus(0, text); });
+}
+
+void Recording::ShowSavedNote() {
+    Indicator->setStyleSheet(SavedLook);
+    Indicator->setText(QString("Video saved: %1 ").arg(QFileInfo(path_).fileName()));
+    Indicator->setToolTip(path_);
+    PlaceIndicator();
+    Indicator->show();
+    Indicator->raise();
+    SavedNoteTimer->start();
 }
 
 void Recording::Failed(const QString& text, const QString& detail) {

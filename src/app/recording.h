@@ -60,6 +60,7 @@ public:
 
     QLabel* Indicator = nullptr;
     QTimer* Tick = nullptr;
+    QTimer* SavedNoteTimer = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +69,7 @@ private:
     void ShowIndicator();
     void PlaceIndicator();
     void Told(const QString& text);
+    void ShowSavedNote();
     void Failed(const QString& text, const QString& detail);
 
     TSurForm& form_;

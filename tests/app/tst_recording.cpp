@@ -180,8 +180,15 @@ private slots:
             QVERIFY(!recorder.IsOn());
             QVERIFY(!form.Keys->Record->isChecked());
             QCOMPARE(recorder.Frames(), recorded);
-            QVERIFY(recorder.Indicator->isHidden());
             QTRY_VERIFY(form.Status(0).endsWith(QString("Video saved: %1 (%2 frames)").arg(path).arg(recorded)));
+            // the next redraw gives the first panel back to its summary; the
+            // file's name stays on in the indicator's place for a while
+            QVERIFY(!recorder.Indicator->isHidden());
+            QCOMPARE(recorder.Indicator->text().trimmed(), "Video saved: " + QFileInfo(path).fileName());
+            QCOMPARE(recorder.Indicator->toolTip(), path);
+            recorder.SavedNoteTimer->setInterval(1);
+            recorder.SavedNoteTimer->start();
+            QTRY_VERIFY(recorder.Indicator->isHidden());
         }
         QVERIFY(desk.Messages.isEmpty());
         const qv::test::VideoFacts facts = qv::test::Probe(path.toStdString());
