@@ -10,10 +10,11 @@
 #include <QVBoxLayout>
 
 #include "app/app_seams.h"
+#include "app/window_placement.h"
 
 namespace qv::app {
 
-RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent) {
+RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent, DialogBorderFlags) {
     setObjectName("RecordingOptionsDialog");
     setWindowTitle("Recording Options");
     PerRedraw = new QRadioButton("One frame at each redraw of the surface", this);
@@ -35,6 +36,8 @@ RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent
     Target = new QLineEdit(this);
     Target->setObjectName("TargetEdit");
     Target->setPlaceholderText(VideosFolder());
+    // Wide enough for the whole of a usual folder's path.
+    Target->setMinimumWidth(Target->fontMetrics().horizontalAdvance(VideosFolder() + "/Quilvane Surface") + 16);
     auto* choose = new QPushButton("Choose...", this);
     choose->setObjectName("ChooseTargetButton");
     auto* videos = new QPushButton("Videos Folder", this);
