@@ -52,7 +52,8 @@ Recording::Recording(TSurForm& form, QAction* toggle) : QObject(&form), form_(fo
     Indicator->setStyleSheet(RecordingLook);
     Indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
     Indicator->hide();
-    form_.StatusBar1->installEventFilter(this);
+    statusBar_ = form_.StatusBar1;
+    statusBar_->installEventFilter(this);
 
     // The first panel shows the summary line again at the next redraw; the
     // saved file's name stays in view a while longer in the indicator.
@@ -211,9 +212,11 @@ void Recording::PlaceIndicator() {
     Indicator->setGeometry(panel.right() - width - 1, panel.top() + 2, width, panel.height() - 4);
 }
 
-// The first panel's width follows the window's.
+// The first panel's width follows the window's. The filter also sees the
+// status bar's last events while the window is being destroyed, when form_
+// is no longer a whole TSurForm: only the pointer kept here is compared.
 bool Recording::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.StatusBar1 && event->type() == QEvent::Resize && IsOn()) PlaceIndicator();
+    if (event->type() == QEvent::Resize && watched == statusBar_ && IsOn()) PlaceIndicator();
     return false;
 }
 

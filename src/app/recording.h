@@ -73,6 +73,7 @@ private:
     void Failed(const QString& text, const QString& detail);
 
     TSurForm& form_;
+    QObject* statusBar_ = nullptr;
     QAction* toggle_;
     std::unique_ptr<video::EncodingThread> encoder_;
     std::unique_ptr<StepFrames> stepFrames_;

@@ -127,8 +127,10 @@ QChart* SpeciesChart(const std::vector<StepStatistics>& points) {
     std::vector<double> below(points.size(), 0.0);
     double yMax = 0;
     for (int c : MostNumerousClasses(points, 10)) {
-        auto* lower = new QLineSeries;
-        auto* upper = new QLineSeries;
+        // An area series does not own its two lines: they are its children.
+        auto* area = new QAreaSeries;
+        auto* lower = new QLineSeries(area);
+        auto* upper = new QLineSeries(area);
         for (size_t i = 0; i < points.size(); ++i) {
             const double top = below[i] + points[i].ClassCells[size_t(c)];
             lower->append(points[i].Clock, below[i]);
@@ -136,7 +138,8 @@ QChart* SpeciesChart(const std::vector<StepStatistics>& points) {
             below[i] = top;
             yMax = std::max(yMax, top);
         }
-        auto* area = new QAreaSeries(upper, lower);
+        area->setUpperSeries(upper);
+        area->setLowerSeries(lower);
         area->setName(QString("class %1").arg(c));
         const QColor colour = ToQColor(Colours().ClassColours[size_t(c)]);
         area->setBrush(colour);

@@ -41,4 +41,7 @@ void EnsureGuiApplication() {
 // fontconfig, which the fonts come from, keeps its configuration caches for
 // the life of the process; a leak check at exit would report them.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The list of suppressions used would go to standard error at exit, where
+// the command-line tests expect only the program's own messages.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
