@@ -12,15 +12,17 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
-# The tiled engine's threads under ThreadSanitizer: the engine's test
-# program alone, its tiled tests only (small surfaces, 2 x 2 tiles and
-# strips, up to 7 threads, the worker pausing between phases).
+# Where threads meet, under ThreadSanitizer: the tiled engine's tests
+# (small surfaces, 2 x 2 tiles and strips, up to 7 threads, the worker
+# pausing between phases), the worker's two step hooks, and the video
+# encoding thread with its queue.
 tsan="$here/build-tsan"
-cmake -S "$here" -B "$tsan" -DQV_SANITIZE=thread -DQV_BUILD_GUI=OFF -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF \
+cmake -S "$here" -B "$tsan" -DQV_SANITIZE=thread -DQV_BUILD_GUI=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$tsan" -j"$jobs" --target test_sim
-"$tsan/tests/test_sim" --gtest_filter='Tiled*' --gtest_brief=1
-echo "thread sanitizer: the tiled tests without a report"
+cmake --build "$tsan" -j"$jobs" --target test_sim test_video
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/test_sim" --gtest_filter='Tiled*:*StepHook*' --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/video/test_video" --gtest_brief=1
+echo "thread sanitizer: the tiled, step hook and encoding thread tests without a report"
 
 # The readers against hostile input: a short run of the fuzzer (clang) over
 # the seed corpus, which holds the values at the edge of the arithmetic

@@ -24,23 +24,29 @@ EncodingThread::EncodingThread(std::unique_ptr<VideoEncoder> encoder) : encoder_
 
 EncodingThread::~EncodingThread() { Finish(); }
 
+// The queue holds pictures of its own, copied here: the caller redraws its
+// picture in place soon after, which would copy a shared one then anyway,
+// and a picture shared across the two threads would be let go by whichever
+// thread drops it last.
 bool EncodingThread::Offer(const QImage& picture) {
+    QImage own = picture.copy();
     std::lock_guard lock(mutex_);
     if (finishing_ || result_.Failed() || queue_.size() >= Capacity) {
         ++result_.Dropped;
         return false;
     }
-    queue_.push_back(picture);
+    queue_.push_back(std::move(own));
     ++queued_;
     changed_.notify_all();
     return true;
 }
 
 bool EncodingThread::OfferWaiting(const QImage& picture) {
+    QImage own = picture.copy();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return finishing_ || result_.Failed() || queue_.size() < Capacity; });
     if (finishing_ || result_.Failed()) return false;
-    queue_.push_back(picture);
+    queue_.push_back(std::move(own));
     ++queued_;
     changed_.notify_all();
     return true;

@@ -1,8 +1,9 @@
 #include "video/video_encoder.h"
 
-#include <QPainter>
+#include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -133,13 +134,17 @@ VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t heigh
 VideoEncoder::~VideoEncoder() = default;
 
 void VideoEncoder::AddFrame(const QImage& picture) {
-    // Black padding at the right and the bottom, the picture at the top left.
-    QImage padded(c_->Context->width, c_->Context->height, QImage::Format_ARGB32);
+    // Black padding at the right and the bottom, the picture at the top left,
+    // copied row by row: QPainter and QImage's own conversions would share
+    // the work of a large picture out to Qt's pool of threads, which run at
+    // normal priority and would take cores from the worker.
+    QImage padded(c_->Context->width, c_->Context->height, QImage::Format_RGB32);
     padded.fill(Qt::black);
-    {
-        QPainter painter(&padded);
-        painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_ARGB32));
-    }
+    const bool fourBytes = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage picture32 = fourBytes ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const int rows = std::min(picture32.height(), padded.height());
+    const size_t rowBytes = size_t(std::min(picture32.width(), padded.width())) * 4;
+    for (int y = 0; y < rows; ++y) std::memcpy(padded.scanLine(y), picture32.constScanLine(y), rowBytes);
     av_frame_make_writable(c_->Frame);
     const uint8_t* source[1] = {padded.constBits()};
     const int stride[1] = {int(padded.bytesPerLine())};
