@@ -266,8 +266,13 @@ private slots:
         w.Clock = 321;
         const uint32_t corner = w.GenomeOf(w.SlotAt(5, 7))[1];
         form.StartStopToggle();
-        form.ConfigForm->ResizeComboBox->setCurrentIndex(item);
-        form.ConfigForm->ResizeButton->click();
+        {
+            // Started, but held at rest until the resize has stopped it, so
+            // that no step moves the clock or the corner biot meanwhile.
+            TSurForm::WorkerHold still(form);
+            form.ConfigForm->ResizeComboBox->setCurrentIndex(item);
+            form.ConfigForm->ResizeButton->click();
+        }
         QVERIFY(!form.Running());
         QCOMPARE(w.Columns, columns);
         QCOMPARE(w.Rows, rows);
