@@ -204,11 +204,14 @@ template <class Isa, bool Hormones, bool Genders>
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
     const size_t stride = size_t(w.Stride);
     const StepInputs<Isa> in(w, s);
+    const FixedDraw drawSlot(slots);
+    static constexpr RandomJump Ahead[LookAheadDraws] = {RandomJump::Steps(1), RandomJump::Steps(2),
+                                                         RandomJump::Steps(3)};
     RandomState& rnd = s.Rnd;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;
         do {
-            a = Draw(rnd, slots);
+            a = drawSlot(rnd);
         } while ((a & rowMask) >= rows);
         // The memory of this pick is asked for at once, and so is that of the
         // next pick for each of the first few draws it may land on (this
@@ -216,8 +219,7 @@ template <class Isa, bool Hormones, bool Genders>
         // before they are made, and the memory then arrives while this pick
         // is worked out.
         w.PrefetchNeighbourhood(a, stride);
-        RandomState ahead = rnd;
-        for (int k = 0; k < LookAheadDraws; ++k) w.PrefetchNeighbourhood(Draw(ahead, slots), stride);
+        for (const RandomJump& jump : Ahead) w.PrefetchNeighbourhood(drawSlot.Below(jump.NextOf(rnd)), stride);
         if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));
     }
 }
@@ -236,9 +238,10 @@ template <class Isa, bool Hormones, bool Genders>
     const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
     const uint32_t corner = uint32_t(w.SlotAt(t.Column, t.Row)), rowShift = uint32_t(w.RowShift);
     const StepInputs<Isa> in(w, s);
+    const FixedDraw drawCell(cells);
     RandomState& rnd = s.Rnd;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t k = Draw(rnd, cells);
+        const uint32_t k = drawCell(rnd);
         const uint32_t column = k / tileRows;
         const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);
         if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));
