@@ -27,44 +27,6 @@ inline uint32_t Next(RandomState& state) {
 // A draw below n (n >= 1).
 inline uint32_t Draw(RandomState& state, uint32_t n) { return Next(state) % n; }
 
-// Draws below one fixed n (n >= 1), the same values as Draw's, made with
-// two multiplies instead of a division (Lemire's remainder by a 64-bit
-// reciprocal, exact for every 32-bit dividend and divisor). The pick loops
-// draw below the slot count four times a pick, and a 32-bit division
-// takes some ten cycles on the pick's critical path.
-class FixedDraw {
-public:
-    explicit FixedDraw(uint32_t n) : n_(n), reciprocal_(~uint64_t(0) / n + 1) {}
-    uint32_t Below(uint32_t value) const {
-        const uint64_t fraction = reciprocal_ * value;
-        return uint32_t((static_cast<unsigned __int128>(fraction) * n_) >> 64);
-    }
-    uint32_t operator()(RandomState& state) const { return Below(Next(state)); }
-
-private:
-    uint32_t n_;
-    uint64_t reciprocal_;
-};
-
-// The state k steps after state, in one multiply and one add: each step
-// is the same affine map, so k of them are one affine map too.
-struct RandomJump {
-    uint64_t Multiplier = 1, Increment = 0;
-    static constexpr RandomJump Steps(int k) {
-        RandomJump j;
-        for (int i = 0; i < k; ++i) {
-            j.Multiplier *= 0x15A00004E35ULL;
-            j.Increment = j.Increment * 0x15A00004E35ULL + 1;
-        }
-        return j;
-    }
-    // The value Next would return on the k-th step after state.
-    uint32_t NextOf(RandomState state) const {
-        const uint64_t s = ((uint64_t(state.High) << 32) | state.Low) * Multiplier + Increment;
-        return uint32_t(s >> 32) & 0x7FFFFFFFu;
-    }
-};
-
 // A draw below 2^k: the low k bits of Next; for k of 31 or more, Next itself.
 inline uint32_t DrawPow2(RandomState& state, uint32_t k) {
     uint32_t v = Next(state);

@@ -73,6 +73,10 @@ struct Avx2Lanes {
         s.LivingMask = ~LaneMask(dead) & 15u;
     }
 
+    // The bit n places up among the set bits of x, deposited by the mask x:
+    // no loop whose length the tie draw decides.
+    static uint32_t NthSetBit(uint32_t x, uint32_t n) { return uint32_t(__builtin_ctz(_pdep_u32(1u << n, x))); }
+
     // The bit counts of the eight dwords of x, as bytes, four to a dword.
     static __m256i ByteCounts(__m256i x) {
         const __m256i nibbleCounts = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //

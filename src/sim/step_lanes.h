@@ -10,6 +10,7 @@
 //   L::OwnLevelInput(level, words)   the level input of one level
 //   L::Sensed, L::Classify(...)      how the kinds of the neighbours are kept
 //   L::DirectedMisses(G, flipped, words)   the sixteen directed scores
+//   L::NthSetBit(x, n)               the position of set bit number n of x
 // Every result equals the scalar primitives' (step_scalar.h) bit for bit.
 // (Internal linkage: see step_common.h.)
 #include <immintrin.h>
@@ -208,6 +209,8 @@ struct LaneStep {
         const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(int(n)), _mm_setzero_si128());
         return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spread)));
     }
+
+    static uint32_t NthSetBit(uint32_t reaching, uint32_t n) { return L::NthSetBit(reaching, n); }
 
     // Across the four lanes: swap halves, then neighbours.
     static Agreement AgreementOf(const uint32_t* words) {

@@ -51,6 +51,8 @@ struct Sse4Lanes {
         s.Alien = living & LaneMask(alien);
     }
 
+    static uint32_t NthSetBit(uint32_t x, uint32_t n) { return NthSetBitByClearing(x, n); }
+
     // The bit counts of the four dwords of x, as bytes, four to a dword.
     static __m128i ByteCounts(__m128i x) {
         const __m128i nibbleCounts = _mm_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
