@@ -18,6 +18,7 @@
 // writes exactly the same values; only the instructions differ.
 // (Internal linkage: see step_common.h.)
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "sim/action_context.h"
@@ -205,8 +206,11 @@ template <class Isa, bool Hormones, bool Genders>
     const size_t stride = size_t(w.Stride);
     const StepInputs<Isa> in(w, s);
     const FixedDraw drawSlot(slots);
-    static constexpr RandomJump Ahead[LookAheadDraws] = {RandomJump::Steps(1), RandomJump::Steps(2),
-                                                         RandomJump::Steps(3)};
+    static constexpr std::array<RandomJump, LookAheadDraws> Ahead = [] {
+        std::array<RandomJump, LookAheadDraws> jumps{};
+        for (int k = 0; k < LookAheadDraws; ++k) jumps[size_t(k)] = RandomJump::Steps(k + 1);
+        return jumps;
+    }();
     RandomState& rnd = s.Rnd;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;

@@ -79,12 +79,15 @@ inline uint32_t MaskOfBit0(uint32_t x) { return 0u - (x & 1u); }
 // by masks instead of a branch that would be mispredicted half the time
 // (the compiler turns a plain ?: here back into a branch).
 inline uint32_t DrawIf(RandomState& state, bool wanted, uint32_t n) {
-    RandomState next = state;
-    const uint32_t value = SmallDraws[n].Below(Next(next));
-    const uint32_t keep = MaskOfBit0(uint32_t(wanted));
-    state.Low ^= (state.Low ^ next.Low) & keep;
-    state.High ^= (state.High ^ next.High) & keep;
-    return value & keep;
+    static constexpr RandomJump OneStep = RandomJump::Steps(1);
+    const uint64_t now = (uint64_t(state.High) << 32) | state.Low;
+    const uint64_t next = now * OneStep.Multiplier + OneStep.Increment;
+    const uint32_t value = SmallDraws[n].Below(uint32_t(next >> 32) & 0x7FFFFFFFu);
+    const uint64_t keep = 0 - uint64_t(wanted);
+    const uint64_t kept = now ^ ((now ^ next) & keep);
+    state.Low = uint32_t(kept);
+    state.High = uint32_t(kept >> 32);
+    return value & uint32_t(keep);
 }
 
 // The number of set bits: one POPCNT in the vector variants, a library
