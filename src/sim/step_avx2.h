@@ -1,8 +1,9 @@
 #pragma once
 // The primitives of the action step for AVX2 (with BMI1, BMI2 and POPCNT):
-// the neighbours' entries gathered, the level inputs looked up by the
+// the neighbours' output flags gathered, the level inputs looked up by the
 // quarter, the kinds of the neighbours as pairs of bits from one movemask,
-// and the sixteen scores counted eight at a time. Built only into
+// the sixteen scores counted eight at a time, and the drawn tie found by a
+// deposit. Built only into
 // action_step_avx2.cpp, with its flags. (Internal linkage: see
 // step_common.h.)
 #include <immintrin.h>
@@ -31,10 +32,6 @@ struct Avx2Lanes {
     template <class Field>
     static __m128i Of(const Field& field, const LaneSlots& nb) {
         return _mm_i32gather_epi32(reinterpret_cast<const int*>(field.Base()), RecordStart(nb.Lanes), 4);
-    }
-
-    static __m128i GenomeWord(const World& w, int word, const LaneSlots& nb) {
-        return _mm_i32gather_epi32(reinterpret_cast<const int*>(w.GenomeOf(0) + word), RecordStart(nb.Lanes), 4);
     }
 
     // The four possible words 0, low, low ^ high, high are looked up by the
