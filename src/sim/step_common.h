@@ -1,12 +1,12 @@
 #pragma once
 // What every variant of the action step shares and that does not depend on
-// the instruction set: the neighbourhood context numbers, the level input
-// of one level, and the age test of a batch.
+// the instruction set: the step's draws, the neighbourhood context numbers,
+// the level input of one level, and the age test of a batch.
 //
 // Like every header of the step (step_*.h, action_moves.h, action_fight.h,
 // action_share.h, action_step_body.h), it is included only by the variant
 // files action_step_scalar.cpp, action_step_sse4.cpp and
-// action_step_avx2.cpp, and everything in it has internal linkage: each
+// action_step_avx2.cpp (and this one by its test), and everything in it has internal linkage: each
 // variant compiles its own copy with its own instruction set, and the
 // linker can never hand one variant's copy (with AVX2 or POPCNT in it) to
 // another. What the step calls from the engine's other headers (the
@@ -23,9 +23,10 @@ namespace {
 
 // Draws below one fixed n (n >= 1), the same values as Draw's, made with
 // two multiplies instead of a division (Lemire's remainder by a 64-bit
-// reciprocal, exact for every 32-bit dividend and divisor). The pick loops
-// draw below the slot count four times a pick, and a 32-bit division
-// takes some ten cycles on the pick's critical path.
+// reciprocal, exact for every 32-bit dividend and divisor): the
+// conditional draws below take their bound from a table of them, and the
+// pick loops draw below the slot count four times a pick (there it
+// measured as fast as the division, bench/README.md).
 class FixedDraw {
 public:
     constexpr FixedDraw() = default;
