@@ -8,7 +8,8 @@
 //                            neighbours (Isa::Sensed)
 //   Isa::OwnLevelInput       the level input of the own energy or hormone
 //   Isa::DirectedMisses      the sixteen directed scores, as misses
-//   Isa::FewestMisses, Isa::ChoicesWith   the minimum search and its ties
+//   Isa::FewestMisses, Isa::ChoicesWith, Isa::NthSetBit   the minimum
+//                            search, its ties and the one drawn among them
 //   Isa::AgreementOf         the bits all four neighbours agree on
 // Death by age, the senses and the choice, then rest, move, fight or
 // share and the closing. Every sense switches a genome word into an input
@@ -17,6 +18,7 @@
 // writes exactly the same values; only the instructions differ.
 // (Internal linkage: see step_common.h.)
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "sim/action_context.h"
@@ -54,12 +56,9 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* word
     const auto misses = Isa::DirectedMisses(G, flipped, words);  // choices 1 to 16
     const uint32_t fewest = std::min(Isa::FewestMisses(misses), restMisses);
     // bit k of the mask: choice k reaches the best score
-    uint32_t reaching = (Isa::ChoicesWith(misses, fewest) << 1) | uint32_t(restMisses == fewest);
+    const uint32_t reaching = (Isa::ChoicesWith(misses, fewest) << 1) | uint32_t(restMisses == fewest);
     const uint32_t ties = BitCount(reaching);
-    if (ties > 1) {
-        for (uint32_t pick = Draw(rnd, ties); pick > 0; --pick) reaching &= reaching - 1;
-    }
-    return int32_t(__builtin_ctz(reaching));
+    return int32_t(Isa::NthSetBit(reaching, DrawIf(rnd, ties > 1, ties)));
 }
 
 // The neighbourhood context: selectors pick context inputs by the counts,
@@ -67,10 +66,10 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* word
 template <class Isa>
 inline uint32_t MixContext(const uint32_t* G, uint32_t in, const typename Isa::Sensed& s) {
     const uint32_t c = s.ContextNumber();
-    if ((G[25] >> c) & 1u) in ^= G[27];
-    if ((G[25] >> (c + 16)) & 1u) in ^= G[28];
-    if ((G[26] >> c) & 1u) in ^= G[29];
-    if ((G[26] >> (c + 16)) & 1u) in ^= G[30];
+    in ^= G[27] & MaskOfBit0(G[25] >> c);
+    in ^= G[28] & MaskOfBit0(G[25] >> (c + 16));
+    in ^= G[29] & MaskOfBit0(G[26] >> c);
+    in ^= G[30] & MaskOfBit0(G[26] >> (c + 16));
     const Agreement agree = Isa::AgreementOf(s.Words);
     in = (in & agree.Any) | agree.All;
     return in ^ G[24];
@@ -81,7 +80,7 @@ inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint3
     uint32_t in = Isa::OwnLevelInput(w.Energy[size_t(a)], G + 3);
     if (Hormones) in ^= Isa::OwnLevelInput(w.Hormone[size_t(a)], G + 5);
     if (Genders && ownGender == 0) in ^= G[32];
-    if (pregnant) in ^= G[2];
+    in ^= G[2] & MaskOfBit0(uint32_t(pregnant));
     return in;
 }
 
@@ -109,7 +108,9 @@ template <class Isa, bool Hormones, bool Genders>
     int32_t k = Choose<Isa>(G, ownInput, sensed.Words, rnd);
     const uint32_t rate = w.MutationRate[size_t(a)];
     // Low mutation rates force frequent rests: rate 0 rests one action in two.
-    if (rate < 5 && Draw(rnd, rate + 2) == 0) k = 0;
+    const bool restDrawn = rate < 5;
+    const bool forcedRest = restDrawn & (DrawIf(rnd, restDrawn, restDrawn ? rate + 2 : 1) == 0);
+    k &= int32_t(MaskOfBit0(uint32_t(!forcedRest)));  // k = 0 for a forced rest
     const int32_t action = k == 0 ? ActRest : ((k - 1) & 3) + 1;
     const int32_t direction = k == 0 ? 0 : (k - 1) >> 2;  // north for Rest
     const uint32_t decisionWord = action == ActRest ? ownInput : ownInput ^ sensed.Words[direction];
@@ -117,7 +118,7 @@ template <class Isa, bool Hormones, bool Genders>
     uint32_t newOutputFlag = 0;
     if (bcomActive) {
         const uint32_t p = BitCount(decisionWord ^ G[23]);
-        newOutputFlag = p > 16 ? 1u : p < 16 ? 0u : (Coin(rnd) ? 1u : 0u);
+        newOutputFlag = DrawIf(rnd, p == 16, 2) | uint32_t(p > 16);  // a coin when p is 16
     }
     w.EventCode[size_t(a)] = uint32_t(action);
 
@@ -204,11 +205,17 @@ template <class Isa, bool Hormones, bool Genders>
     const uint32_t slots = uint32_t(w.SlotCount), rowMask = uint32_t(w.RowMask), rows = uint32_t(w.Rows);
     const size_t stride = size_t(w.Stride);
     const StepInputs<Isa> in(w, s);
+    const FixedDraw drawSlot(slots);
+    static constexpr std::array<RandomJump, LookAheadDraws> Ahead = [] {
+        std::array<RandomJump, LookAheadDraws> jumps{};
+        for (int k = 0; k < LookAheadDraws; ++k) jumps[size_t(k)] = RandomJump::Steps(k + 1);
+        return jumps;
+    }();
     RandomState& rnd = s.Rnd;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a;
         do {
-            a = Draw(rnd, slots);
+            a = drawSlot(rnd);
         } while ((a & rowMask) >= rows);
         // The memory of this pick is asked for at once, and so is that of the
         // next pick for each of the first few draws it may land on (this
@@ -216,8 +223,7 @@ template <class Isa, bool Hormones, bool Genders>
         // before they are made, and the memory then arrives while this pick
         // is worked out.
         w.PrefetchNeighbourhood(a, stride);
-        RandomState ahead = rnd;
-        for (int k = 0; k < LookAheadDraws; ++k) w.PrefetchNeighbourhood(Draw(ahead, slots), stride);
+        for (const RandomJump& jump : Ahead) w.PrefetchNeighbourhood(drawSlot.Below(jump.NextOf(rnd)), stride);
         if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));
     }
 }
@@ -236,9 +242,10 @@ template <class Isa, bool Hormones, bool Genders>
     const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
     const uint32_t corner = uint32_t(w.SlotAt(t.Column, t.Row)), rowShift = uint32_t(w.RowShift);
     const StepInputs<Isa> in(w, s);
+    const FixedDraw drawCell(cells);
     RandomState& rnd = s.Rnd;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t k = Draw(rnd, cells);
+        const uint32_t k = drawCell(rnd);
         const uint32_t column = k / tileRows;
         const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);
         if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));

@@ -1,8 +1,9 @@
 #pragma once
 // The primitives of the action step for AVX2 (with BMI1, BMI2 and POPCNT):
-// the neighbours' entries gathered, the level inputs looked up by the
+// the neighbours' output flags gathered, the level inputs looked up by the
 // quarter, the kinds of the neighbours as pairs of bits from one movemask,
-// and the sixteen scores counted eight at a time. Built only into
+// the sixteen scores counted eight at a time, and the drawn tie found by a
+// deposit. Built only into
 // action_step_avx2.cpp, with its flags. (Internal linkage: see
 // step_common.h.)
 #include <immintrin.h>
@@ -31,10 +32,6 @@ struct Avx2Lanes {
     template <class Field>
     static __m128i Of(const Field& field, const LaneSlots& nb) {
         return _mm_i32gather_epi32(reinterpret_cast<const int*>(field.Base()), RecordStart(nb.Lanes), 4);
-    }
-
-    static __m128i GenomeWord(const World& w, int word, const LaneSlots& nb) {
-        return _mm_i32gather_epi32(reinterpret_cast<const int*>(w.GenomeOf(0) + word), RecordStart(nb.Lanes), 4);
     }
 
     // The four possible words 0, low, low ^ high, high are looked up by the
@@ -72,6 +69,10 @@ struct Avx2Lanes {
         s.Pairs = _pext_u32(uint32_t(_mm_movemask_epi8(kinds)), 0x5555);
         s.LivingMask = ~LaneMask(dead) & 15u;
     }
+
+    // The bit n places up among the set bits of x, deposited by the mask x:
+    // no loop whose length the tie draw decides.
+    static uint32_t NthSetBit(uint32_t x, uint32_t n) { return uint32_t(__builtin_ctz(_pdep_u32(1u << n, x))); }
 
     // The bit counts of the eight dwords of x, as bytes, four to a dword.
     static __m256i ByteCounts(__m256i x) {

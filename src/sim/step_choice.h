@@ -9,10 +9,10 @@
 // size starts again (the fastest step depends on whether the arrays fit
 // the caches). The scalar step is timed only where no vector step runs:
 // built without POPCNT it is 1.5 to 2 times slower than either.
-// (Instruction counts are no guide: on this AMD EPYC the AVX2 step
-// executes a fifth fewer instructions than the SSE4 one but is about 10%
-// slower on the steady default surface, its gathers being microcoded;
-// bench/README.md.)
+// (Instruction counts are no guide: on this AMD EPYC the step became
+// faster when it executed more instructions in place of branches the
+// processor mispredicted, and which vector step is ahead has changed with
+// each change of the step's memory reads; bench/README.md.)
 #include <atomic>
 #include <cstdint>
 #include <mutex>

@@ -1,12 +1,12 @@
 #pragma once
 // What every variant of the action step shares and that does not depend on
-// the instruction set: the neighbourhood context numbers, the level input
-// of one level, and the age test of a batch.
+// the instruction set: the step's draws, the neighbourhood context numbers,
+// the level input of one level, and the age test of a batch.
 //
 // Like every header of the step (step_*.h, action_moves.h, action_fight.h,
 // action_share.h, action_step_body.h), it is included only by the variant
 // files action_step_scalar.cpp, action_step_sse4.cpp and
-// action_step_avx2.cpp, and everything in it has internal linkage: each
+// action_step_avx2.cpp (and this one by its test), and everything in it has internal linkage: each
 // variant compiles its own copy with its own instruction set, and the
 // linker can never hand one variant's copy (with AVX2 or POPCNT in it) to
 // another. What the step calls from the engine's other headers (the
@@ -15,14 +15,92 @@
 #include <bit>
 #include <cstdint>
 
+#include "sim/random.h"
 #include "sim/world.h"
 
 namespace qv {
 namespace {
 
+// Draws below one fixed n (n >= 1), the same values as Draw's, made with
+// two multiplies instead of a division (Lemire's remainder by a 64-bit
+// reciprocal, exact for every 32-bit dividend and divisor): the
+// conditional draws below take their bound from a table of them, and the
+// pick loops draw below the slot count four times a pick (there it
+// measured as fast as the division, bench/README.md).
+class FixedDraw {
+public:
+    constexpr FixedDraw() = default;
+    constexpr explicit FixedDraw(uint32_t n) : n_(n), reciprocal_(~uint64_t(0) / n + 1) {}
+    uint32_t Below(uint32_t value) const {
+        const uint64_t fraction = reciprocal_ * value;
+        return uint32_t((static_cast<unsigned __int128>(fraction) * n_) >> 64);
+    }
+    uint32_t operator()(RandomState& state) const { return Below(Next(state)); }
+
+private:
+    uint32_t n_ = 1;
+    uint64_t reciprocal_ = 0;  // the reciprocal of 1 wraps to 0: every draw below 1 is 0
+};
+
+// The state k steps after a state, in one multiply and one add: each step
+// is the same affine map, so k of them are one affine map too.
+struct RandomJump {
+    uint64_t Multiplier = 1, Increment = 0;
+    static constexpr RandomJump Steps(int k) {
+        RandomJump j;
+        for (int i = 0; i < k; ++i) {
+            j.Multiplier *= 0x15A00004E35ULL;
+            j.Increment = j.Increment * 0x15A00004E35ULL + 1;
+        }
+        return j;
+    }
+    // The value Next would return on the k-th step after state.
+    uint32_t NextOf(RandomState state) const {
+        const uint64_t s = ((uint64_t(state.High) << 32) | state.Low) * Multiplier + Increment;
+        return uint32_t(s >> 32) & 0x7FFFFFFFu;
+    }
+};
+
+// Draws below small bounds, 1 to 32: the ties of the choice (at most 17)
+// and the forced rests (2 to 17).
+constexpr std::array<FixedDraw, 33> SmallDrawTable() {
+    std::array<FixedDraw, 33> t{};
+    for (uint32_t n = 1; n < 33; ++n) t[n] = FixedDraw(n);
+    return t;
+}
+constexpr std::array<FixedDraw, 33> SmallDraws = SmallDrawTable();
+
+// All ones when bit 0 of x is set, else zero: a word added or not by a bit
+// without a branch (the genome's selector bits are as good as random).
+inline uint32_t MaskOfBit0(uint32_t x) { return 0u - (x & 1u); }
+
+// A draw below n (1 <= n <= 32) made only when wanted is true, 0
+// otherwise; the state advances only when the draw is made. Whether a pick
+// draws here is as good as random, so the state and the value are chosen
+// by masks instead of a branch that would be mispredicted half the time
+// (the compiler turns a plain ?: here back into a branch).
+inline uint32_t DrawIf(RandomState& state, bool wanted, uint32_t n) {
+    static constexpr RandomJump OneStep = RandomJump::Steps(1);
+    const uint64_t now = (uint64_t(state.High) << 32) | state.Low;
+    const uint64_t next = now * OneStep.Multiplier + OneStep.Increment;
+    const uint32_t value = SmallDraws[n].Below(uint32_t(next >> 32) & 0x7FFFFFFFu);
+    const uint64_t keep = 0 - uint64_t(wanted);
+    const uint64_t kept = now ^ ((now ^ next) & keep);
+    state.Low = uint32_t(kept);
+    state.High = uint32_t(kept >> 32);
+    return value & uint32_t(keep);
+}
+
 // The number of set bits: one POPCNT in the vector variants, a library
 // call in the scalar one. (The step's own copy of world.h's PopCount.)
 inline uint32_t BitCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
+
+// The position of set bit number n (from 0, in order) of x, which has more
+// than n set bits: the lowest set bit, after clearing the n below it.
+inline uint32_t NthSetBitByClearing(uint32_t x, uint32_t n) {
+    for (; n > 0; --n) x &= x - 1;
+    return uint32_t(__builtin_ctz(x));
+}
 
 // Numbers the 15 possible (same, alien) pairs of a neighbourhood.
 constexpr uint8_t ContextTable[25] = {

@@ -5,11 +5,11 @@
 // step_avx2.h):
 //   L::Broadcast(word)               a word of memory in every lane
 //   L::Of(field, slots)              the four neighbours' entries of a one-word array
-//   L::GenomeWord(w, word, slots)    the four neighbours' genome word
 //   L::LevelInputs(levels, words)    the level inputs of four levels
 //   L::OwnLevelInput(level, words)   the level input of one level
 //   L::Sensed, L::Classify(...)      how the kinds of the neighbours are kept
 //   L::DirectedMisses(G, flipped, words)   the sixteen directed scores
+//   L::NthSetBit(x, n)               the position of set bit number n of x
 // Every result equals the scalar primitives' (step_scalar.h) bit for bit.
 // (Internal linkage: see step_common.h.)
 #include <immintrin.h>
@@ -60,6 +60,33 @@ struct LaneBatch {
         return _mm_set1_epi32(limit == 0 ? -1 : int32_t(std::min<uint32_t>(limit - 1, 0x7FFFFFFF)));
     }
 };
+
+// What every sense reads of the four neighbours' records, as lanes: the
+// first four one-word values and genome words 0 and 1, all in the line each
+// record starts with. Read as four loads of 16 bytes and four of 8 and put
+// into lanes by a transpose, instead of one load (or one gather) for each
+// value of each neighbour.
+struct NeighbourValues {
+    __m128i Alive, Energy, Pregnancy, Hormone, ControlWord, Colour;
+};
+
+inline NeighbourValues ValuesOf(const World& w, const LaneSlots& nb) {
+    static_assert(int(SlotWord::Alive) == 0 && int(SlotWord::Energy) == 1 && int(SlotWord::Pregnancy) == 2 &&
+                      int(SlotWord::Hormone) == 3,
+                  "the transpose takes the first four words of a record in this order");
+    const uint32_t* records = w.Alive.Base();  // word 0 of record 0
+    const auto record = [&](int d) { return records + size_t(nb.Cell[d]) * SlotRecordWords; };
+    const auto firstWords = [&](int d) { return _mm_load_si128(reinterpret_cast<const __m128i*>(record(d))); };
+    const auto genomePair = [&](int d) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(record(d) + GenomeAt)); };
+    const __m128i v0 = firstWords(0), v1 = firstWords(1), v2 = firstWords(2), v3 = firstWords(3);
+    const __m128i aliveEnergy01 = _mm_unpacklo_epi32(v0, v1), aliveEnergy23 = _mm_unpacklo_epi32(v2, v3);
+    const __m128i pregnancyHormone01 = _mm_unpackhi_epi32(v0, v1), pregnancyHormone23 = _mm_unpackhi_epi32(v2, v3);
+    const __m128i genome01 = _mm_unpacklo_epi32(genomePair(0), genomePair(1));
+    const __m128i genome23 = _mm_unpacklo_epi32(genomePair(2), genomePair(3));
+    return {_mm_unpacklo_epi64(aliveEnergy01, aliveEnergy23),           _mm_unpackhi_epi64(aliveEnergy01, aliveEnergy23),
+            _mm_unpacklo_epi64(pregnancyHormone01, pregnancyHormone23), _mm_unpackhi_epi64(pregnancyHormone01, pregnancyHormone23),
+            _mm_unpacklo_epi64(genome01, genome23),                     _mm_unpackhi_epi64(genome01, genome23)};
+}
 
 // The colour bytes of lanes 0-1 (or 2-3) spread into words: blue, green,
 // red, 0 for each lane.
@@ -113,12 +140,12 @@ struct LaneStep {
     // other gender, and its output flag.
     template <bool Hormones, bool Genders>
     static __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
-                                    const Slots& nb) {
+                                    const Slots& nb, const NeighbourValues& values) {
         static constexpr uint32_t One = 1;
         __m128i word = _mm_setzero_si128();
-        if (Hormones) word = L::LevelInputs(L::Of(w.Hormone, nb), G + 10);
+        if (Hormones) word = L::LevelInputs(values.Hormone, G + 10);
         if (Genders) {
-            const __m128i partner = _mm_and_si128(_mm_srli_epi32(L::GenomeWord(w, 0, nb), 5), L::Broadcast(One));
+            const __m128i partner = _mm_and_si128(_mm_srli_epi32(values.ControlWord, 5), L::Broadcast(One));
             const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
             word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, L::Broadcast(ownGender == 1 ? G[14] : G[15])));
         }
@@ -139,15 +166,16 @@ struct LaneStep {
         const __m128i zero = _mm_setzero_si128();
 
         // Squared colour distances, one lane per neighbour.
-        const __m128i colours = L::GenomeWord(w, 1, nb);
+        const NeighbourValues values = ValuesOf(w, nb);
+        const __m128i colours = values.Colour;
         const __m128i own = LowColourWords(L::Broadcast(G[1]));
         const __m128i lo = LowColourWords(colours), hi = HighColourWords(colours);
         const __m128i dLo = _mm_sub_epi16(lo, own), dHi = _mm_sub_epi16(hi, own);
         const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
 
-        const __m128i dead = _mm_cmpeq_epi32(L::Of(w.Alive, nb), zero);
-        __m128i word = L::LevelInputs(L::Of(w.Energy, nb), G + 8);
-        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(L::Of(w.Pregnancy, nb), zero), L::Broadcast(G[31])));
+        const __m128i dead = _mm_cmpeq_epi32(values.Alive, zero);
+        __m128i word = L::LevelInputs(values.Energy, G + 8);
+        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(values.Pregnancy, zero), L::Broadcast(G[31])));
 
         const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
         __m128i alien = _mm_cmpgt_epi32(distance, batch.AlienAbove);
@@ -159,7 +187,7 @@ struct LaneStep {
         if (p.AlienRules) {
             __m128i alienWord = zero;
             if (Hormones && p.HDiffOn) {
-                const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(L::Of(w.Hormone, nb), L::Broadcast(w.Hormone[size_t(a)])));
+                const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(values.Hormone, L::Broadcast(w.Hormone[size_t(a)])));
                 alienWord = Where(_mm_cmpgt_epi32(gap, L::Broadcast(uint32_t(w.D.HDiff))), G[33]);
             }
             // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over
@@ -177,7 +205,7 @@ struct LaneStep {
             other = _mm_xor_si128(other, _mm_and_si128(alien, alienWord));
         }
         word = _mm_xor_si128(word, _mm_and_si128(notSame, other));
-        word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords<Hormones, Genders>(w, G, ownGender, bcomActive, nb)));
+        word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords<Hormones, Genders>(w, G, ownGender, bcomActive, nb, values)));
         // an empty neighbour is sensed as word 7 and nothing else
         word = _mm_blendv_epi8(word, L::Broadcast(G[7]), dead);
 
@@ -208,6 +236,8 @@ struct LaneStep {
         const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(int(n)), _mm_setzero_si128());
         return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spread)));
     }
+
+    static uint32_t NthSetBit(uint32_t reaching, uint32_t n) { return L::NthSetBit(reaching, n); }
 
     // Across the four lanes: swap halves, then neighbours.
     static Agreement AgreementOf(const uint32_t* words) {

@@ -121,6 +121,9 @@ struct ScalarStep {
         return mask;
     }
 
+    // The choice at tie position n among those set in reaching.
+    static uint32_t NthSetBit(uint32_t reaching, uint32_t n) { return NthSetBitByClearing(reaching, n); }
+
     static Agreement AgreementOf(const uint32_t* n) { return {n[0] & n[1] & n[2] & n[3], n[0] | n[1] | n[2] | n[3]}; }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The primitives of the action step for SSE4 (SSE4.1, SSSE3 and POPCNT):
-// the neighbours' entries loaded one by one into lanes, the sixteen scores
-// counted by nibbles, four at a time. Built only into
+// the neighbours' output flags loaded one by one into lanes, the sixteen
+// scores counted by nibbles, four at a time. Built only into
 // action_step_sse4.cpp, with its flags. (Internal linkage: see
 // step_common.h.)
 #include <immintrin.h>
@@ -20,11 +20,6 @@ struct Sse4Lanes {
     template <class Field>
     static __m128i Of(const Field& field, const LaneSlots& nb) {
         const auto at = [&](int d) { return int(field[size_t(nb.Cell[d])]); };
-        return _mm_set_epi32(at(3), at(2), at(1), at(0));
-    }
-
-    static __m128i GenomeWord(const World& w, int word, const LaneSlots& nb) {
-        const auto at = [&](int d) { return int(w.GenomeOf(nb.Cell[d])[word]); };
         return _mm_set_epi32(at(3), at(2), at(1), at(0));
     }
 
@@ -50,6 +45,8 @@ struct Sse4Lanes {
         s.Related = living & LaneMask(related);
         s.Alien = living & LaneMask(alien);
     }
+
+    static uint32_t NthSetBit(uint32_t x, uint32_t n) { return NthSetBitByClearing(x, n); }
 
     // The bit counts of the four dwords of x, as bytes, four to a dword.
     static __m128i ByteCounts(__m128i x) {
