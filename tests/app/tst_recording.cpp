@@ -34,6 +34,11 @@ namespace qv::app::test {
 
 namespace {
 
+// The worker runs at a low priority and the encoder at the lowest: on a
+// machine busy with other tests a few frames can take many seconds. A
+// generous wait costs nothing when things go well.
+constexpr int SlowMachineMilliseconds = 180000;
+
 // The default surface, 177 x 113 cells of 4 pixels.
 constexpr int PictureWidth = 708, PictureHeight = 452;
 
@@ -152,7 +157,7 @@ private slots:
         const QString path = recorder.Path();
         QCOMPARE(QFileInfo(path).absolutePath(), desk.Path("videos"));
         if (running) {
-            QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 4, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 4, SlowMachineMilliseconds);
         } else {
             for (int i = 0; i < 3; ++i) form.RedrawSurface();  // the first frame is the picture as it was
             QCOMPARE(recorder.Frames(), 4);
@@ -214,7 +219,7 @@ private slots:
         QCOMPARE(recorder.Frames(), 0);  // no frame before the first such clock
         const QString path = recorder.Path();
         form.StartStopToggle();
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 6, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 6, SlowMachineMilliseconds);
         form.StartStopToggle();
         QVERIFY(!recorder.IsOn());
         const int32_t last = ClockOf(form);
@@ -244,7 +249,7 @@ private slots:
         form.Keys->Record->trigger();
         const QString path = recorder.Path();
         form.StartStopToggle();
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 3, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 3, SlowMachineMilliseconds);
         form.StartStopToggle();
         QVERIFY(replay.Clock % every == 0);
 
@@ -327,7 +332,7 @@ private slots:
             const FileSizeLimit limit(16 * 1024);
             form.Keys->Record->trigger();
             QVERIFY(RecorderOf(form).IsOn());
-            QTRY_VERIFY_WITH_TIMEOUT(!RecorderOf(form).IsOn(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!RecorderOf(form).IsOn(), SlowMachineMilliseconds);
         }
         const QString path = RecorderOf(form).Path();
         QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
