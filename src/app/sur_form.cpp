@@ -2,6 +2,7 @@
 // and shutdown.
 #include "app/sur_form.h"
 
+#include <filesystem>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCheckBox>
@@ -314,13 +315,18 @@ void TSurForm::ArrangeButtons() {
     Running2Panel->move(width - 38, 1);
 }
 
+// A file's path gives its folder; a folder's path is kept. Only the last
+// part of a path that names no folder is taken for a file name: a dot in a
+// folder's name ("release-2.0", "~/.local", the dotted names mktemp makes)
+// would otherwise send the temporary surface file to the folder above, and
+// one more folder up at each initialisation.
 void TSurForm::TakeSurfaceFolder(const std::string& path) {
     if (path.empty() || WorkingFolder.empty() || path[0] != WorkingFolder[0]) return;
     std::string folder = path;
-    if (folder.find('.') != std::string::npos) {
-        const size_t slash = folder.rfind('/');
-        if (slash != std::string::npos) folder.erase(slash);
-    }
+    std::error_code error;
+    const size_t slash = folder.rfind('/');
+    const bool namesFile = slash != std::string::npos && folder.find('.', slash) != std::string::npos;
+    if (namesFile && !std::filesystem::is_directory(folder, error)) folder.erase(slash);
     SurfaceFolder = folder;
 }
 

@@ -119,8 +119,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");  // empty: SurfaceFolder unchanged
         QTest::newRow("file path") << "/data/surfaces/one.qvf" << "/data/surfaces";
-        QTest::newRow("dotted folder") << "/data/v2.0" << "/data";
+        QTest::newRow("dotted name, no such folder") << "/data/v2.0" << "/data";
         QTest::newRow("folder without dot") << "/data/surfaces" << "/data/surfaces";
+        QTest::newRow("dot in a parent folder") << "/data/v2.0/surfaces" << "/data/v2.0/surfaces";
         QTest::newRow("empty path") << "" << "";
         QTest::newRow("relative path") << "one.qvf" << "";
     }
@@ -134,13 +135,23 @@ private slots:
         QCOMPARE(QString::fromStdString(form.SurfaceFolder), folder.isEmpty() ? QString("/unchanged") : folder);
     }
 
-    void dottedWorkingFolderPutsTheTemporaryFileAbove() {
+    // A dot in the working folder's name, or in one of the folders above
+    // it, keeps the temporary surface file in the working folder, at start
+    // and after each initialisation.
+    void dottedWorkingFolderKeepsTheTemporaryFile() {
         Desk desk;
-        QDir(desk.Folder()).mkdir("release-2.0");
-        QDir::setCurrent(desk.Path("release-2.0"));
-        TSurForm& form = desk.Form();
-        QCOMPARE(form.WorkingFolder, desk.Path("release-2.0").toStdString());
-        QCOMPARE(form.TempFileName, desk.Path("TEMP.qvf").toStdString());
+        QDir(desk.Folder()).mkpath("release-2.0/run");
+        for (const char* name : {"release-2.0", "release-2.0/run"}) {
+            QDir::setCurrent(desk.Path(name));
+            TSurForm& form = desk.Form();
+            const std::string inside = desk.Path(name).toStdString() + "/TEMP.qvf";
+            QCOMPARE(form.WorkingFolder, desk.Path(name).toStdString());
+            QCOMPARE(form.TempFileName, inside);
+            form.InitialiseSurface(0);
+            form.InitialiseSurface(1);
+            QCOMPARE(form.TempFileName, inside);
+            desk.Close();
+        }
     }
 
     void firstRunShowsTheIntroductionAndRuns() {
