@@ -76,9 +76,9 @@ inline uint32_t MixContext(const uint32_t* G, uint32_t in, const typename Isa::S
 }
 
 template <class Isa, bool Hormones, bool Genders>
-inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool pregnant) {
-    uint32_t in = Isa::OwnLevelInput(w.Energy[size_t(a)], G + 3);
-    if (Hormones) in ^= Isa::OwnLevelInput(w.Hormone[size_t(a)], G + 5);
+inline uint32_t OwnInputWord(const SlotRecord& own, const uint32_t* G, uint32_t ownGender, bool pregnant) {
+    uint32_t in = Isa::OwnLevelInput(own.Energy(), G + 3);
+    if (Hormones) in ^= Isa::OwnLevelInput(own.Hormone(), G + 5);
     if (Genders && ownGender == 0) in ^= G[32];
     in ^= G[2] & MaskOfBit0(uint32_t(pregnant));
     return in;
@@ -88,25 +88,26 @@ inline uint32_t OwnInputWord(const World& w, const uint32_t* G, int32_t a, uint3
 // that each combination gets a step without their tests.
 template <class Isa, bool Hormones, bool Genders>
 [[gnu::always_inline]] inline void Act(World& w, const StepInputs<Isa>& in, int32_t a) {
-    if (in.Age.TooOld(w.BirthStamp[size_t(a)])) {
-        w.Alive[size_t(a)] = 0;  // the event code stays; no tax is paid
+    const SlotRecord own = w.RecordOf(a);
+    if (in.Age.TooOld(own.BirthStamp())) {
+        own.Alive() = 0;  // the event code stays; no tax is paid
         return;
     }
     RandomState& rnd = in.Rnd;
-    uint32_t* const G = w.GenomeOf(a);
+    uint32_t* const G = own.Genome();
     const uint32_t W0 = G[0];
     const uint32_t ownGender = (W0 >> 5) & 1u;
-    const bool pregnant = w.Pregnancy[size_t(a)] != 0;
+    const bool pregnant = own.Pregnancy() != 0;
     const typename Isa::Slots nb = Isa::NeighboursOf(w, in.Prepared, a);
     const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
     const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
-    uint32_t ownInput = OwnInputWord<Isa, Hormones, Genders>(w, G, a, ownGender, pregnant);
+    uint32_t ownInput = OwnInputWord<Isa, Hormones, Genders>(own, G, ownGender, pregnant);
     const typename Isa::Sensed sensed =
         Isa::template SenseNeighbours<Hormones, Genders>(w, in.Prepared, G, a, ownGender, bcomActive, nb);
     if (contextActive) ownInput = MixContext<Isa>(G, ownInput, sensed);
 
     int32_t k = Choose<Isa>(G, ownInput, sensed.Words, rnd);
-    const uint32_t rate = w.MutationRate[size_t(a)];
+    const uint32_t rate = own.MutationRate();
     // Low mutation rates force frequent rests: rate 0 rests one action in two.
     const bool restDrawn = rate < 5;
     const bool forcedRest = restDrawn & (DrawIf(rnd, restDrawn, restDrawn ? rate + 2 : 1) == 0);
@@ -120,13 +121,13 @@ template <class Isa, bool Hormones, bool Genders>
         const uint32_t p = BitCount(decisionWord ^ G[23]);
         newOutputFlag = DrawIf(rnd, p == 16, 2) | uint32_t(p > 16);  // a coin when p is 16
     }
-    w.EventCode[size_t(a)] = uint32_t(action);
+    own.EventCode() = uint32_t(action);
 
     // Accounting: the working energy and hormone, income and hormone dynamics.
     Working x;
-    x.OwnEnergy = int32_t(w.Energy[size_t(a)]);
-    if (Hormones) x.OwnHormone = HormoneDynamics(int32_t(w.Hormone[size_t(a)]), W0, decisionWord, G[21]);
-    const int32_t income = WrapAdd(w.BoostMap[size_t(a)], w.D.NurseryBoostNow);
+    x.OwnEnergy = int32_t(own.Energy());
+    if (Hormones) x.OwnHormone = HormoneDynamics(int32_t(own.Hormone()), W0, decisionWord, G[21]);
+    const int32_t income = WrapAdd(own.BoostMap(), w.D.NurseryBoostNow);
     if (action == ActRest) {
         // the clamp comes after the rest gain and the income together
         x.OwnEnergy = ClampLevel(WrapAdd(WrapAdd(x.OwnEnergy, w.P.RestGain), income));
@@ -136,10 +137,11 @@ template <class Isa, bool Hormones, bool Genders>
     }
     const int32_t target = nb.Cell[direction];
     const int32_t moveCell = action == ActAvoid ? nb.Cell[Opposite(direction)] : target;
-    x.OtherEnergy = int32_t(w.Energy[size_t(moveCell)]);
-    x.OtherHormone = int32_t(w.Hormone[size_t(moveCell)]);
+    const SlotRecord moved = w.RecordOf(moveCell);
+    x.OtherEnergy = int32_t(moved.Energy());
+    x.OtherHormone = int32_t(moved.Hormone());
     x.OwnEnergy = ClampLevel(WrapAdd(x.OwnEnergy, income));
-    x.OtherAlive = w.Alive[size_t(moveCell)] != 0;
+    x.OtherAlive = moved.Alive() != 0;
 
     if (action == ActSwap || action == ActAvoid) {
         SwapOrAvoid(w, a, moveCell, int32_t(BitCount(sensed.AlienMask())), pregnant, newOutputFlag, x);

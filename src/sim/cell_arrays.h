@@ -113,6 +113,22 @@ private:
     size_t slots_ = 0;
 };
 
+// The one-word values and the genome of one slot, reached at constant
+// offsets from the start of its record: a pick works out the record's
+// address once, instead of once for every value it reads or writes.
+class SlotRecord {
+public:
+    explicit SlotRecord(uint32_t* words) : words_(words) {}
+#define QV_SLOT_ACCESSOR(name, type) \
+    type& name() const { return reinterpret_cast<type*>(words_)[int(SlotWord::name)]; }
+    QV_SLOT_FIELDS(QV_SLOT_ACCESSOR)
+#undef QV_SLOT_ACCESSOR
+    uint32_t* Genome() const { return words_ + GenomeAt; }
+
+private:
+    uint32_t* words_;
+};
+
 // Where one array of the description lives: in block 0 (the slot records)
 // or block 1 (the embryos), from word Offset of a slot, Words words a slot.
 struct CellArrayInfo {
@@ -164,6 +180,7 @@ public:
 
     uint32_t* GenomeOf(int32_t slot) { return &records_[size_t(slot) * SlotRecordWords + GenomeAt]; }
     const uint32_t* GenomeOf(int32_t slot) const { return &records_[size_t(slot) * SlotRecordWords + GenomeAt]; }
+    SlotRecord RecordOf(int32_t slot) { return SlotRecord(&records_[size_t(slot) * SlotRecordWords]); }
     uint32_t* EmbryoOf(int32_t slot) { return &embryos_[size_t(slot) * EmbryoWords]; }
     const uint32_t* EmbryoOf(int32_t slot) const { return &embryos_[size_t(slot) * EmbryoWords]; }
 
