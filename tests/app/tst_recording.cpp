@@ -29,6 +29,7 @@
 #include "sim/random.h"
 #include "sim/scheduler.h"
 #include "video/video_probe.h"
+#include "store/file_size_limit.h"
 
 namespace qv::app::test {
 
@@ -69,26 +70,6 @@ struct MessageDetails {
     QStringList Details;
 };
 
-// Limits the size of any file this process writes, as a disk filling up
-// would; writes beyond it fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // The worker's seed for a run started with Same Seed on Run.
 constexpr uint32_t ReplaySeed = 5761;
@@ -329,7 +310,7 @@ private slots:
         form.DispTimer->setInterval(40);
         form.StartStopToggle();
         {
-            const FileSizeLimit limit(16 * 1024);
+            const qv::test::FileSizeLimit limit(16 * 1024);
             form.Keys->Record->trigger();
             QVERIFY(RecorderOf(form).IsOn());
             QTRY_VERIFY_WITH_TIMEOUT(!RecorderOf(form).IsOn(), SlowMachineMilliseconds);

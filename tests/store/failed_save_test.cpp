@@ -16,6 +16,7 @@
 #include "store/config_file.h"
 #include "store/surface_file.h"
 #include "store_fixture.h"
+#include "file_size_limit.h"
 
 namespace qv {
 namespace {
@@ -54,26 +55,6 @@ private:
     bool immutable_ = false;
 };
 
-// Limits the size of any file this process writes, as a full disk would;
-// writes beyond it fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 size_t FilesIn(const std::string& folder) {
     size_t n = 0;
@@ -118,7 +99,7 @@ TEST(FailedSave, FullDiskLeavesTheOldSurfaceFileIntact) {
     SurfaceView v;
     StoreResult r;
     {
-        FileSizeLimit limit(before.size() + 100);  // the old file fits, the new one does not
+        qv::test::FileSizeLimit limit(before.size() + 100);  // the old file fits, the new one does not
         r = SaveSurfaceFile(w, v, path, {});
     }
     EXPECT_TRUE(r.Failed);

@@ -17,6 +17,7 @@
 #include "video/encoding_thread.h"
 #include "video/video_encoder.h"
 #include "video/video_probe.h"
+#include "store/file_size_limit.h"
 
 namespace qv::video {
 namespace {
@@ -119,26 +120,6 @@ TEST_F(VideoFolder, FullDiskRefusesTheVideoAtTheStart) {
     }
 }
 
-// Limits the size of any file this process writes, as a disk filling up
-// would; writes beyond it fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // A disk that fills up during the video: the failure names the file, and
 // a producer waiting on the full queue is let go instead of waiting for
@@ -148,7 +129,7 @@ TEST_F(VideoFolder, DiskFillingUpFailsTheVideoAndLetsWaitingProducersGo) {
     EncodingThread thread(std::make_unique<VideoEncoder>(path, 320, 240, 25));
     EncodingResult result;
     {
-        const FileSizeLimit limit(256 * 1024);
+        const qv::test::FileSizeLimit limit(256 * 1024);
         // noise does not compress: each frame adds tens of kilobytes
         QImage noise(320, 240, QImage::Format_RGB32);
         uint32_t state = 7;
