@@ -33,9 +33,18 @@ void EndTimeStep(World& w, StepCycles& cycles) {
 namespace {
 
 // Picks are made in batches of at most this many; the run flags are looked
-// at and the processor offered to others between two batches, so a pause
-// or a stop waits for at most one batch.
+// at between two batches, so a pause or a stop waits for at most one batch.
 constexpr uint32_t BatchPicks = 256;
+
+// The processor is offered to others once every so many batches, every
+// 4096 picks (about 0.35 ms on the default surface). Offering it after
+// every batch of 256 cost the worker 8 % of its picks here: each offer is a
+// system call, and the kernel's mitigations on the way in and out also
+// empty the branch predictors the step relies on. The worker runs at the
+// lowest priority, so the kernel hands the processor to the window
+// whenever it wants it in any case; the offer only keeps the worker
+// polite among other low-priority work.
+constexpr uint32_t BatchesBetweenYields = 16;
 
 }  // namespace
 
@@ -45,6 +54,7 @@ RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepH
     // CellCount + 1 picks make a time step
     const uint64_t stepPicks = uint64_t(std::max(w.CellCount, 0)) + 1;
     uint64_t pickedInStep = 0;
+    uint32_t batchesSinceYield = 0;
     while (control.Running.load(std::memory_order_relaxed)) {
         if (control.Attention.load(std::memory_order_relaxed)) {
             control.RestWhilePaused();
@@ -65,7 +75,10 @@ RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepH
         // A limit reached on the pick that ends a step stops after that
         // step's clock advance and periodic tasks.
         if (limits.MaxPicks && result.Picks >= limits.MaxPicks) break;
-        sched_yield();
+        if (++batchesSinceYield == BatchesBetweenYields) {
+            batchesSinceYield = 0;
+            sched_yield();
+        }
     }
     return result;
 }
