@@ -71,8 +71,11 @@ public:
     static constexpr uint32_t SmallestTimedBatch = 64;
     // After the first choice, one timed round every so many batches: on
     // the default surface (79 batches a time step) about one a time step,
-    // the window of 200 rounds covering the last 170 steps or so.
-    static constexpr int BatchesBetweenRounds = 64;
+    // the window of 200 rounds covering the last 170 steps or so. A round
+    // then comes every 65 batches with two candidates: not a multiple of
+    // the 16 batches between the scheduler's offers of the processor, so
+    // the slower batch after an offer falls on each candidate alike.
+    static constexpr int BatchesBetweenRounds = 63;
 
     // The candidates: the vector variants among available, or the scalar
     // one when there is none.
