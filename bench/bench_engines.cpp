@@ -132,7 +132,7 @@ double TimeStepEndMilliseconds(const qv::World& steady) {
 // 20 ms apart, with the worker running engine on a copy of steady.
 void PauseLatency(const qv::World& steady, qv::Engine engine, int threads) {
     auto w = std::make_unique<qv::World>(steady);
-    qv::TEThread worker(*w);
+    qv::Worker worker(*w);
     worker.SetEngine(engine, threads);
     worker.Start(qv::Reseed::KeepSeed);
     std::vector<double> waits;

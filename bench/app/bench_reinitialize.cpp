@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/main_window.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
@@ -43,8 +43,8 @@ public:
         qv::WriteConfigFile(config, view, folder_.path().toStdString(), 534, 720);
         qv::app::testOnly_MessageBox = [](const QString&) {};
         qv::app::testOnly_ScreenSize = [] { return QSize(1920, 1080); };
-        owned_ = std::make_unique<qv::app::TSurForm>();
-        qv::app::TSurForm& form = *owned_;
+        owned_ = std::make_unique<qv::app::MainWindow>();
+        qv::app::MainWindow& form = *owned_;
         form.FormCreate();
         form.show();
         form.FormActivate();
@@ -52,7 +52,7 @@ public:
         if (resized) form.ResizeButtonClick();
     }
     QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
-    qv::app::TSurForm& Form() { return *owned_; }
+    qv::app::MainWindow& Form() { return *owned_; }
     ~LargeWindow() {
         owned_->FormDestroy();
         owned_.reset();
@@ -65,7 +65,7 @@ private:
     QTemporaryDir folder_;
     QString previous_;
     // Made once the screen is set: the window reads its size when made.
-    std::unique_ptr<qv::app::TSurForm> owned_;
+    std::unique_ptr<qv::app::MainWindow> owned_;
 
 };
 
@@ -82,22 +82,22 @@ void TimeEach(benchmark::State& state, LargeWindow& window, Work work) {
 
 void BM_ReinitializeClick(benchmark::State& state) {
     LargeWindow window;
-    TimeEach(state, window, [](qv::app::TSurForm& form) { form.ConfigForm->RandButton->click(); });
+    TimeEach(state, window, [](qv::app::MainWindow& form) { form.ConfigForm->RandButton->click(); });
 }
 
 void BM_EngineInitialiseOnly(benchmark::State& state) {
     LargeWindow window;
-    TimeEach(state, window, [](qv::app::TSurForm& form) {
-        qv::app::TSurForm::WorkerHold hold(form);
+    TimeEach(state, window, [](qv::app::MainWindow& form) {
+        qv::app::MainWindow::WorkerHold hold(form);
         qv::InitialiseSurface(form.world(), qv::InitGroupsOf64);
     });
 }
 
 void BM_FullRedrawOnly(benchmark::State& state) {
     LargeWindow window;
-    TimeEach(state, window, [](qv::app::TSurForm& form) {
+    TimeEach(state, window, [](qv::app::MainWindow& form) {
         {
-            qv::app::TSurForm::WorkerHold hold(form);
+            qv::app::MainWindow::WorkerHold hold(form);
             qv::InvalidateShownColours(form.display());
         }
         form.RedrawSurface();
@@ -106,7 +106,7 @@ void BM_FullRedrawOnly(benchmark::State& state) {
 
 void BM_ApplyDefaultsOnly(benchmark::State& state) {
     LargeWindow window;
-    TimeEach(state, window, [](qv::app::TSurForm& form) { form.ApplyDefaults(); });
+    TimeEach(state, window, [](qv::app::MainWindow& form) { form.ApplyDefaults(); });
 }
 
 // The first click after the resize: the new arrays' pages are touched for
@@ -128,7 +128,7 @@ void BM_LoadLargest(benchmark::State& state) {
     LargeWindow window;
     const std::string path = window.Path("large.qvf").toStdString();
     qv::SaveSurfaceFile(window.Form().world(), window.Form().view(), path, qv::WindowInfo{});
-    TimeEach(state, window, [&path](qv::app::TSurForm& form) { form.LoadEntire(path); });
+    TimeEach(state, window, [&path](qv::app::MainWindow& form) { form.LoadEntire(path); });
 }
 
 BENCHMARK(BM_ResizeToLargest)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/recording.h"
 #include "app/recording_options.h"
 #include "app/shortcuts.h"
 #include "app/widgets.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
@@ -75,7 +75,7 @@ Measured RunOnce(Watching watching, int measureMs, bool animate) {
 
     Measured m;
     {
-        qv::app::TSurForm form;
+        qv::app::MainWindow form;
         form.FormCreate();
         form.show();
         form.FormActivate();
@@ -93,14 +93,14 @@ Measured RunOnce(Watching watching, int measureMs, bool animate) {
         RunEventLoopFor(WarmUpMs);
         int32_t start = 0;
         {
-            qv::app::TSurForm::WorkerHold hold(form);
+            qv::app::MainWindow::WorkerHold hold(form);
             start = form.world().Clock;
         }
         QElapsedTimer clock;
         clock.start();
         RunEventLoopFor(measureMs);
         {
-            qv::app::TSurForm::WorkerHold hold(form);
+            qv::app::MainWindow::WorkerHold hold(form);
             const double seconds = double(clock.nsecsElapsed()) / 1e9;
             m.PicksPerSecond = double(form.world().Clock - start) * double(form.world().CellCount + 1) / seconds;
         }

@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
@@ -49,7 +49,7 @@ void BM_HeadlessWorker(benchmark::State& state) {
         qv::BuildFixedTables();
         qv::Seed(w.MainRandom, 1);
         qv::InitialiseSurface(w, qv::InitGroupsOf64);
-        qv::TEThread worker(w);
+        qv::Worker worker(w);
         worker.Start(qv::Reseed::FromTime);
         std::this_thread::sleep_for(std::chrono::milliseconds(WarmUpMs));
         worker.Pause();
@@ -100,7 +100,7 @@ void BM_RunningWindow(benchmark::State& state) {
             qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
         }
         qv::app::testOnly_MessageBox = [](const QString&) {};
-        qv::app::TSurForm form;
+        qv::app::MainWindow form;
         form.FormCreate();
         form.show();
         form.FormActivate();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     qv::app::testOnly_MessageBox = [](const QString& text) {
         std::printf("message: %s\n", qPrintable(text));
     };
-    qv::app::TSurForm form;
+    qv::app::MainWindow form;
     form.FormCreate();
     form.show();
     form.FormActivate();

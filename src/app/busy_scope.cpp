@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 
 namespace qv::app {
 
-BusyScope::BusyScope(TSurForm& form, const QString& doing)
+BusyScope::BusyScope(MainWindow& form, const QString& doing)
     : form_(form), doing_(doing), before_(form.Status(0)) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     form_.SetStatus(0, doing_);

@@ -6,17 +6,17 @@
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 class BusyScope {
 public:
-    BusyScope(TSurForm& form, const QString& doing);
+    BusyScope(MainWindow& form, const QString& doing);
     ~BusyScope();
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    TSurForm& form_;
+    MainWindow& form_;
     QString doing_, before_;
 };
 

@@ -14,7 +14,7 @@
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
 #include "app/shortcuts.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/x11_desktop_window.h"
 
 namespace qv::app {
@@ -39,7 +39,7 @@ QString DesktopMode::FallbackMessage(const QString& platform) {
         .arg(platform);
 }
 
-DesktopMode::DesktopMode(TSurForm& form) : QObject(&form), form_(form) {
+DesktopMode::DesktopMode(MainWindow& form) : QObject(&form), form_(form) {
     setObjectName("DesktopMode");
     MakeTrayIcon();
     // Escape leaves the desktop as it leaves full screen; F11 would put a

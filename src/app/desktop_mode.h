@@ -17,12 +17,12 @@ class QSystemTrayIcon;
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 class DesktopMode : public QObject {
     Q_OBJECT
 public:
-    explicit DesktopMode(TSurForm& form);
+    explicit DesktopMode(MainWindow& form);
 
     // Shows the window as the desktop's background: in place of show().
     void Show();
@@ -48,7 +48,7 @@ private:
     void ShowControls();
     void CoverScreen();
 
-    TSurForm& form_;
+    MainWindow& form_;
     bool on_ = false;
     bool fallback_ = false;
 };

@@ -10,7 +10,7 @@ bool AllCoresWanted(bool byDefault) { return OpenSettings()->value(AllCoresKey, 
 
 void RememberAllCores(bool on) { OpenSettings()->setValue(AllCoresKey, on); }
 
-void ApplyAllCores(TEThread& worker, bool on) {
+void ApplyAllCores(Worker& worker, bool on) {
     // A surface too small for tiles runs the exact engine all the same.
     worker.SetEngine(on ? Engine::Tiled : Engine::Exact, DefaultTiledThreads());
 }

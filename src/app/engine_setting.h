@@ -3,7 +3,7 @@
 // one instead of the exact engine on one. Kept with QSettings; the worker
 // takes it at the next Start.
 namespace qv {
-class TEThread;
+class Worker;
 }
 
 namespace qv::app {
@@ -14,6 +14,6 @@ bool AllCoresWanted(bool byDefault);
 void RememberAllCores(bool on);
 
 // Sets the worker's engine for its next run.
-void ApplyAllCores(TEThread& worker, bool on);
+void ApplyAllCores(Worker& worker, bool on);
 
 }  // namespace qv::app

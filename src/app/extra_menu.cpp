@@ -14,14 +14,14 @@
 #include "app/recording_options_dialog.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/surface_opening.h"
 #include "sim/engine.h"
 #include "sim/worker.h"
 
 namespace qv::app {
 
-ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(form) {
+ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(form) {
     setObjectName("ExtraMenu");
     Button = new QToolButton(form_.Panel1);
     Button->setObjectName("MoreSpeedButton");
@@ -58,7 +58,7 @@ ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(fo
         keys.FitView->setChecked(form_.FullScreen->IsOn() ? form_.FullScreen->FitsInFullScreen()
                                                            : form_.FullScreen->FitsMaximised());
         FitMaximised->setChecked(form_.FullScreen->FitsMaximised());
-        const TEThread* worker = form_.worker();
+        const Worker* worker = form_.worker();
         AllCores->setChecked(worker && worker->EngineForNextRun().Kind == Engine::Tiled);
         FillRecentMenu();
     });
@@ -68,7 +68,7 @@ ExtraMenu::ExtraMenu(TSurForm& form, Shortcuts& keys) : QObject(&form), form_(fo
         RememberAllCores(on);
         form_.UseAllCores(on);
     });
-    connect(&form_, &TSurForm::surfaceFileTaken, this, [](const QString& path) { AddRecentSurface(path); });
+    connect(&form_, &MainWindow::surfaceFileTaken, this, [](const QString& path) { AddRecentSurface(path); });
 
     form_.setAcceptDrops(true);
     form_.installEventFilter(this);

@@ -14,12 +14,12 @@ namespace qv::app {
 class Recording;
 class Shortcuts;
 class StatisticsWindow;
-class TSurForm;
+class MainWindow;
 
 class ExtraMenu : public QObject {
     Q_OBJECT
 public:
-    ExtraMenu(TSurForm& form, Shortcuts& keys);
+    ExtraMenu(MainWindow& form, Shortcuts& keys);
 
     QToolButton* Button = nullptr;
     QMenu* Menu = nullptr;
@@ -39,7 +39,7 @@ protected:
 private:
     void FillRecentMenu();
 
-    TSurForm& form_;
+    MainWindow& form_;
 };
 
 }  // namespace qv::app

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/app_settings.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 
 namespace qv::app {
@@ -23,7 +23,7 @@ int FittedCellPixels(QSize area, int columns, int rows) {
     return std::max(1, std::min(area.width() / columns, area.height() / rows));
 }
 
-FullScreenView::FullScreenView(TSurForm& form) : QObject(&form), form_(form), cursorTimer_(new QTimer(this)) {
+FullScreenView::FullScreenView(MainWindow& form) : QObject(&form), form_(form), cursorTimer_(new QTimer(this)) {
     setObjectName("FullScreenView");
     fitMaximised_ = OpenSettings()->value(FitMaximisedKey, false).toBool();
     cursorTimer_->setInterval(CursorPollMs);

@@ -15,7 +15,7 @@ class QTimer;
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 // Device pixels per cell that fit columns x rows cells into area (device
 // pixels); at least 1, so a surface larger than the area is shown cut
@@ -25,7 +25,7 @@ int FittedCellPixels(QSize area, int columns, int rows);
 class FullScreenView : public QObject {
     Q_OBJECT
 public:
-    explicit FullScreenView(TSurForm& form);
+    explicit FullScreenView(MainWindow& form);
 
     bool IsOn() const;
     void Enter();
@@ -57,7 +57,7 @@ private:
     void ShowChrome(bool on);
     void WatchCursor();
 
-    TSurForm& form_;
+    MainWindow& form_;
     QTimer* cursorTimer_;
     QPoint lastCursor_;
     int stillMs_ = 0;

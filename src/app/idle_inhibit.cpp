@@ -11,7 +11,7 @@
 #include "app/app_settings.h"
 #include "app/extra_menu.h"
 #include "app/full_screen.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 
 namespace qv::app {
 
@@ -39,7 +39,7 @@ QAction* AddOption(QMenu* menu, const QString& text, const char* name, const cha
 
 }  // namespace
 
-IdleInhibit::IdleInhibit(TSurForm& form) : QObject(&form), form_(form), poll_(new QTimer(this)) {
+IdleInhibit::IdleInhibit(MainWindow& form) : QObject(&form), form_(form), poll_(new QTimer(this)) {
     setObjectName("IdleInhibit");
     QMenu* menu = form_.Extras->Menu;
     menu->addSeparator();

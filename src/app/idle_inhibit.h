@@ -16,12 +16,12 @@ class QTimer;
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 class IdleInhibit : public QObject {
     Q_OBJECT
 public:
-    explicit IdleInhibit(TSurForm& form);
+    explicit IdleInhibit(MainWindow& form);
     ~IdleInhibit() override;
 
     // The two options, checkable, at the end of the extra menu.
@@ -45,7 +45,7 @@ private:
     void Ask();
     void LetGo();
 
-    TSurForm& form_;
+    MainWindow& form_;
     QTimer* poll_;
     bool desktop_ = false;
     bool asked_ = false;    // the state wants the screen kept awake

@@ -13,7 +13,7 @@
 #include "app/desktop_mode.h"
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/surface_opening.h"
 #include "app/window_placement.h"
 #include "quilvane_version.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const qv::app::CommandLine line = qv::app::ParseCommandLine(QApplication::arguments());
     if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     try {
-        qv::app::TSurForm form;
+        qv::app::MainWindow form;
         form.FormCreate();
         qv::app::CloseOnSignals(form);
         const bool wasFullScreen = qv::app::RestoreWindows(form);

@@ -12,7 +12,7 @@
 #include "app/app_seams.h"
 #include "app/recording_options.h"
 #include "app/step_frames.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "sim/worker.h"
 #include "video/encoding_thread.h"
@@ -37,11 +37,11 @@ QString Elapsed(qint64 milliseconds) {
 
 }  // namespace
 
-Recording::Recording(TSurForm& form, QAction* toggle) : QObject(&form), form_(form), toggle_(toggle) {
+Recording::Recording(MainWindow& form, QAction* toggle) : QObject(&form), form_(form), toggle_(toggle) {
     setObjectName("Recording");
     toggle_->setCheckable(true);
     connect(toggle_, &QAction::triggered, this, [this] { Toggle(); });
-    connect(&form_, &TSurForm::populationReplaced, this, [this] { End(); });
+    connect(&form_, &MainWindow::populationReplaced, this, [this] { End(); });
 
     // Over the unused right end of the status bar's first panel, the wide
     // one: the panels keep their places and their text. (The last panel
@@ -111,7 +111,7 @@ bool Recording::Begin() {
     dropped_ = lastFrames_ = 0;
     if (options.PerSteps && form_.worker()) {
         stepFrames_ = std::make_unique<StepFrames>(options.EverySteps, size_, form_.display(), *encoder_);
-        TSurForm::WorkerHold hold(form_);
+        MainWindow::WorkerHold hold(form_);
         form_.worker()->SetStepHook(&StepFrames::AtStepEnd, stepFrames_.get(), RecordingHookSlot);
     } else {
         // The picture as it is shown now opens the video.
@@ -130,7 +130,7 @@ void Recording::End(const QString& reason) {
     if (stepFrames_ && form_.worker()) {
         // The hold waits for the worker to leave the step, which it does as
         // soon as the encoding thread takes its last frame.
-        TSurForm::WorkerHold hold(form_);
+        MainWindow::WorkerHold hold(form_);
         form_.worker()->SetStepHook(nullptr, nullptr, RecordingHookSlot);
     }
     const video::EncodingResult result = encoder_->Finish();
@@ -214,7 +214,7 @@ void Recording::PlaceIndicator() {
 
 // The first panel's width follows the window's. The filter also sees the
 // status bar's last events while the window is being destroyed, when form_
-// is no longer a whole TSurForm: only the pointer kept here is compared.
+// is no longer a whole MainWindow: only the pointer kept here is compared.
 bool Recording::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == statusBar_ && IsOn()) PlaceIndicator();
     return false;

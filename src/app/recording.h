@@ -30,13 +30,13 @@ class EncodingThread;
 namespace qv::app {
 
 class StepFrames;
-class TSurForm;
+class MainWindow;
 
 class Recording : public QObject {
     Q_OBJECT
 public:
     // toggle is the checkable Record action, kept in step with the state.
-    Recording(TSurForm& form, QAction* toggle);
+    Recording(MainWindow& form, QAction* toggle);
     ~Recording() override;
 
     bool IsOn() const { return encoder_ != nullptr; }
@@ -72,7 +72,7 @@ private:
     void ShowSavedNote();
     void Failed(const QString& text, const QString& detail);
 
-    TSurForm& form_;
+    MainWindow& form_;
     QObject* statusBar_ = nullptr;
     QAction* toggle_;
     std::unique_ptr<video::EncodingThread> encoder_;

@@ -4,9 +4,9 @@
 #include <QKeySequence>
 #include <QToolButton>
 
-#include "app/disp_form.h"
+#include "app/display_options_window.h"
 #include "app/full_screen.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "render/key_legend.h"
 
@@ -17,7 +17,7 @@ const DisplayModeKey DisplayModeKeys[13] = {
     {ModeAge, 'A'},     {ModeBoost, 'B'},  {ModeRelated, 'R'},  {ModeAlive, 'L'},   {ModeHormone, 'H'},
     {ModeGender, 'G'},  {ModeBiots, 'I'},  {ModeExtra, 'X'}};
 
-Shortcuts::Shortcuts(TSurForm& form) : QObject(&form), form_(form) {
+Shortcuts::Shortcuts(MainWindow& form) : QObject(&form), form_(form) {
     setObjectName("Shortcuts");
     // Space and Return reach the window's action before a focused button
     // sees them; text fields claim them first, so typing is not disturbed.

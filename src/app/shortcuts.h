@@ -12,7 +12,7 @@ class QKeySequence;
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 // One display mode and the letter of its name that selects it.
 struct DisplayModeKey {
@@ -26,7 +26,7 @@ extern const DisplayModeKey DisplayModeKeys[13];
 class Shortcuts : public QObject {
     Q_OBJECT
 public:
-    explicit Shortcuts(TSurForm& form);
+    explicit Shortcuts(MainWindow& form);
 
     QAction* StartStop = nullptr;
     QAction* Load = nullptr;
@@ -46,7 +46,7 @@ private:
     QAction* Add(const QString& text, const QList<QKeySequence>& keys, bool alsoInDisplayWindow);
     void NameKeysInTooltips();
 
-    TSurForm& form_;
+    MainWindow& form_;
 };
 
 }  // namespace qv::app

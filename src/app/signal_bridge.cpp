@@ -10,7 +10,7 @@
 #include <csignal>
 #include <iterator>
 
-#include "app/sur_form.h"
+#include "app/main_window.h"
 
 namespace qv::app {
 
@@ -53,7 +53,7 @@ void SignalBridge::ReadPipe() {
     while (::read(pipeEnds[0], &number, 1) == 1) emit Signalled(number);
 }
 
-SignalBridge* CloseOnSignals(TSurForm& form) {
+SignalBridge* CloseOnSignals(MainWindow& form) {
     auto* bridge = new SignalBridge(&form);
     QObject::connect(bridge, &SignalBridge::Signalled, &form, [&form](int) { form.close(); });
     // The session manager asks for the data to be saved before it ends the

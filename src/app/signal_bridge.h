@@ -27,10 +27,10 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-class TSurForm;
+class MainWindow;
 
 // A bridge that closes form on any of the three signals and at the end of
 // the session; owned by form.
-SignalBridge* CloseOnSignals(TSurForm& form);
+SignalBridge* CloseOnSignals(MainWindow& form);
 
 }  // namespace qv::app

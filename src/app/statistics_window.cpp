@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "app/app_seams.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/window_placement.h"
 #include "charts/chart_sheet.h"
 #include "charts/statistics_charts.h"
@@ -35,7 +35,7 @@ QChartView* ChartView(QWidget* parent) {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(TSurForm& form) : QWidget(&form, Qt::Window), form_(form) {
+StatisticsWindow::StatisticsWindow(MainWindow& form) : QWidget(&form, Qt::Window), form_(form) {
     setObjectName("StatisticsWindow");
     setWindowTitle("Statistics");
     Tabs = new QTabWidget(this);
@@ -58,7 +58,7 @@ StatisticsWindow::StatisticsWindow(TSurForm& form) : QWidget(&form, Qt::Window),
     connect(png, &QPushButton::clicked, this, &StatisticsWindow::AskPng);
     connect(all, &QPushButton::clicked, this, &StatisticsWindow::AskAllPng);
     connect(Tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::Redraw);
-    connect(&form_, &TSurForm::populationReplaced, this, &StatisticsWindow::Clear);
+    connect(&form_, &MainWindow::populationReplaced, this, &StatisticsWindow::Clear);
 
     CollectTimer = new QTimer(this);
     CollectTimer->setInterval(CollectMilliseconds);
@@ -86,7 +86,7 @@ StatisticsWindow::~StatisticsWindow() {
 // on the first collection after that, with the worker held for a moment.
 void StatisticsWindow::Listen() {
     if (listening_ || !form_.worker()) return;
-    TSurForm::WorkerHold hold(form_);
+    MainWindow::WorkerHold hold(form_);
     form_.worker()->SetStepHook(&StatisticsHandover::AtStepEnd, handover_.get());
     listening_ = true;
 }

@@ -20,12 +20,12 @@ class QTimer;
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit StatisticsWindow(TSurForm& form);
+    explicit StatisticsWindow(MainWindow& form);
     // Remembers where the window was when the program ends with it open.
     ~StatisticsWindow() override;
 
@@ -59,7 +59,7 @@ private:
     void AskPng();
     void AskAllPng();
 
-    TSurForm& form_;
+    MainWindow& form_;
     std::unique_ptr<StatisticsHandover> handover_ = std::make_unique<StatisticsHandover>();
     StatisticsHistory history_;
     bool listening_ = false;

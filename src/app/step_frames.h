@@ -30,7 +30,7 @@ class StepFrames {
 public:
     StepFrames(int everySteps, QSize size, const DisplaySettings& look, video::EncodingThread& encoder);
 
-    // The worker's step hook (TEThread::SetStepHook); self is a StepFrames.
+    // The worker's step hook (Worker::SetStepHook); self is a StepFrames.
     static void AtStepEnd(World& w, void* self);
 
     // The window's side: its display choices after a redraw of its own.

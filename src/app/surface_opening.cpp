@@ -6,11 +6,11 @@
 
 #include "app/app_seams.h"
 #include "app/app_settings.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 
 namespace qv::app {
 
-bool OpenSurfaceFile(TSurForm& form, const QString& path, bool start) {
+bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start) {
     if (!form.SurfaceAllocated) return false;
     // Missing and unreadable files are named here; a file that opens but is
     // no surface is refused by the load with its own message.

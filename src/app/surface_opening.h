@@ -9,11 +9,11 @@ class QMimeData;
 
 namespace qv::app {
 
-class TSurForm;
+class MainWindow;
 
 // Loads path whole; start runs the surface afterwards. A refused file is
 // said so in a message box and changes nothing.
-bool OpenSurfaceFile(TSurForm& form, const QString& path, bool start);
+bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start);
 
 // The one local surface file (.qvf, any case) that data carries, or an
 // empty string when it carries none or several.

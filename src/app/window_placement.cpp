@@ -8,10 +8,10 @@
 
 #include "app/app_seams.h"
 #include "app/app_settings.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
-#include "app/load_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
+#include "app/load_options_dialog.h"
+#include "app/main_window.h"
 
 namespace qv::app {
 
@@ -34,14 +34,14 @@ public:
 
 class CloseFilter : public QObject {
 public:
-    explicit CloseFilter(TSurForm& form) : QObject(&form), form_(form) {}
+    explicit CloseFilter(MainWindow& form) : QObject(&form), form_(form) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &form_ && event->type() == QEvent::Close) RememberWindows(form_);
         return false;
     }
 
 private:
-    TSurForm& form_;
+    MainWindow& form_;
 };
 
 // Where a window stands when it is neither maximised nor full screen.
@@ -116,9 +116,9 @@ void PositionKeeper::Restore() const {
 
 namespace qv::app {
 
-void RememberWindowsOnClose(TSurForm& form) { form.installEventFilter(new CloseFilter(form)); }
+void RememberWindowsOnClose(MainWindow& form) { form.installEventFilter(new CloseFilter(form)); }
 
-void RememberWindows(const TSurForm& form) {
+void RememberWindows(const MainWindow& form) {
     RememberPosition(&form, MainPositionKey);
     if (form.DispForm) RememberPosition(form.DispForm, DisplayPositionKey);
     if (form.ConfigForm) RememberPosition(form.ConfigForm, OptionsPositionKey);
@@ -126,7 +126,7 @@ void RememberWindows(const TSurForm& form) {
     OpenSettings()->setValue(FullScreenKey, form.isFullScreen());
 }
 
-bool RestoreWindows(TSurForm& form) {
+bool RestoreWindows(MainWindow& form) {
     RestorePosition(&form, MainPositionKey);
     if (form.DispForm) RestorePosition(form.DispForm, DisplayPositionKey);
     if (form.ConfigForm) RestorePosition(form.ConfigForm, OptionsPositionKey);

@@ -44,14 +44,14 @@ void RememberPosition(const QWidget* window, const QString& key);
 // false when nothing fitting was remembered.
 bool RestorePosition(QWidget* window, const QString& key);
 
-class TSurForm;
+class MainWindow;
 
 // The positions of the four windows and the full-screen state, saved when
 // the main window closes; restored where they still fit. True when the
 // last run ended in full screen.
-void RememberWindowsOnClose(TSurForm& form);
-void RememberWindows(const TSurForm& form);
-bool RestoreWindows(TSurForm& form);
+void RememberWindowsOnClose(MainWindow& form);
+void RememberWindows(const MainWindow& form);
+bool RestoreWindows(MainWindow& form);
 
 // Notes a window's position before the program hides and shows the windows
 // around it, and puts it back afterwards.

@@ -101,7 +101,7 @@ void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
 }
 
 void SaverEngine::Start(std::optional<uint32_t> seed) {
-    if (!worker_) worker_ = std::make_unique<TEThread>(*w_);
+    if (!worker_) worker_ = std::make_unique<Worker>(*w_);
     if (seed) Seed(w_->WorkerRandom, *seed);
     // A screen-filling surface needs every core to look alive; one too small
     // for tiles runs the exact engine all the same.

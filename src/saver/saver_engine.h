@@ -14,7 +14,7 @@
 
 namespace qv {
 struct World;
-class TEThread;
+class Worker;
 }  // namespace qv
 
 namespace qv::saver {
@@ -66,7 +66,7 @@ public:
 
 private:
     std::unique_ptr<World> w_;
-    std::unique_ptr<TEThread> worker_;
+    std::unique_ptr<Worker> worker_;
     DisplaySettings s_;
     QImage picture_;
     QImage key_;

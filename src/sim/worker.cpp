@@ -33,11 +33,11 @@ constexpr uint32_t FixedWorkerSeed = 5761;
 
 }  // namespace
 
-TEThread::TEThread(World& w) : w_(w) { thread_ = std::thread([this] { Execute(); }); }
+Worker::Worker(World& w) : w_(w) { thread_ = std::thread([this] { Execute(); }); }
 
-TEThread::~TEThread() { Terminate(); }
+Worker::~Worker() { Terminate(); }
 
-void TEThread::Execute() {
+void Worker::Execute() {
     LowerThreadPriority();
     for (;;) {
         Reseed reseed;
@@ -55,16 +55,16 @@ void TEThread::Execute() {
         ApplyReseed(reseed);
         // Through the trampoline, so a hook set while the run rests takes
         // effect at the next step rather than the next run.
-        RunEngine(w_, *this, engine, {}, &TEThread::AtStepEnd, this);
+        RunEngine(w_, *this, engine, {}, &Worker::AtStepEnd, this);
     }
 }
 
-void TEThread::ApplyReseed(Reseed reseed) {
+void Worker::ApplyReseed(Reseed reseed) {
     if (reseed == Reseed::FromTime) Seed(w_.WorkerRandom, uint32_t(std::time(nullptr)));
     if (reseed == Reseed::FixedSeed) Seed(w_.WorkerRandom, FixedWorkerSeed);
 }
 
-void TEThread::RestWhilePaused() {
+void Worker::RestWhilePaused() {
     std::unique_lock<std::mutex> lock(mutex_);
     resting_ = true;
     rested_.notify_all();
@@ -74,7 +74,7 @@ void TEThread::RestWhilePaused() {
     resting_ = false;
 }
 
-void TEThread::Start(Reseed reseed) {
+void Worker::Start(Reseed reseed) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (Running.load() || terminate_) return;
     if (reseed != Reseed::KeepSeed) pendingReseed_ = reseed;
@@ -82,45 +82,45 @@ void TEThread::Start(Reseed reseed) {
     wake_.notify_all();
 }
 
-void TEThread::Stop() {
+void Worker::Stop() {
     std::unique_lock<std::mutex> lock(mutex_);
     Running.store(false);
     wake_.notify_all();
     rested_.wait(lock, [this] { return idle_ || terminate_; });
 }
 
-bool TEThread::IsRunning() const { return Running.load(); }
+bool Worker::IsRunning() const { return Running.load(); }
 
-void TEThread::Pause() {
+void Worker::Pause() {
     std::unique_lock<std::mutex> lock(mutex_);
     ++pauses_;
     Attention.store(true);
     rested_.wait(lock, [this] { return resting_ || terminate_; });
 }
 
-void TEThread::Resume() {
+void Worker::Resume() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (pauses_ == 0 || --pauses_ > 0) return;
     Attention.store(false);
     wake_.notify_all();
 }
 
-void TEThread::SetEngine(Engine kind, int threads) {
+void Worker::SetEngine(Engine kind, int threads) {
     std::lock_guard<std::mutex> lock(mutex_);
     engine_ = {kind, threads};
 }
 
-EngineChoice TEThread::EngineForNextRun() const {
+EngineChoice Worker::EngineForNextRun() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return engine_;
 }
 
-bool TEThread::IsResting() const {
+bool Worker::IsResting() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return resting_;
 }
 
-void TEThread::Terminate() {
+void Worker::Terminate() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         terminate_ = true;
@@ -131,7 +131,7 @@ void TEThread::Terminate() {
     if (thread_.joinable()) thread_.join();
 }
 
-WorkerHold::WorkerHold(TEThread* worker) : worker_(worker) {
+WorkerHold::WorkerHold(Worker* worker) : worker_(worker) {
     if (worker_) worker_->Pause();
 }
 
@@ -139,14 +139,14 @@ WorkerHold::~WorkerHold() {
     if (worker_) worker_->Resume();
 }
 
-void TEThread::AtStepEnd(World& w, void* self) {
+void Worker::AtStepEnd(World& w, void* self) {
     // No lock: the hooks change only while the worker rests.
-    const auto* t = static_cast<const TEThread*>(self);
+    const auto* t = static_cast<const Worker*>(self);
     for (const HookSlot& slot : t->stepHooks_)
         if (slot.Hook) slot.Hook(w, slot.Context);
 }
 
-void TEThread::SetStepHook(StepHook hook, void* context, int slot) {
+void Worker::SetStepHook(StepHook hook, void* context, int slot) {
     std::lock_guard lock(mutex_);
     stepHooks_[slot] = {hook, context};
 }

@@ -26,12 +26,12 @@ enum class Reseed {
 };
 
 // The worker: created stopped, at a lowered priority.
-class TEThread : private RunControl {
+class Worker : private RunControl {
 public:
-    explicit TEThread(World& w);
-    ~TEThread() override;
-    TEThread(const TEThread&) = delete;
-    TEThread& operator=(const TEThread&) = delete;
+    explicit Worker(World& w);
+    ~Worker() override;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     // Sets the run going; it runs once no pause holds it. Starting a
     // running worker changes nothing.
@@ -95,13 +95,13 @@ private:
 // null worker makes the hold do nothing.
 class WorkerHold {
 public:
-    explicit WorkerHold(TEThread* worker);
+    explicit WorkerHold(Worker* worker);
     ~WorkerHold();
     WorkerHold(const WorkerHold&) = delete;
     WorkerHold& operator=(const WorkerHold&) = delete;
 
 private:
-    TEThread* worker_;
+    Worker* worker_;
 };
 
 }  // namespace qv

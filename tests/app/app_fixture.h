@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/app_seams.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
@@ -69,8 +69,8 @@ struct ViewerStart {
 };
 
 // The clock, read while the worker rests.
-inline int32_t ClockOf(TSurForm& form) {
-    TSurForm::WorkerHold hold(form);
+inline int32_t ClockOf(MainWindow& form) {
+    MainWindow::WorkerHold hold(form);
     return form.world().Clock;
 }
 
@@ -104,21 +104,21 @@ public:
     }
 
     // A created main window; activate() runs the first activation.
-    TSurForm& Form() {
+    MainWindow& Form() {
         if (!form_) {
-            form_ = std::make_unique<TSurForm>();
+            form_ = std::make_unique<MainWindow>();
             form_->FormCreate();
         }
         return *form_;
     }
-    TSurForm& Activated() {
-        TSurForm& form = Form();
+    MainWindow& Activated() {
+        MainWindow& form = Form();
         form.FormActivate();
         return form;
     }
     // Activated as on a later start: a configuration file is present, so the
     // window comes up stopped with the parameter defaults.
-    TSurForm& StartedWithConfig() {
+    MainWindow& StartedWithConfig() {
         World w;
         ComputeGeometry(w);
         SetDefaultParameters(w);
@@ -141,7 +141,7 @@ private:
     QTemporaryDir folder_;
     QString previousFolder_;
     QSize screen_;
-    std::unique_ptr<TSurForm> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 }  // namespace qv::app::test

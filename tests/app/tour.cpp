@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
     }
     testOnly_MessageBox = [](const QString& text) { qInfo("message: %s", qPrintable(text)); };
-    TSurForm form;
+    MainWindow form;
     form.FormCreate();
     form.move(0, 0);
     form.show();

@@ -61,7 +61,7 @@ private slots:
 
     void fullScreenRunHoldsTheScreenUntilTheRunStops() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.show();
         form.StartStopToggle();
         LetThePollRun();
@@ -83,7 +83,7 @@ private slots:
     void closingInFullScreenLetsGo() {
         {
             Desk desk;
-            TSurForm& form = desk.StartedWithConfig();
+            MainWindow& form = desk.StartedWithConfig();
             form.show();
             form.FullScreen->Enter();
             form.StartStopToggle();
@@ -97,7 +97,7 @@ private slots:
     void theOptionTurnsItOffAndIsRemembered() {
         Desk desk;
         {
-            TSurForm& form = desk.StartedWithConfig();
+            MainWindow& form = desk.StartedWithConfig();
             form.show();
             QVERIFY(form.Extras->Menu->actions().contains(form.Awake->InFullScreen));
             QVERIFY(form.Awake->InFullScreen->isChecked());
@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(OpenSettings()->value(AwakeInFullScreenKey).toBool(), false);
             desk.Close();
         }
-        TSurForm& again = desk.StartedWithConfig();
+        MainWindow& again = desk.StartedWithConfig();
         again.show();
         QVERIFY(!again.Awake->InFullScreen->isChecked());
         again.FullScreen->Enter();
@@ -122,7 +122,7 @@ private slots:
     // screensaver should still run; on when asked for.
     void onTheDesktopOnlyWhenAskedFor() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.show();
         QVERIFY(!form.Awake->OnDesktop->isVisible());
         form.Awake->SetDesktop(true);
@@ -142,7 +142,7 @@ private slots:
         cleanup();
         QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.ScreenSaver"));
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.show();
         form.FullScreen->Enter();
         form.StartStopToggle();

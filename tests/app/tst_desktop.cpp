@@ -15,11 +15,11 @@
 #include <QtTest>
 
 #include "app/command_line.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
-#include "app/load_form.h"
+#include "app/load_options_dialog.h"
 #include "app/shortcuts.h"
 #include "app/surface_opening.h"
 #include "app/text_fit.h"
@@ -52,8 +52,8 @@ void WriteTruncated(const QString& path) {
 }
 
 // A configured, shown and active main window, as keys need it.
-TSurForm& ActiveForm(Desk& desk) {
-    TSurForm& form = desk.StartedWithConfig();
+MainWindow& ActiveForm(Desk& desk) {
+    MainWindow& form = desk.StartedWithConfig();
     form.show();
     form.activateWindow();
     [&] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
@@ -66,7 +66,7 @@ struct Names {
     std::string Surface, LoadDialog, SaveDialog, Mix;
     bool operator==(const Names&) const = default;
 };
-Names NamesHeld(const TSurForm& form) {
+Names NamesHeld(const MainWindow& form) {
     return {form.Status(0), form.SurfaceFileName, form.LoadDialogFileName, form.SaveDialogFileName,
             form.MixFileName};
 }
@@ -75,7 +75,7 @@ bool ShowsIcon(const QToolButton* button, QStyle::StandardPixmap glyph) {
     return button->icon().pixmap(16).toImage() == button->style()->standardIcon(glyph).pixmap(16).toImage();
 }
 
-void Drop(TSurForm& form, const QList<QUrl>& urls, bool* accepted) {
+void Drop(MainWindow& form, const QList<QUrl>& urls, bool* accepted) {
     QMimeData data;
     data.setUrls(urls);
     const QPoint at(form.width() / 2, form.height() / 2);
@@ -103,7 +103,7 @@ private slots:
     void spaceAndReturnStartAndStopWhateverHasFocus() {
         QFETCH(int, key);
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         // A focused button would take Space as its own click.
         form.LoadSpeedButton->setFocus();
         QTest::keyClick(form.LoadSpeedButton, Qt::Key(key));
@@ -121,7 +121,7 @@ private slots:
     // tiled engine: the surface goes on evolving and stops as it should.
     void allCoresTakeEffectAtTheNextStartAndAreRemembered() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Exact);
         auto* allCores = form.findChild<QAction*>("UseAllCoresAction");
         QVERIFY(allCores);
@@ -141,7 +141,7 @@ private slots:
 
     void spaceInTheNotesIsText() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         form.Keys->StartStop->setShortcutContext(Qt::ApplicationShortcut);  // as if reachable from there
         form.ConfigForm->show();
         form.ConfigForm->Memo1->setFocus();
@@ -152,7 +152,7 @@ private slots:
 
     void commandKeys() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         form.StartStopToggle();
         QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(form.LoadForm->isVisible());
@@ -177,7 +177,7 @@ private slots:
 
     void letterKeysSelectTheDisplayModes() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         QSet<char> letters;
         for (const DisplayModeKey& entry : DisplayModeKeys) {
             // Each key is a letter of the mode's own name, and none is taken twice.
@@ -193,7 +193,7 @@ private slots:
 
     void tooltipsNameTheKeys() {
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         QCOMPARE(form.StartSpeedButton->toolTip(), QString("Start / Stop (Space)"));
         QCOMPARE(form.LoadSpeedButton->toolTip(), QString("Load a Surface (Ctrl+O)"));
         QCOMPARE(form.SBHelpSpeedButton->toolTip(), QString("Show Help File (F1)"));
@@ -223,7 +223,7 @@ private slots:
 
     void fullScreenHidesTheStripAndEscapeLeaves() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         const QString path = desk.Path("small.qvf");
         WriteSurface(path, 60, 40, 0x102030);
         QVERIFY(OpenSurfaceFile(form, path, false));
@@ -268,7 +268,7 @@ private slots:
 
     void cursorHidesAfterAMomentInFullScreen() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         form.FullScreen->Enter();
         QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
         QTRY_COMPARE_WITH_TIMEOUT(form.cursor().shape(), Qt::BlankCursor, 4 * FullScreenView::CursorIdleMs);
@@ -278,7 +278,7 @@ private slots:
 
     void recentSurfacesFillTheMenu() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("world.qvf");
         WriteSurface(path, 96, 64, 0x405060);
         QVERIFY(OpenSurfaceFile(form, path, false));
@@ -297,7 +297,7 @@ private slots:
 
     void fullScreenIsInTheMenuButton() {
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         auto* button = form.findChild<QToolButton*>("MoreSpeedButton");
         QVERIFY(button && button->menu());
         QVERIFY(button->menu()->actions().contains(form.Keys->FullScreen));
@@ -306,7 +306,7 @@ private slots:
 
     void maximisedWindowFitsOnlyWhenAsked() {
         Desk desk;
-        TSurForm& form = ActiveForm(desk);
+        MainWindow& form = ActiveForm(desk);
         form.showMaximized();
         QTRY_VERIFY(form.isMaximized());
         QCOMPARE(form.FullScreen->CellPixels(), 0);
@@ -358,7 +358,7 @@ private slots:
 
     void namedFileIsLoadedWholeAndStarted() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("world.qvf");
         WriteSurface(path, 96, 64, 0x405060);
         QVERIFY(OpenSurfaceFile(form, path, true));
@@ -382,7 +382,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         WriteTruncated(desk.Path("bad.qvf"));
         QDir(desk.Folder()).mkdir("folder.qvf");
         const Names before = NamesHeld(form);
@@ -398,7 +398,7 @@ private slots:
 
     void droppedSurfaceIsLoaded() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("dropped.QVF");
         WriteSurface(path, 96, 64, 0x405060);
         bool accepted = false;
@@ -417,7 +417,7 @@ private slots:
 
     void droppedRefusedFileChangesNothing() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         WriteTruncated(desk.Path("bad.qvf"));
         const Names before = NamesHeld(form);
         bool accepted = false;
@@ -447,7 +447,7 @@ private slots:
     void refusedLoadOrMixLeavesPanelAndNames() {
         QFETCH(int, mode);
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString good = desk.Path("good.qvf");
         WriteSurface(good, 177, 113, 0x405060);
         form.LoadSpeedButtonClick();
@@ -497,7 +497,7 @@ private slots:
     void windowsOpenOnASmallScreen() {
         QFETCH(QSize, screen);
         Desk desk(screen);
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.show();
         form.DisplaySpeedButtonClick();
         form.ConfigSpeedButtonClick();
@@ -517,7 +517,7 @@ private slots:
 
     void rememberedPositionsOnlyWhereTheyFit() {
         Desk desk(QSize(1920, 1080));
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.DispForm->move(1600, 600);
         form.move(100, 100);
         RememberWindows(form);
@@ -536,7 +536,7 @@ private slots:
 
     void displayWindowComesBackFromMinimised() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.show();
         form.DisplaySpeedButtonClick();
         form.DispForm->showMinimized();
@@ -548,7 +548,7 @@ private slots:
 
     void dialogBordersHaveOnlyAClose() {
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         for (const QWidget* window : {static_cast<QWidget*>(form.DispForm), static_cast<QWidget*>(form.ConfigForm)}) {
             const Qt::WindowFlags flags = window->windowFlags();
             QVERIFY(flags & Qt::CustomizeWindowHint);
@@ -561,7 +561,7 @@ private slots:
 
     void keyTitleShowsEveryNameWhole() {
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         QLabel* title = form.DispForm->DMode2Label;
         QFont font = title->font();
         font.setBold(true);
@@ -574,14 +574,14 @@ private slots:
 
     void largestPresetSizeFitsItsPanel() {
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         const QFontMetrics metrics(form.StatusBar1->font());
         QVERIFY(metrics.horizontalAdvance(" 1268 x 842  P1") < form.StatusBar1->PanelWidth(3) - 4);
     }
 
     void reinitializeLeavesNoBusyCursor() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.ConfigForm->RandButton->click();
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!form.Status(0).startsWith("Initializing"));

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/command_line.h"
-#include "app/disp_form.h"
+#include "app/display_options_window.h"
 #include "app/desktop_mode.h"
 #include "app/full_screen.h"
 #include "app/shortcuts.h"
@@ -49,7 +49,7 @@ private slots:
     // message saying so; Escape then leaves full screen as it always does.
     void withoutX11ItGoesFullScreenAndSaysWhy() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         auto* desktop = new DesktopMode(form);
         desktop->Show();
         desktop->AfterActivation();
@@ -66,7 +66,7 @@ private slots:
     // The tray's menu, in its order; its commands reach the window.
     void trayMenuReachesTheControls() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         auto* desktop = new DesktopMode(form);
         desktop->Show();
         desktop->AfterActivation();
@@ -88,7 +88,7 @@ private slots:
     // shows as full screen does; the pointer stays, as the desktop's.
     void asTheBackgroundItLooksFullScreenWithThePointerKept() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.show();
         QCOMPARE(form.FullScreen->CellPixels(), 0);
         form.FullScreen->SetDesktop(true);

@@ -5,8 +5,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
 #include "render/qt_colour.h"
@@ -22,7 +22,7 @@ class DisplayTest : public QObject {
 private slots:
     void windowLayout() {
         Desk desk;
-        TDispForm& d = *desk.StartedWithConfig().DispForm;
+        DisplayOptionsWindow& d = *desk.StartedWithConfig().DispForm;
         QCOMPARE(d.windowTitle(), QString(" Display Options"));
         // At least the drawn width; wider where the font needs it.
         QVERIFY(d.width() >= 161);
@@ -38,7 +38,7 @@ private slots:
 
     void displayButtonShowsTheKey() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.DisplaySpeedButtonClick();
         QVERIFY(form.display().KeyShown);
         QVERIFY(form.DispForm->isVisible());
@@ -55,8 +55,8 @@ private slots:
 
     void speciesSwitchesTheMaskOff() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
-        TDispForm& d = *form.DispForm;
+        MainWindow& form = desk.StartedWithConfig();
+        DisplayOptionsWindow& d = *form.DispForm;
         d.Display2RadioGroup->Button(2)->click();
         d.Mask2CheckBox->setChecked(true);
         QVERIFY(form.display().MaskOn);
@@ -71,8 +71,8 @@ private slots:
 
     void maskSwatchTogglesTheMask() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
-        TDispForm& d = *form.DispForm;
+        MainWindow& form = desk.StartedWithConfig();
+        DisplayOptionsWindow& d = *form.DispForm;
         d.Display2RadioGroup->Button(2)->click();
         d.Mask2CheckBox->setChecked(true);
         QCOMPARE(d.Mask2Panel->Colour(), ToQColor(form.display().MaskColour));
@@ -89,8 +89,8 @@ private slots:
 
     void panArrowsShiftThePicture() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
-        TDispForm& d = *form.DispForm;
+        MainWindow& form = desk.StartedWithConfig();
+        DisplayOptionsWindow& d = *form.DispForm;
         const QImage before = form.SurfaceBitmap().copy();
         d.ScreenH2UpDown->findChild<QToolButton*>("higher")->click();
         QCOMPARE(form.view().PanColumns, 173);
@@ -106,7 +106,7 @@ private slots:
 
     void animateSetsTheTimer() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.ConfigForm->DispTimerIntervalUpDown->setValue(2);
         form.DispForm->DFastCheckBox->setChecked(true);
         QCOMPARE(form.DispTimer->interval(), 200);
@@ -118,7 +118,7 @@ private slots:
 
     void selectingABiotUnderPan() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         World& w = form.world();
         SurfaceView& v = form.view();
         form.DispForm->Display2RadioGroup->Button(2)->click();
@@ -144,7 +144,7 @@ private slots:
 
     void biotsModeDrawsTheGenomePanel() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.DispForm->Display2RadioGroup->Button(11)->click();
         const QImage& image = form.SurfaceBitmap();
         // The first box of row 0 is yellow or red, never a surface colour.

@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/config_form.h"
-#include "app/disp_form.h"
-#include "app/load_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
+#include "app/load_options_dialog.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
 #include "sim/initialise.h"
@@ -30,7 +30,7 @@ void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t c
     WriteSurfaceFile(path, {columns, rows, biotSize, clock, true, colour, "from the file"});
 }
 
-void ChooseLoadMode(TSurForm& form, int mode) {
+void ChooseLoadMode(MainWindow& form, int mode) {
     form.LoadSpeedButtonClick();
     QVERIFY(form.LoadForm->isVisible());
     form.LoadForm->LoadModeRadioGroup->SetItemIndex(mode);
@@ -43,7 +43,7 @@ class FilesTest : public QObject {
 private slots:
     void loadEntireTakesTheFileWhole() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("small.qvf");
         WriteSurface(path, 96, 64, 0x405060, 5000);
         form.StartStopToggle();
@@ -76,7 +76,7 @@ private slots:
 
     void loadRefusalsKeepTheSurface() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         QFile bad(desk.Path("bad.qvf"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
@@ -113,7 +113,7 @@ private slots:
         QFETCH(int, columnsAfter);
         QFETCH(int, biotSizeAfter);
         Desk desk(screen);
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("wide.qvf");
         WriteSurface(path, columns, 20, 0x112233, 10, biotSize);
         ChooseLoadMode(form, LoadEntire);
@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, lastMixedRow);
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         World& w = form.world();
         const QString path = desk.Path("mix.qvf");
         WriteSurface(path, 96, 64, 0x00ABCDEF, 5000);
@@ -164,7 +164,7 @@ private slots:
 
     void saveNamesTheFileInUse() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.StartStopToggle();
         const QString path = desk.Path("saved.qvf");
         desk.Answers << path;
@@ -192,7 +192,7 @@ private slots:
 
     void failedSaveChangesNothing() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("missing-folder/x.qvf");
         desk.Answers << path;
         const QString status = form.Status(0);
@@ -208,7 +208,7 @@ private slots:
 
     void autoSaveWritesWhileRunning() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.SaveTimer->setInterval(300);
         QTest::qWait(500);
         QVERIFY(!QFile::exists(desk.Path("TEMP.qvf")));  // stopped: no auto-save
@@ -261,7 +261,7 @@ private slots:
         QFETCH(int, biotSize);
         QFETCH(QString, message);
         Desk desk(screen);
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         World& w = form.world();
         w.Clock = 321;
         const uint32_t corner = w.GenomeOf(w.SlotAt(5, 7))[1];
@@ -269,7 +269,7 @@ private slots:
         {
             // Started, but held at rest until the resize has stopped it, so
             // that no step moves the clock or the corner biot meanwhile.
-            TSurForm::WorkerHold still(form);
+            MainWindow::WorkerHold still(form);
             form.ConfigForm->ResizeComboBox->setCurrentIndex(item);
             form.ConfigForm->ResizeButton->click();
         }
@@ -293,7 +293,7 @@ private slots:
 
     void resizeWithoutMemoryKeepsTheSurface() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         World& w = form.world();
         const uint32_t word = w.GenomeOf(w.SlotAt(100, 50))[1];
         form.ConfigForm->ResizeComboBox->setCurrentIndex(5);
@@ -315,7 +315,7 @@ private slots:
 
     void quickerPresetFitsTheWindow() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.ConfigForm->ResizeComboBox->setCurrentIndex(1);
         form.ResizeButtonClick();
         QCOMPARE(form.OuterWidth(), 684);
@@ -325,7 +325,7 @@ private slots:
 
     void snapWritesThePicture() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.StartStopToggle();
         desk.Answers << desk.Path("snap.bmp");
         form.SnapShotSpeedButton->click();
@@ -347,7 +347,7 @@ private slots:
 
     void helpStartsTheViewerInTheWorkingFolder() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         QDir(desk.Folder()).mkdir("elsewhere");
         QDir::setCurrent(desk.Path("elsewhere"));
         form.StartStopToggle();
@@ -363,7 +363,7 @@ private slots:
 
     void helpWithoutViewer() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         desk.ViewerPresent = false;
         form.SBHelpSpeedButtonClick();
         QCOMPARE(desk.Messages, QStringList{"Help file QUILVANE.HLP not found"});

@@ -8,8 +8,8 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
 #include "sim/parameters.h"
@@ -42,7 +42,7 @@ bool IsYellow(const ClickPanel* panel) { return panel->Colour() == QColor(0xFF, 
 // firstLeft, all of one width and 7 pixels apart, then the menu button,
 // the row centred (to a pixel) between the two running panels, and the
 // second running panel 5 pixels from the window's right edge.
-void ExpectButtonStrip(TSurForm& form, int firstLeft, int buttonWidth) {
+void ExpectButtonStrip(MainWindow& form, int firstLeft, int buttonWidth) {
     QToolButton* buttons[] = {form.StartSpeedButton, form.DisplaySpeedButton, form.ConfigSpeedButton,
                               form.SBHelpSpeedButton, form.SnapShotSpeedButton, form.LoadSpeedButton,
                               form.SaveSpeedButton};
@@ -67,7 +67,7 @@ void ExpectButtonStrip(TSurForm& form, int firstLeft, int buttonWidth) {
 
 // The picture is centred in the image panel: equal margins (to a pixel)
 // left and right and above and below, none negative while it fits.
-void ExpectPictureCentred(TSurForm& form) {
+void ExpectPictureCentred(MainWindow& form) {
     const QRect picture = form.SurfaceImage->geometry();
     const QSize panel = form.ImagePanel->size();
     const int left = picture.left(), right = panel.width() - 1 - picture.right();
@@ -84,7 +84,7 @@ class LifecycleTest : public QObject {
 private slots:
     void creationLaysOutTheWindow() {
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         QVERIFY(form.SurfaceAllocated);
         QCOMPARE(form.windowTitle(), QString(" Quilvane Surface Wallpaper"));
         QCOMPARE(form.OuterWidth(), 861);
@@ -101,7 +101,7 @@ private slots:
     void resizingSpreadsTheButtonsAndKeepsTheImageCentred() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         form.show();
         form.resize(form.width() + 40, form.height());
         QCOMPARE(form.OuterWidth(), 901);
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, folder);
         Desk desk;
-        TSurForm& form = desk.Form();
+        MainWindow& form = desk.Form();
         form.SurfaceFolder = "/unchanged";
         form.TakeSurfaceFolder(path.toStdString());
         QCOMPARE(QString::fromStdString(form.SurfaceFolder), folder.isEmpty() ? QString("/unchanged") : folder);
@@ -143,7 +143,7 @@ private slots:
         QDir(desk.Folder()).mkpath("release-2.0/run");
         for (const char* name : {"release-2.0", "release-2.0/run"}) {
             QDir::setCurrent(desk.Path(name));
-            TSurForm& form = desk.Form();
+            MainWindow& form = desk.Form();
             const std::string inside = desk.Path(name).toStdString() + "/TEMP.qvf";
             QCOMPARE(form.WorkingFolder, desk.Path(name).toStdString());
             QCOMPARE(form.TempFileName, inside);
@@ -156,7 +156,7 @@ private slots:
 
     void firstRunShowsTheIntroductionAndRuns() {
         Desk desk;
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QCOMPARE(desk.Starts.size(), 1);
         QCOMPARE(desk.Starts[0].Arguments, QStringList{"QUILVANEDEMOV2.HLP"});
         QVERIFY(desk.Starts[0].Program.endsWith("quilvane-help"));
@@ -179,7 +179,7 @@ private slots:
     void firstRunWithoutViewerSaysNothing() {
         Desk desk;
         desk.ViewerPresent = false;
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QVERIFY(desk.Messages.isEmpty());
         QVERIFY(form.Running());
     }
@@ -192,7 +192,7 @@ private slots:
             v.Settings.ContinueLast = 0;
             v.Settings.SurfaceNotes = "kept notes";
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         World defaults;
         SetDefaultParameters(defaults);
         QCOMPARE(form.world().P.RestGain, defaults.P.RestGain);
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("QVXH") + QByteArray(1020, '\0'));
         file.close();
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QCOMPARE(desk.Messages, QStringList{"Invalid File"});
         QVERIFY(!form.Running());
         QVERIFY(form.RerunTimer->isActive());
@@ -234,7 +234,7 @@ private slots:
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath = surface.toStdString();
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QVERIFY(!form.Running());
         QVERIFY(form.RerunTimer->isActive());
         QElapsedTimer clock;
@@ -256,7 +256,7 @@ private slots:
             v.Settings.ContinueLast = 0;
             v.Settings.LastSurfacePath.clear();
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         form.ConfigForm->RandButtonClick();  // a new surface derives its file from the folder
         QCOMPARE(form.TempFileName, desk.Path("TEMP.qvf").toStdString());
         QCOMPARE(form.SaveDialogFileName, form.TempFileName);
@@ -277,7 +277,7 @@ private slots:
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath.clear();
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
         QVERIFY(ClockOf(form) >= 99);
         // The loaded file stays the target of the auto-save.
@@ -290,7 +290,7 @@ private slots:
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath = desk.Path("gone.qvf").toStdString();
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
         QVERIFY(!form.Running());
         QVERIFY(desk.Messages.isEmpty());
@@ -299,7 +299,7 @@ private slots:
     void startStopToggle() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QVERIFY(!form.Running());
         form.StartSpeedButton->click();
         QVERIFY(form.Running());
@@ -328,15 +328,15 @@ private slots:
     void commandsStopFirst() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
-        TSurForm& form = desk.Activated();
-        using Command = std::function<void(TSurForm&)>;
+        MainWindow& form = desk.Activated();
+        using Command = std::function<void(MainWindow&)>;
         const QList<QPair<const char*, Command>> commands = {
-            {"Options", [](TSurForm& f) { f.ConfigSpeedButtonClick(); }},
-            {"Snap", [](TSurForm& f) { f.SnapShotSpeedButtonClick(); }},
-            {"Load", [](TSurForm& f) { f.LoadSpeedButtonClick(); }},
-            {"Save", [](TSurForm& f) { f.SaveSpeedButtonClick(); }},
-            {"Re-Initialize", [](TSurForm& f) { f.ConfigForm->RandButtonClick(); }},
-            {"ReSize Biots", [](TSurForm& f) { f.ResizeBiotsButtonClick(); }},
+            {"Options", [](MainWindow& f) { f.ConfigSpeedButtonClick(); }},
+            {"Snap", [](MainWindow& f) { f.SnapShotSpeedButtonClick(); }},
+            {"Load", [](MainWindow& f) { f.LoadSpeedButtonClick(); }},
+            {"Save", [](MainWindow& f) { f.SaveSpeedButtonClick(); }},
+            {"Re-Initialize", [](MainWindow& f) { f.ConfigForm->RandButtonClick(); }},
+            {"ReSize Biots", [](MainWindow& f) { f.ResizeBiotsButtonClick(); }},
         };
         for (const auto& [name, command] : commands) {
             form.StartStopToggle();
@@ -355,7 +355,7 @@ private slots:
     void statusBarCyclesSummaryLines() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         World& w = form.world();
         w.P.HormoneOn = 1;
         w.P.HDiffOn = 0;
@@ -382,7 +382,7 @@ private slots:
     void displayTimerRedrawsOnlyWhileRunning() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         form.ConfigForm->DispTimerIntervalUpDown->setValue(1);
         form.DispForm->SetAnimateChecked(true);
         QCOMPARE(form.DispTimer->interval(), 100);
@@ -397,7 +397,7 @@ private slots:
     void noMemoryAtCreation() {
         Desk desk;
         testOnly_FailAllocationNumber = 1;
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         testOnly_FailAllocationNumber = 0;
         QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});
         QVERIFY(!form.SurfaceAllocated);
@@ -419,7 +419,7 @@ private slots:
     void shutdownWritesTheConfiguration() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         form.ConfigForm->RerunLastCheckBox->setChecked(true);
         form.ConfigForm->SetNotesText("line one\nline two");
         form.ConfigForm->DispTimerIntervalUpDown->setValue(5);

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
 #include "render/colour_commands.h"
@@ -28,7 +28,7 @@ class OptionsTest : public QObject {
 private slots:
     void designDefaults() {
         Desk desk;
-        TConfigForm& c = *desk.StartedWithConfig().ConfigForm;
+        OptionsDialog& c = *desk.StartedWithConfig().ConfigForm;
         QCOMPARE(c.windowTitle(), QString("Surface Options"));
         QCOMPARE(c.size(), QSize(582, 314));
         QCOMPARE(c.GoButton->size(), QSize(81, 301));
@@ -55,8 +55,8 @@ private slots:
 
     void displayIntervalFollowsAnimate() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
-        TConfigForm& c = *form.ConfigForm;
+        MainWindow& form = desk.StartedWithConfig();
+        OptionsDialog& c = *form.ConfigForm;
         c.DispTimerIntervalUpDown->setValue(5);
         c.DispTimerIntervalEditKeyPress('a');
         QCOMPARE(form.DispTimer->interval(), 2000);  // only Enter applies a typed value
@@ -74,7 +74,7 @@ private slots:
 
     void colourModeRebuildsThePalette() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const auto colour = form.display().Colours.Palette;
         form.ConfigForm->ColorModeRadioGroup->Button(0)->click();
         QCOMPARE(form.display().ColourMode, 0);
@@ -85,7 +85,7 @@ private slots:
 
     void maskAliensChoosesTheThreshold() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         World& w = form.world();
         form.ConfigForm->MMCheckBox->setChecked(true);
         QCOMPARE(form.view().MaskThreshold, w.P.FightLimitSq);
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(int, largest);
         Desk desk(screen);
-        TConfigForm& c = *desk.StartedWithConfig().ConfigForm;
+        OptionsDialog& c = *desk.StartedWithConfig().ConfigForm;
         c.ResizeUpDown->setValue(1);
         for (int i = 0; i < 25; ++i) c.ResizeUpDown->stepBy(1);
         QCOMPARE(c.ResizeUpDown->value(), largest);
@@ -113,7 +113,7 @@ private slots:
 
     void resizeBiotsRefitsTheWindow() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.StartStopToggle();
         form.ConfigForm->ResizeUpDown->setValue(2);
         form.ConfigForm->ResizeBiotsButton->click();
@@ -134,7 +134,7 @@ private slots:
 
     void deadVisibleAndLifespan() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.ConfigForm->DeadVisibleCheckBox->setChecked(true);
         QVERIFY(form.display().DeadVisible);
         form.ConfigForm->DeadVisibleCheckBox->setChecked(false);
@@ -150,7 +150,7 @@ private slots:
 
     void extraOptionRedrawsOnlyInExtra() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.SetStatus(1, "x");
         form.ConfigForm->DispFlagRadioGroup->Button(3)->click();
         QCOMPARE(form.display().ExtraOption, 3);
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, kind);
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.DispForm->SelectMode(2);
         form.StartStopToggle();
         uint32_t before = 0;
@@ -183,7 +183,7 @@ private slots:
         {
             // The flip takes its own hold of the running worker; this outer
             // one only keeps biot 0 from living on between the two reads.
-            TSurForm::WorkerHold still(form);
+            MainWindow::WorkerHold still(form);
             before = form.world().GenomeOf(0)[1];
             form.ConfigForm->findChild<QPushButton*>(button)->click();
             after = form.world().GenomeOf(0)[1];
@@ -197,7 +197,7 @@ private slots:
 
     void darkAndResetColours() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.ConfigForm->findChild<QPushButton*>("DarkButton")->click();
         QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), 0);
         form.ConfigForm->SetNotesText("before");
@@ -207,7 +207,7 @@ private slots:
 
     void reinitializeKeepsTheChosenMode() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         World& w = form.world();
         const int32_t restGain = w.P.RestGain;
         w.P.RestGain = restGain + 5;
@@ -230,7 +230,7 @@ private slots:
 
     void goStartsAndCloses() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.StartStopToggle();
         form.ConfigSpeedButtonClick();
         QVERIFY(!form.Running());
@@ -242,7 +242,7 @@ private slots:
 
     void saveAndNameSaves() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         desk.Answers << desk.Path("named.qvf");
         form.ConfigForm->ISaveButton->click();
         QVERIFY(QFile::exists(desk.Path("named.qvf")));
@@ -251,8 +251,8 @@ private slots:
 
     void continueAndAutoSaveSettings() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
-        TConfigForm& c = *form.ConfigForm;
+        MainWindow& form = desk.StartedWithConfig();
+        OptionsDialog& c = *form.ConfigForm;
         c.RerunLastCheckBox->setChecked(true);
         QCOMPARE(int(form.view().Settings.ContinueLast), 1);
         c.RerunLastCheckBox->setChecked(false);
@@ -273,7 +273,7 @@ private slots:
 
     void notesHoldAtMost512Characters() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.ConfigForm->Memo1->setPlainText(QString(600, 'n'));
         QCOMPARE(form.ConfigForm->NotesText().size(), 512);
     }

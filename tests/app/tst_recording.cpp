@@ -17,7 +17,7 @@
 #include <csignal>
 
 #include "app/app_settings.h"
-#include "app/config_form.h"
+#include "app/options_dialog.h"
 #include "app/extra_menu.h"
 #include "app/recording.h"
 #include "app/recording_options.h"
@@ -43,7 +43,7 @@ constexpr int SlowMachineMilliseconds = 180000;
 // The default surface, 177 x 113 cells of 4 pixels.
 constexpr int PictureWidth = 708, PictureHeight = 452;
 
-Recording& RecorderOf(TSurForm& form) { return *form.Recorder; }
+Recording& RecorderOf(MainWindow& form) { return *form.Recorder; }
 
 void RecordInto(const QString& target, bool perSteps = false, int everySteps = 10) {
     RecordingOptions o;
@@ -54,7 +54,7 @@ void RecordInto(const QString& target, bool perSteps = false, int everySteps = 1
 }
 
 // The geometry of each of the status bar's panels.
-QList<QRect> PanelPlaces(TSurForm& form) {
+QList<QRect> PanelPlaces(MainWindow& form) {
     QList<QRect> places;
     for (int i = 0; i < 4; ++i)
         places << form.StatusBar1->findChild<QLabel*>(QString("StatusPanel%1").arg(i))->geometry();
@@ -95,7 +95,7 @@ class RecordingTest : public QObject {
 private slots:
     void isReachedByItsKeyAndTheMenu() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         QCOMPARE(form.Keys->Record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
         QVERIFY(form.Keys->Record->isCheckable());
         QVERIFY(form.Extras->Menu->actions().contains(form.Keys->Record));
@@ -125,7 +125,7 @@ private slots:
         QFETCH(int, drawnByTheEnding);
         Desk desk;
         WriteSurfaceFile(desk.Path("other.qvf"), {});
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         RecordInto(desk.Path("videos"));  // not there yet: made
         Recording& recorder = RecorderOf(form);
         const QList<QRect> panels = PanelPlaces(form);
@@ -190,7 +190,7 @@ private slots:
     // the one the run stopped at.
     void perStepsPacingTakesTheMultiplesOfN() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         constexpr int every = 3;
         RecordInto(desk.Path("videos"), true, every);
         Recording& recorder = RecorderOf(form);
@@ -220,7 +220,7 @@ private slots:
     // differs by several).
     void perStepsFramesShowTheSurfaceAtTheirClocks() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         constexpr int every = 4;
         RecordInto(desk.Path("videos"), true, every);
         form.ConfigForm->RSeedCheckBox->setChecked(true);
@@ -282,7 +282,7 @@ private slots:
         Desk desk;
         MessageDetails details;
         if (!MakeUnwritable(desk, kind)) QSKIP("this target cannot be made unwritable here");
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         RecordInto(desk.Path(target));
         const QString clock = form.Status(1);
         form.Keys->Record->trigger();
@@ -305,7 +305,7 @@ private slots:
     void aDiskFillingUpEndsTheRecordingWithAMessage() {
         Desk desk;
         MessageDetails details;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         RecordInto(desk.Path("videos"));
         form.DispTimer->setInterval(40);
         form.StartStopToggle();
@@ -331,7 +331,7 @@ private slots:
         const QByteArray home = qgetenv("HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", desk.Folder().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         RecordInto(QString());
         form.Keys->Record->trigger();
         const QString path = RecorderOf(form).Path();

@@ -71,7 +71,7 @@ private slots:
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath = stored.toStdString();
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
         testOnly_MessageDetail = nullptr;
         QCOMPARE(desk.Messages, QStringList{caption});
@@ -89,7 +89,7 @@ private slots:
 
     void autoSaveWritesOverNoFileThisRunDidNotLoadOrSave() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         const QString other = desk.Path("other.qvf");
         WriteSurface(other, 20, 10, 4, 77);
         const QByteArray before = FileBytes(other);
@@ -111,7 +111,7 @@ private slots:
             v.Settings.ContinueLast = 1;
             v.Settings.LastSurfacePath = kept.toStdString();
         });
-        TSurForm& form = desk.Activated();
+        MainWindow& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
         form.SaveTimer->setInterval(200);
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(0).contains("auto-saved"), 5000);
@@ -150,7 +150,7 @@ private slots:
     void anEndingSignalWritesTheSettingsAsClosingDoes() {
         QFETCH(int, signal);
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         QVERIFY(QFile::remove(desk.Path("TEMP20.QVC")));
         CloseOnSignals(form);
         form.show();

@@ -22,12 +22,12 @@ namespace qv::app::test {
 
 namespace {
 
-StatisticsWindow& StatisticsOf(TSurForm& form) {
+StatisticsWindow& StatisticsOf(MainWindow& form) {
     return *form.Extras->Statistics;
 }
 
 // Runs the window's run until the history holds at least count steps.
-void RunUntilCollected(TSurForm& form, size_t count) {
+void RunUntilCollected(MainWindow& form, size_t count) {
     if (!form.Running()) form.StartStopToggle();
     QTRY_VERIFY_WITH_TIMEOUT(StatisticsOf(form).History().Points().size() >= count, 20000);
     form.StartStopToggle();
@@ -42,7 +42,7 @@ class StatisticsTest : public QObject {
 private slots:
     void collectsEveryTimeStepOfTheRun() {
         Desk desk;
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         // reached by its key (and from the extra menu, which holds the same action)
         QVERIFY(form.Extras->Menu->actions().contains(form.Keys->Statistics));
         form.Keys->Statistics->trigger();
@@ -81,13 +81,13 @@ private slots:
     void comesBackWhereItWasLeft() {
         Desk desk;
         {
-            TSurForm& form = desk.StartedWithConfig();
+            MainWindow& form = desk.StartedWithConfig();
             form.Keys->Statistics->trigger();
             StatisticsOf(form).move(QPoint(310, 220));
             QTRY_COMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
             desk.Close();
         }
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         form.Keys->Statistics->trigger();
         QCOMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
     }
@@ -130,7 +130,7 @@ private slots:
         other.Rows = 40;
         other.Clock = 5000;
         WriteSurfaceFile(desk.Path("other.qvf"), other);
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         StatisticsWindow& window = StatisticsOf(form);
         RunUntilCollected(form, 3);
         form.InitialiseSurface(0);
@@ -157,7 +157,7 @@ private slots:
                                     "' --every 1 -o '" + desk.Path("out.qvf").toStdString() + "' > /dev/null";
         QCOMPARE(std::system(command.c_str()), 0);
 
-        TSurForm& form = desk.StartedWithConfig();
+        MainWindow& form = desk.StartedWithConfig();
         StatisticsWindow& window = StatisticsOf(form);
         window.Clear();
         // the same run as the command line's, through the window's handover

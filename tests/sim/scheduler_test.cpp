@@ -102,7 +102,7 @@ namespace {
 
 // The clock as the worker leaves it at a pause: the surface is read only
 // while the worker rests.
-int32_t ClockAtRest(TEThread& worker, const World& w) {
+int32_t ClockAtRest(Worker& worker, const World& w) {
     worker.Pause();
     const int32_t clock = w.Clock;
     worker.Resume();
@@ -111,7 +111,7 @@ int32_t ClockAtRest(TEThread& worker, const World& w) {
 
 // Whether the running worker gets the clock past `after` within a generous
 // deadline (the machine is shared; the worker runs at a lowered priority).
-bool ClockPasses(TEThread& worker, const World& w, int32_t after) {
+bool ClockPasses(Worker& worker, const World& w, int32_t after) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         if (ClockAtRest(worker, w) > after) return true;
@@ -121,10 +121,10 @@ bool ClockPasses(TEThread& worker, const World& w, int32_t after) {
 }
 
 // Whether the worker, left running, gets past the clock it rests at now.
-bool GoesOn(TEThread& worker, const World& w) { return ClockPasses(worker, w, ClockAtRest(worker, w)); }
+bool GoesOn(Worker& worker, const World& w) { return ClockPasses(worker, w, ClockAtRest(worker, w)); }
 
 // The caller holds the worker: nothing on the surface changes meanwhile.
-void ExpectFrozen(TEThread& worker, const World& w) {
+void ExpectFrozen(Worker& worker, const World& w) {
     EXPECT_TRUE(worker.IsResting());
     const int32_t clock = w.Clock;
     const World frozen = w;
@@ -137,7 +137,7 @@ void ExpectFrozen(TEThread& worker, const World& w) {
 
 TEST(Worker, StartPauseResumeStop) {
     auto w = Seeded(40, 30);
-    TEThread worker(*w);
+    Worker worker(*w);
     worker.Pause();  // created stopped: this returns once it rests
     EXPECT_TRUE(worker.IsResting());
     EXPECT_FALSE(worker.IsRunning());
@@ -175,7 +175,7 @@ TEST(Worker, StartPauseResumeStop) {
 
 TEST(Worker, TerminateWhilePausedInsideARun) {
     auto w = Seeded(16, 16);
-    auto worker = std::make_unique<TEThread>(*w);
+    auto worker = std::make_unique<Worker>(*w);
     worker->Start(Reseed::FromTime);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     worker->Pause();
@@ -191,7 +191,7 @@ TEST(Worker, TerminateWhilePausedInsideARun) {
 // way the scope is left.
 TEST(WorkerHold, RunningWorkerRestsInsideAndGoesOnAfter) {
     auto w = Seeded(24, 16);
-    TEThread worker(*w);
+    Worker worker(*w);
     worker.Start(Reseed::FixedSeed);
     ASSERT_TRUE(ClockPasses(worker, *w, 0));
 
@@ -224,7 +224,7 @@ TEST(WorkerHold, RunningWorkerRestsInsideAndGoesOnAfter) {
 
 TEST(WorkerHold, StoppedWorkerStaysStopped) {
     auto w = Seeded(24, 16);
-    TEThread worker(*w);
+    Worker worker(*w);
     { WorkerHold hold(&worker); }
     EXPECT_FALSE(worker.IsRunning());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -247,7 +247,7 @@ TEST(WorkerHold, StoppedWorkerStaysStopped) {
 
 TEST(WorkerHold, NestedHoldsRestUntilTheOutermostEnds) {
     auto w = Seeded(24, 16);
-    TEThread worker(*w);
+    Worker worker(*w);
     worker.Start(Reseed::FixedSeed);
     ASSERT_TRUE(ClockPasses(worker, *w, 0));
     {
@@ -284,7 +284,7 @@ TEST(Worker, BothStepHookSlotsSeeEveryStep) {
     for (const Engine engine : {Engine::Exact, Engine::Tiled}) {
         SCOPED_TRACE(engine == Engine::Exact ? "exact" : "tiled");
         auto w = Seeded(64, 48);
-        TEThread worker(*w);
+        Worker worker(*w);
         worker.SetEngine(engine, 2);
         ClockLog first, second;
         worker.SetStepHook(&ClockLog::AtStepEnd, &first, 0);

@@ -336,7 +336,7 @@ TEST(TiledScheduler, SurfaceResizedDuringAPauseIsTiledAfresh) {
 
 TEST(TiledWorker, RunsTheTiledEngineAndPausesBetweenPhases) {
     auto w = Seeded(136, 128);
-    TEThread worker(*w);
+    Worker worker(*w);
     worker.SetEngine(Engine::Tiled, 4);
     worker.Start(Reseed::FixedSeed);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -367,7 +367,7 @@ TEST(TiledWorker, RunsTheTiledEngineAndPausesBetweenPhases) {
 
 TEST(TiledWorker, TerminateWhilePausedBetweenPhases) {
     auto w = Seeded(136, 128);
-    auto worker = std::make_unique<TEThread>(*w);
+    auto worker = std::make_unique<Worker>(*w);
     worker->SetEngine(Engine::Tiled, 5);
     worker->Start(Reseed::KeepSeed);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -6,20 +6,20 @@
 #include <cmath>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/full_screen.h"
 #include "app/recording.h"
-#include "app/sur_form.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "render/genome_panel.h"
 #include "render/renderer.h"
 
 namespace qv::app {
 
-bool TSurForm::Running() const { return worker_ && worker_->IsRunning(); }
+bool MainWindow::Running() const { return worker_ && worker_->IsRunning(); }
 
-void TSurForm::SetRunningLook(bool running) {
+void MainWindow::SetRunningLook(bool running) {
     const QColor colour = running ? QColor(0xFF, 0xFF, 0x00) : QColor(Qt::black);
     RunningPanel->SetColour(colour);
     Running2Panel->SetColour(colour);
@@ -28,11 +28,11 @@ void TSurForm::SetRunningLook(bool running) {
 }
 
 // A pause sign while running, the play sign while stopped.
-void TSurForm::ShowRunningIcon(bool running) {
+void MainWindow::ShowRunningIcon(bool running) {
     StartSpeedButton->setIcon(style()->standardIcon(running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
 }
 
-void TSurForm::StartStopToggle() {
+void MainWindow::StartStopToggle() {
     if (Running()) {
         // Stop returns once the worker rests outside the run.
         worker_->Stop();
@@ -53,17 +53,17 @@ void TSurForm::StartStopToggle() {
     }
 }
 
-void TSurForm::StopIfRunning() {
+void MainWindow::StopIfRunning() {
     if (Running()) StartStopToggle();
 }
 
-void TSurForm::ConfigSpeedButtonClick() {
+void MainWindow::ConfigSpeedButtonClick() {
     StopIfRunning();
     ConfigForm->show();
     ConfigForm->raise();
 }
 
-void TSurForm::DisplaySpeedButtonClick() {
+void MainWindow::DisplaySpeedButtonClick() {
     s_.KeyShown = true;
     RedrawSurface();
     // Brought back from minimised too: without a taskbar it is lost there.
@@ -73,12 +73,12 @@ void TSurForm::DisplaySpeedButtonClick() {
     DispForm->activateWindow();
 }
 
-void TSurForm::StatusBar1Click() {
+void MainWindow::StatusBar1Click() {
     SummaryMode = (SummaryMode + 1) % 4;
     ShowSummary();
 }
 
-QString TSurForm::SummaryLine() const {
+QString MainWindow::SummaryLine() const {
     const Derived& d = w_.D;
     switch (SummaryMode) {
         case 0: return QString::asprintf("File:        %s", SurfaceFileName.c_str());
@@ -100,11 +100,11 @@ QString TSurForm::SummaryLine() const {
     }
 }
 
-void TSurForm::ShowSummary() { SetStatus(0, SummaryLine()); }
-void TSurForm::SetStatus(int panel, const QString& text) { StatusBar1->SetText(panel, text); }
-QString TSurForm::Status(int panel) const { return StatusBar1->Text(panel); }
+void MainWindow::ShowSummary() { SetStatus(0, SummaryLine()); }
+void MainWindow::SetStatus(int panel, const QString& text) { StatusBar1->SetText(panel, text); }
+QString MainWindow::Status(int panel) const { return StatusBar1->Text(panel); }
 
-void TSurForm::RedrawSurface() {
+void MainWindow::RedrawSurface() {
     if (!SurfaceAllocated) return;
     WorkerHold hold(*this);
     s_.SimulationRunning = Running();
@@ -112,7 +112,7 @@ void TSurForm::RedrawSurface() {
     AfterRedraw(qv::RedrawSurface(w_, s_, surfaceImage_, keyImage_));
 }
 
-void TSurForm::DispTimerTimer() {
+void MainWindow::DispTimerTimer() {
     if (!Running()) return;
     WorkerHold hold(*this);
     s_.SimulationRunning = true;
@@ -120,7 +120,7 @@ void TSurForm::DispTimerTimer() {
     AfterRedraw(TimerRedraw(w_, s_, surfaceImage_, keyImage_, s_.View.Settings.Animate != 0));
 }
 
-void TSurForm::AfterRedraw(const RedrawResult& result) {
+void MainWindow::AfterRedraw(const RedrawResult& result) {
     if (!result.Drawn) return;
     SetStatus(1, QString::fromStdString(result.ClockText));
     SetStatus(2, QString::fromStdString(result.EnergyText));
@@ -137,7 +137,7 @@ void TSurForm::AfterRedraw(const RedrawResult& result) {
     if (Recorder) Recorder->PictureDrawn(surfaceImage_);
 }
 
-void TSurForm::FitViewToSurface() {
+void MainWindow::FitViewToSurface() {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     const int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
     const int width = std::max(pictureWidth + 12, 172), height = pictureHeight + 82;
@@ -163,7 +163,7 @@ void TSurForm::FitViewToSurface() {
     ConfigForm->raise();
 }
 
-void TSurForm::PlaceSurfaceImage() {
+void MainWindow::PlaceSurfaceImage() {
     int pictureWidth = w_.Columns * w_.BiotSize, pictureHeight = w_.Rows * w_.BiotSize;
     // The fitted view scales the picture as it is shown, not as it is drawn.
     const int cellPixels = FullScreen ? FullScreen->CellPixels() : 0;
@@ -176,13 +176,13 @@ void TSurForm::PlaceSurfaceImage() {
     SurfaceImage->move((ImagePanel->width() - pictureWidth) / 2, (ImagePanel->height() - pictureHeight) / 2);
 }
 
-void TSurForm::ShowEnergyStatus() {
+void MainWindow::ShowEnergyStatus() {
     if (!SurfaceAllocated) return;
     WorkerHold hold(*this);
     SetStatus(2, QString::fromStdString(EnergyStatusText(w_)));
 }
 
-void TSurForm::SurfaceImageMouseDown(int x, int y) {
+void MainWindow::SurfaceImageMouseDown(int x, int y) {
     if (!SurfaceAllocated || x < 0 || y < 0) return;
     SelectionResult selection;
     {
@@ -193,9 +193,9 @@ void TSurForm::SurfaceImageMouseDown(int x, int y) {
     if (selection.MaskSwitchedOn) DispForm->SetMaskChecked(true);
 }
 
-void TSurForm::SurfaceImageMouseUp() { RedrawSurface(); }
+void MainWindow::SurfaceImageMouseUp() { RedrawSurface(); }
 
-void TSurForm::EnableDisplayControls(bool on) {
+void MainWindow::EnableDisplayControls(bool on) {
     if (on)
         DispTimer->start();
     else

@@ -1,11 +1,11 @@
-#include "app/load_form.h"
+#include "app/load_options_dialog.h"
 
 #include <QPushButton>
 #include <algorithm>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/main_window.h"
 #include "app/text_fit.h"
 #include "app/window_placement.h"
 #include "store/messages.h"
@@ -13,7 +13,7 @@
 
 namespace qv::app {
 
-TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
+LoadOptionsDialog::LoadOptionsDialog(MainWindow& main) : QDialog(&main), main_(main) {
     setObjectName("LoadForm");
     setWindowTitle("Load Options");
     setFixedSize(156, 172);
@@ -37,9 +37,9 @@ TLoadForm::TLoadForm(TSurForm& main) : QDialog(&main), main_(main) {
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
 
-int TLoadForm::LoadMode() const { return LoadModeRadioGroup->ItemIndex(); }
+int LoadOptionsDialog::LoadMode() const { return LoadModeRadioGroup->ItemIndex(); }
 
-void TLoadForm::LoadButtonClick() {
+void LoadOptionsDialog::LoadButtonClick() {
     const int mode = LoadMode();
     const bool mix = mode == LoadMixHalf || mode == LoadMixQuarter;
     const bool quarter = mode == LoadMixQuarter;
@@ -54,7 +54,7 @@ void TLoadForm::LoadButtonClick() {
         // leaves the status bar and every name as they were.
         if (mix) {
             {
-                TSurForm::WorkerHold hold(main_);
+                MainWindow::WorkerHold hold(main_);
                 const StoreResult pan = CommitPan(main_.world(), main_.view());
                 if (pan.HasMessage()) ShowMessage(this, QString::fromStdString(pan.Message));
             }
@@ -69,6 +69,6 @@ void TLoadForm::LoadButtonClick() {
     close();
 }
 
-void TLoadForm::CancelButtonClick() { close(); }
+void LoadOptionsDialog::CancelButtonClick() { close(); }
 
 }  // namespace qv::app

@@ -13,13 +13,13 @@ namespace qv::app {
 class ClickPanel;
 class ImageView;
 class RadioGroup;
-class TSurForm;
+class MainWindow;
 class UpDown;
 
-class TDispForm : public QDialog {
+class DisplayOptionsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TDispForm(TSurForm& main);
+    explicit DisplayOptionsWindow(MainWindow& main);
 
     void Display2RadioGroupClick();
     void Mask2CheckBoxClick();
@@ -60,7 +60,7 @@ protected:
 private:
     void FitToText();
 
-    TSurForm& main_;
+    MainWindow& main_;
 };
 
 }  // namespace qv::app

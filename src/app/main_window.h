@@ -32,20 +32,20 @@ class ImageView;
 class Recording;
 class Shortcuts;
 class StatusStrip;
-class TConfigForm;
-class TDispForm;
-class TLoadForm;
+class OptionsDialog;
+class DisplayOptionsWindow;
+class LoadOptionsDialog;
 
 // The platform's window frame, which the fitted window sizes include: the
 // client area is this much narrower and shorter than the window.
 inline constexpr int FrameWidth = 8;
 inline constexpr int FrameHeight = 31;
 
-class TSurForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TSurForm(QWidget* parent = nullptr);
-    ~TSurForm() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // --- the state every window works on
     // The World is the worker's while it runs; the display settings and
@@ -53,12 +53,12 @@ public:
     World& world() { return w_; }
     DisplaySettings& display() { return s_; }
     SurfaceView& view() { return s_.View; }
-    TEThread* worker() { return worker_.get(); }
+    Worker* worker() { return worker_.get(); }
     bool Running() const;
     // The tiled engine on every core but one (on) or the exact engine, from
     // the next Start.
     void UseAllCores(bool on);
-    const TEThread* worker() const { return worker_.get(); }
+    const Worker* worker() const { return worker_.get(); }
     bool SurfaceAllocated = false;
     bool Activated = false;
     bool AutoSaveOn = true;
@@ -67,9 +67,9 @@ public:
     std::string WorkingFolder, SurfaceFolder, SurfaceFileName, TempFileName, MixFileName;
     std::string SaveDialogFileName, LoadDialogFileName;
 
-    TConfigForm* ConfigForm = nullptr;
-    TDispForm* DispForm = nullptr;
-    TLoadForm* LoadForm = nullptr;
+    OptionsDialog* ConfigForm = nullptr;
+    DisplayOptionsWindow* DispForm = nullptr;
+    LoadOptionsDialog* LoadForm = nullptr;
 
     // The desktop around the described window: full screen and the fitted
     // view, the window-wide keys, and the menu button at the strip's end.
@@ -144,7 +144,7 @@ public:
     // read or change the surface while the simulation runs.
     class WorkerHold : public qv::WorkerHold {
     public:
-        explicit WorkerHold(TSurForm& form) : qv::WorkerHold(form.worker_.get()) {}
+        explicit WorkerHold(MainWindow& form) : qv::WorkerHold(form.worker_.get()) {}
     };
 
     // The controls, by their names.
@@ -190,7 +190,7 @@ private:
     World w_;
     DisplaySettings s_;
     SaveTargets saveTargets_;
-    std::unique_ptr<TEThread> worker_;
+    std::unique_ptr<Worker> worker_;
     QImage surfaceImage_;
     QImage keyImage_;
     bool activating_ = false;

@@ -10,10 +10,10 @@
 
 #include "app/app_seams.h"
 #include "app/busy_scope.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
-#include "app/load_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
+#include "app/load_options_dialog.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
 #include "render/renderer.h"
@@ -24,17 +24,17 @@
 
 namespace qv::app {
 
-void TSurForm::ShowStoreResult(const StoreResult& result) {
+void MainWindow::ShowStoreResult(const StoreResult& result) {
     for (const std::string& notice : result.Notices) ShowMessage(this, QString::fromStdString(notice));
     if (result.HasMessage())
         ShowMessage(this, QString::fromStdString(result.Message), QString::fromStdString(result.Detail));
 }
 
-WindowInfo TSurForm::PlacementForSave() const {
+WindowInfo MainWindow::PlacementForSave() const {
     return WindowInfo{OuterHeight(), OuterWidth(), isMaximized()};
 }
 
-void TSurForm::ApplyDefaults() {
+void MainWindow::ApplyDefaults() {
     {
         WorkerHold hold(*this);
         s_.View.MaskAliensInly = ConfigForm->MMCheckBox->isChecked();
@@ -45,7 +45,7 @@ void TSurForm::ApplyDefaults() {
     SyncControlsWithSettings();
 }
 
-void TSurForm::SyncControlsWithSettings() {
+void MainWindow::SyncControlsWithSettings() {
     ConfigForm->ResizeUpDown->setValue(w_.BiotSize);
     ConfigForm->DispTimerIntervalUpDown->setValue(s_.View.Settings.DisplayInterval);
     ConfigForm->RerunLastCheckBox->setChecked(s_.View.Settings.ContinueLast != 0);
@@ -54,7 +54,7 @@ void TSurForm::SyncControlsWithSettings() {
         ConfigForm->LifespanComboBox->setCurrentIndex(w_.P.LifespanIndex);
 }
 
-void TSurForm::InitialiseSurface(int mode) {
+void MainWindow::InitialiseSurface(int mode) {
     {
         WorkerHold hold(*this);
         qv::InitialiseSurface(w_, mode, s_.View.SelectedGenome);
@@ -80,7 +80,7 @@ void TSurForm::InitialiseSurface(int mode) {
     ConfigForm->SetNotesText("");
 }
 
-void TSurForm::LoadSpeedButtonClick() {
+void MainWindow::LoadSpeedButtonClick() {
     StopIfRunning();
     EnableDisplayControls(false);
     LoadForm->show();
@@ -89,7 +89,7 @@ void TSurForm::LoadSpeedButtonClick() {
     ConfigForm->hide();
 }
 
-void TSurForm::ShowFittedSurface(bool geometryChanged) {
+void MainWindow::ShowFittedSurface(bool geometryChanged) {
     if (geometryChanged) {
         const PositionKeeper options(ConfigForm);
         hide();
@@ -102,7 +102,7 @@ void TSurForm::ShowFittedSurface(bool geometryChanged) {
     if (s_.View.Settings.WindowMaximised) showMaximized();
 }
 
-bool TSurForm::LoadEntire(const std::string& path) {
+bool MainWindow::LoadEntire(const std::string& path) {
     StopIfRunning();
     lastRefusal_.clear();
     StoreResult result;
@@ -146,7 +146,7 @@ bool TSurForm::LoadEntire(const std::string& path) {
 
 // After a load or a mix: the energy status, the display interval, the
 // Species display without pan, and a full repaint.
-void TSurForm::ShowReadSurface() {
+void MainWindow::ShowReadSurface() {
     ShowEnergyStatus();
     ConfigForm->ApplyDisplayInterval();
     DispForm->SelectMode(ModeSpecies);
@@ -156,7 +156,7 @@ void TSurForm::ShowReadSurface() {
     RedrawSurface();
 }
 
-bool TSurForm::MixFile(const std::string& path, bool quarter) {
+bool MainWindow::MixFile(const std::string& path, bool quarter) {
     StopIfRunning();
     StoreResult result;
     {
@@ -178,7 +178,7 @@ bool TSurForm::MixFile(const std::string& path, bool quarter) {
     return true;
 }
 
-void TSurForm::SaveSpeedButtonClick() {
+void MainWindow::SaveSpeedButtonClick() {
     StopIfRunning();
     FileDialogRequest request{"Save Surface", SurfaceFileFilter, "qvf", SurfaceDialogStart(SaveDialogFileName),
                               true};
@@ -208,7 +208,7 @@ void TSurForm::SaveSpeedButtonClick() {
     emit surfaceFileTaken(QString::fromStdString(path));
 }
 
-void TSurForm::SaveTimerTimer() {
+void MainWindow::SaveTimerTimer() {
     if (!Running() || !AutoSaveOn) return;
     DispTimer->stop();
     // A stop rather than a hold: the run after the save starts its
@@ -236,7 +236,7 @@ void TSurForm::SaveTimerTimer() {
                      .arg(QString::fromStdString(target), QTime::currentTime().toString("HH:mm:ss")));
 }
 
-void TSurForm::RerunTimerTimer() {
+void MainWindow::RerunTimerTimer() {
     if (!s_.View.Settings.ContinueLast) return;
     RerunTimer->stop();
     if (LoadEntire(SurfaceFileName) && worker_) {
@@ -254,13 +254,13 @@ void TSurForm::RerunTimerTimer() {
 // The continued file was refused (or could not be read): the surface in
 // memory is not that file's, so the save target goes back to the temporary
 // surface file, and the status bar goes on saying which file was refused.
-void TSurForm::AfterRefusedContinue() {
+void MainWindow::AfterRefusedContinue() {
     if (!lastRefusal_.empty()) SetStatus(0, QString::fromStdString(lastRefusal_));
     SurfaceFileName = TempFileName;
     SaveDialogFileName = TempFileName;
 }
 
-void TSurForm::ResizeButtonClick() {
+void MainWindow::ResizeButtonClick() {
     StopIfRunning();
     const PositionKeeper options(ConfigForm);
     EnableDisplayControls(false);
@@ -290,7 +290,7 @@ void TSurForm::ResizeButtonClick() {
     ConfigForm->activateWindow();
 }
 
-void TSurForm::ResizeBiotsButtonClick() {
+void MainWindow::ResizeBiotsButtonClick() {
     StopIfRunning();
     const int size = ConfigForm->ResizeUpDown->value();
     if (size == w_.BiotSize) return;
@@ -303,7 +303,7 @@ void TSurForm::ResizeBiotsButtonClick() {
     DispTimer->start();
 }
 
-bool TSurForm::StartHelpViewer(const QString& helpFile) {
+bool MainWindow::StartHelpViewer(const QString& helpFile) {
     // The viewer beside the program first, then the one on the search path.
     const QStringList viewers = {QCoreApplication::applicationDirPath() + "/quilvane-help", "quilvane-help"};
     for (const QString& viewer : viewers)
@@ -311,7 +311,7 @@ bool TSurForm::StartHelpViewer(const QString& helpFile) {
     return false;
 }
 
-void TSurForm::SBHelpSpeedButtonClick() {
+void MainWindow::SBHelpSpeedButtonClick() {
     DispTimer->stop();
     SurfaceFolder = QDir::currentPath().toStdString();
     QDir::setCurrent(QString::fromStdString(WorkingFolder));
@@ -320,7 +320,7 @@ void TSurForm::SBHelpSpeedButtonClick() {
     DispTimer->start();
 }
 
-void TSurForm::SnapShotSpeedButtonClick() {
+void MainWindow::SnapShotSpeedButtonClick() {
     StopIfRunning();
     FileDialogRequest request{"Save Image as Bitmap", "Bitmap File (*.bmp)", "bmp", QDir::homePath(), true};
     const QString path = ChooseFile(this, request);

@@ -1,4 +1,4 @@
-#include "app/disp_form.h"
+#include "app/display_options_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "app/config_form.h"
-#include "app/sur_form.h"
+#include "app/options_dialog.h"
+#include "app/main_window.h"
 #include "app/text_fit.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
@@ -29,13 +29,13 @@ void StyleOnBlack(QWidget* widget, const char* colour, int pixels, bool bold = f
 
 }  // namespace
 
-TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
+DisplayOptionsWindow::DisplayOptionsWindow(MainWindow& main) : QDialog(&main), main_(main) {
     setObjectName("DispForm");
     setWindowTitle(" Display Options");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(161, 337);
-    setStyleSheet("TDispForm, QDialog { background-color: black; }");
+    setStyleSheet("DisplayOptionsWindow, QDialog { background-color: black; }");
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
@@ -127,7 +127,7 @@ TDispForm::TDispForm(TSurForm& main) : QDialog(&main), main_(main) {
 // Widens the window where the font needs it: the mode names beside the
 // key, and the title beside the close button. The key keeps its size at
 // the right-hand edge; the names and the bottom panel take the extra width.
-void TDispForm::FitToText() {
+void DisplayOptionsWindow::FitToText() {
     const int keyWidth = Key2Panel->width() + 1;
     const int overlap = Display2RadioGroup->width() - Key2Panel->x();
     const int names = std::max(Display2RadioGroup->width(), Display2RadioGroup->sizeHint().width() + 2);
@@ -142,7 +142,7 @@ void TDispForm::FitToText() {
     BottomPanel->resize(width, BottomPanel->height());
 }
 
-void TDispForm::Display2RadioGroupClick() {
+void DisplayOptionsWindow::Display2RadioGroupClick() {
     const int mode = Display2RadioGroup->ItemIndex();
     SelectDisplayMode(main_.display(), mode);
     if (mode == ModeSpecies) {
@@ -153,7 +153,7 @@ void TDispForm::Display2RadioGroupClick() {
     main_.RedrawSurface();
 }
 
-void TDispForm::Mask2CheckBoxClick() {
+void DisplayOptionsWindow::Mask2CheckBoxClick() {
     DisplaySettings& s = main_.display();
     s.MaskOn = Mask2CheckBox->isChecked();
     if (s.MaskOn)
@@ -164,9 +164,9 @@ void TDispForm::Mask2CheckBoxClick() {
     main_.RedrawSurface();
 }
 
-void TDispForm::Mask2PanelClick() { Mask2CheckBox->setChecked(!Mask2CheckBox->isChecked()); }
+void DisplayOptionsWindow::Mask2PanelClick() { Mask2CheckBox->setChecked(!Mask2CheckBox->isChecked()); }
 
-void TDispForm::ScreenH2UpDownClick() {
+void DisplayOptionsWindow::ScreenH2UpDownClick() {
     // The pan is the view's; only the redraw needs the worker to rest.
     const World& w = main_.world();
     main_.view().PanColumns = PanColumnsForPosition(ScreenH2UpDown->Position(), w.Columns);
@@ -174,14 +174,14 @@ void TDispForm::ScreenH2UpDownClick() {
     main_.RedrawSurface();
 }
 
-void TDispForm::ScreenV2UpDownClick() {
+void DisplayOptionsWindow::ScreenV2UpDownClick() {
     const World& w = main_.world();
     main_.view().PanRows = PanRowsForPosition(ScreenV2UpDown->Position(), w.Rows);
     InvalidateShownColours(main_.display());
     main_.RedrawSurface();
 }
 
-void TDispForm::DFastCheckBoxClick() {
+void DisplayOptionsWindow::DFastCheckBoxClick() {
     StoredSettings& settings = main_.view().Settings;
     if (!main_.ConfigForm) return;
     settings.DisplayInterval = main_.ConfigForm->DispTimerIntervalUpDown->value();
@@ -190,42 +190,42 @@ void TDispForm::DFastCheckBoxClick() {
     settings.Animate = DFastCheckBox->isChecked() ? 1 : 0;
 }
 
-void TDispForm::FormClose() {
+void DisplayOptionsWindow::FormClose() {
     main_.display().KeyShown = false;
     hide();
 }
 
-void TDispForm::closeEvent(QCloseEvent* event) {
+void DisplayOptionsWindow::closeEvent(QCloseEvent* event) {
     main_.display().KeyShown = false;
     QDialog::closeEvent(event);
 }
 
-void TDispForm::SelectMode(int mode) { Display2RadioGroup->SetItemIndex(mode); }
-void TDispForm::SetMaskChecked(bool checked) { Mask2CheckBox->setChecked(checked); }
-void TDispForm::SetAnimateChecked(bool checked) { DFastCheckBox->setChecked(checked); }
+void DisplayOptionsWindow::SelectMode(int mode) { Display2RadioGroup->SetItemIndex(mode); }
+void DisplayOptionsWindow::SetMaskChecked(bool checked) { Mask2CheckBox->setChecked(checked); }
+void DisplayOptionsWindow::SetAnimateChecked(bool checked) { DFastCheckBox->setChecked(checked); }
 
-void TDispForm::ShowMaskSwatch(uint32_t colour) {
+void DisplayOptionsWindow::ShowMaskSwatch(uint32_t colour) {
     Mask2Panel->SetColour(ToQColor(colour));
     Mask2Panel->show();
 }
 
-void TDispForm::SetMaskSwatchColour(uint32_t colour) { Mask2Panel->SetColour(ToQColor(colour)); }
+void DisplayOptionsWindow::SetMaskSwatchColour(uint32_t colour) { Mask2Panel->SetColour(ToQColor(colour)); }
 
-void TDispForm::HideMaskSwatch() { Mask2Panel->hide(); }
+void DisplayOptionsWindow::HideMaskSwatch() { Mask2Panel->hide(); }
 
-void TDispForm::ResetPanPositions() {
+void DisplayOptionsWindow::ResetPanPositions() {
     ScreenH2UpDown->SetPosition(0);
     ScreenV2UpDown->SetPosition(0);
 }
 
-void TDispForm::SetKeyTitle(const QString& title) { DMode2Label->setText(title); }
+void DisplayOptionsWindow::SetKeyTitle(const QString& title) { DMode2Label->setText(title); }
 
-void TDispForm::RefreshKey() {
+void DisplayOptionsWindow::RefreshKey() {
     Key2Image->SetImage(&main_.KeyBitmap());
     Key2Image->update();
 }
 
-void TDispForm::EnableControls(bool on) {
+void DisplayOptionsWindow::EnableControls(bool on) {
     Display2RadioGroup->setEnabled(on);
     Mask2CheckBox->setEnabled(on);
     ScreenH2UpDown->setEnabled(on);

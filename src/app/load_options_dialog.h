@@ -8,14 +8,14 @@ class QPushButton;
 namespace qv::app {
 
 class RadioGroup;
-class TSurForm;
+class MainWindow;
 
 enum LoadModes : int { LoadEntire = 0, LoadMixHalf = 1, LoadMixQuarter = 2 };
 
-class TLoadForm : public QDialog {
+class LoadOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TLoadForm(TSurForm& main);
+    explicit LoadOptionsDialog(MainWindow& main);
 
     int LoadMode() const;
     void LoadButtonClick();
@@ -26,7 +26,7 @@ public:
     QPushButton* CancelButton = nullptr;
 
 private:
-    TSurForm& main_;
+    MainWindow& main_;
 };
 
 }  // namespace qv::app

@@ -1,4 +1,4 @@
-#include "app/config_form.h"
+#include "app/options_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "app/busy_scope.h"
-#include "app/disp_form.h"
-#include "app/sur_form.h"
+#include "app/display_options_window.h"
+#include "app/main_window.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
 #include "render/colour_commands.h"
@@ -99,7 +99,7 @@ void TightenTitle(QGroupBox* group) {
 
 }  // namespace
 
-TConfigForm::TConfigForm(TSurForm& main) : QDialog(&main), main_(main) {
+OptionsDialog::OptionsDialog(MainWindow& main) : QDialog(&main), main_(main) {
     setObjectName("ConfigForm");
     setWindowTitle("Surface Options");
     setWindowFlags(DialogBorderFlags);
@@ -135,7 +135,7 @@ TConfigForm::TConfigForm(TSurForm& main) : QDialog(&main), main_(main) {
     main_.world().P.SpvrFixed = 3;
 }
 
-QWidget* TConfigForm::BuildDisplayTab() {
+QWidget* OptionsDialog::BuildDisplayTab() {
     auto* tab = new QWidget;
     tab->setObjectName("DisplayTabSheet");
     auto* grid = new QGridLayout(tab);
@@ -211,7 +211,7 @@ QWidget* TConfigForm::BuildDisplayTab() {
     return tab;
 }
 
-QGroupBox* TConfigForm::BuildFlipGroup() {
+QGroupBox* OptionsDialog::BuildFlipGroup() {
     auto* group = new QGroupBox("Species Colour Flip / Rotate");
     auto* row = new QHBoxLayout(group);
     struct Flip {
@@ -238,7 +238,7 @@ QGroupBox* TConfigForm::BuildFlipGroup() {
     return group;
 }
 
-QWidget* TConfigForm::BuildInitialisationTab() {
+QWidget* OptionsDialog::BuildInitialisationTab() {
     auto* tab = new QWidget;
     tab->setObjectName("InitialisationTabSheet");
     auto* grid = new QGridLayout(tab);
@@ -308,7 +308,7 @@ QWidget* TConfigForm::BuildInitialisationTab() {
     return tab;
 }
 
-QWidget* TConfigForm::BuildNotesTab() {
+QWidget* OptionsDialog::BuildNotesTab() {
     auto* tab = new QWidget;
     tab->setObjectName("NotesTabSheet");
     auto* column = new QVBoxLayout(tab);
@@ -333,7 +333,7 @@ QWidget* TConfigForm::BuildNotesTab() {
     return tab;
 }
 
-void TConfigForm::LimitNotes() {
+void OptionsDialog::LimitNotes() {
     const QString text = Memo1->toPlainText();
     if (text.size() <= NotesLimit) return;
     const QSignalBlocker quiet(Memo1);
@@ -343,90 +343,90 @@ void TConfigForm::LimitNotes() {
 
 // --- settings read by other windows
 
-int TConfigForm::InitMode() const { return std::max(InitRadioGroup->ItemIndex(), 0); }
-void TConfigForm::SetInitMode(int mode) { InitRadioGroup->SetItemIndex(mode); }
-int TConfigForm::ColourMode() const { return ColorModeRadioGroup->ItemIndex(); }
-int TConfigForm::ExtraOption() const { return std::max(DispFlagRadioGroup->ItemIndex(), 0); }
-bool TConfigForm::SameSeedOnRun() const { return RSeedCheckBox->isChecked(); }
+int OptionsDialog::InitMode() const { return std::max(InitRadioGroup->ItemIndex(), 0); }
+void OptionsDialog::SetInitMode(int mode) { InitRadioGroup->SetItemIndex(mode); }
+int OptionsDialog::ColourMode() const { return ColorModeRadioGroup->ItemIndex(); }
+int OptionsDialog::ExtraOption() const { return std::max(DispFlagRadioGroup->ItemIndex(), 0); }
+bool OptionsDialog::SameSeedOnRun() const { return RSeedCheckBox->isChecked(); }
 
 // The memo stores line breaks as carriage return and line feed, as the
 // surface file holds them.
-QString TConfigForm::NotesText() const {
+QString OptionsDialog::NotesText() const {
     QString text = Memo1->toPlainText();
     text.replace("\n", "\r\n");
     return text;
 }
 
-void TConfigForm::SetNotesText(const QString& text) {
+void OptionsDialog::SetNotesText(const QString& text) {
     QString plain = text;
     plain.replace("\r\n", "\n");
     Memo1->setPlainText(plain);
 }
 
-void TConfigForm::AppendNotes(const QString& text) { SetNotesText(NotesText() + text); }
+void OptionsDialog::AppendNotes(const QString& text) { SetNotesText(NotesText() + text); }
 
 // --- handlers
 
-void TConfigForm::ApplyDisplayInterval() {
+void OptionsDialog::ApplyDisplayInterval() {
     StoredSettings& settings = main_.view().Settings;
     settings.DisplayInterval = DispTimerIntervalUpDown->value();
     const bool animate = main_.DispForm && main_.DispForm->DFastCheckBox->isChecked();
     main_.DispTimer->setInterval(settings.DisplayInterval * (animate ? 100 : 1000));
 }
 
-void TConfigForm::DispTimerIntervalEditKeyPress(int key) {
+void OptionsDialog::DispTimerIntervalEditKeyPress(int key) {
     if (key == 13) ApplyDisplayInterval();
 }
 
-void TConfigForm::ColorModeRadioGroupClick() {
+void OptionsDialog::ColorModeRadioGroupClick() {
     // The palette is the display's own: the worker need not rest for it.
     main_.display().ColourMode = ColourMode();
     BuildPalette(main_.display());
     main_.RedrawSurface();
 }
 
-void TConfigForm::MMCheckBoxClick() {
-    TSurForm::WorkerHold hold(main_);
+void OptionsDialog::MMCheckBoxClick() {
+    MainWindow::WorkerHold hold(main_);
     SetMaskAliensInly(main_.world(), main_.display(), MMCheckBox->isChecked());
 }
 
-bool TConfigForm::ResizeUpDownChangingEx(int proposed) const {
+bool OptionsDialog::ResizeUpDownChangingEx(int proposed) const {
     const World& w = main_.world();
     return !(proposed * w.Rows > main_.ScreenHeight - 100 || proposed * w.Columns > main_.ScreenWidth - 6);
 }
 
-void TConfigForm::DeadVisibleCheckBoxClick() { main_.display().DeadVisible = DeadVisibleCheckBox->isChecked(); }
+void OptionsDialog::DeadVisibleCheckBoxClick() { main_.display().DeadVisible = DeadVisibleCheckBox->isChecked(); }
 
-void TConfigForm::LifespanComboBoxChange(int index) {
+void OptionsDialog::LifespanComboBoxChange(int index) {
     if (index >= 0 && index < int(LifespanTable.size())) main_.view().DisplayLifespan = LifespanTable[size_t(index)];
 }
 
-void TConfigForm::DispFlagRadioGroupClick() {
+void OptionsDialog::DispFlagRadioGroupClick() {
     main_.display().ExtraOption = ExtraOption();
     if (main_.display().DisplayMode == ModeExtra) main_.RedrawSurface();
 }
 
-void TConfigForm::FlipButtonClick(int kind) {
+void OptionsDialog::FlipButtonClick(int kind) {
     {
-        TSurForm::WorkerHold hold(main_);
+        MainWindow::WorkerHold hold(main_);
         FlipSpeciesColours(main_.world(), main_.display(), kind);
     }
     main_.DispForm->SelectMode(ModeSpecies);
     main_.DispForm->Display2RadioGroupClick();
 }
 
-void TConfigForm::DarkButtonClick() {
+void OptionsDialog::DarkButtonClick() {
     {
-        TSurForm::WorkerHold hold(main_);
+        MainWindow::WorkerHold hold(main_);
         DarkFlip(main_.world(), main_.display());
     }
     main_.DispForm->SelectMode(ModeSpecies);
     main_.DispForm->Display2RadioGroupClick();
 }
 
-void TConfigForm::RSCButtonClick() {
+void OptionsDialog::RSCButtonClick() {
     {
-        TSurForm::WorkerHold hold(main_);
+        MainWindow::WorkerHold hold(main_);
         main_.view().Settings.SurfaceNotes = NotesText().toStdString();
         ResetSpeciesColours(main_.world(), main_.view());
         InvalidateShownColours(main_.display());
@@ -435,7 +435,7 @@ void TConfigForm::RSCButtonClick() {
     main_.RedrawSurface();
 }
 
-void TConfigForm::RandButtonClick() {
+void OptionsDialog::RandButtonClick() {
     main_.StopIfRunning();
     const World& w = main_.world();
     const BusyScope busy(main_, QString("Initializing %1 x %2 ...").arg(w.Columns).arg(w.Rows));
@@ -449,14 +449,14 @@ void TConfigForm::RandButtonClick() {
     main_.SetStatus(1, "T 0");
 }
 
-void TConfigForm::GoButtonClick() {
+void OptionsDialog::GoButtonClick() {
     main_.StartStopToggle();
     close();
 }
 
-void TConfigForm::ISaveButtonClick() { main_.SaveSpeedButtonClick(); }
-void TConfigForm::RerunLastCheckBoxClick() { main_.view().Settings.ContinueLast = RerunLastCheckBox->isChecked(); }
-void TConfigForm::AutoSaveCheckBoxClick() { main_.AutoSaveOn = AutoSaveCheckBox->isChecked(); }
-void TConfigForm::AutoSaveUpDownClick() { main_.SaveTimer->setInterval(AutoSaveUpDown->value() * 60000); }
+void OptionsDialog::ISaveButtonClick() { main_.SaveSpeedButtonClick(); }
+void OptionsDialog::RerunLastCheckBoxClick() { main_.view().Settings.ContinueLast = RerunLastCheckBox->isChecked(); }
+void OptionsDialog::AutoSaveCheckBoxClick() { main_.AutoSaveOn = AutoSaveCheckBox->isChecked(); }
+void OptionsDialog::AutoSaveUpDownClick() { main_.SaveTimer->setInterval(AutoSaveUpDown->value() * 60000); }
 
 }  // namespace qv::app

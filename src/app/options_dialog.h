@@ -18,15 +18,15 @@ class QTabWidget;
 namespace qv::app {
 
 class ArrowSpinBox;
-class TSurForm;
+class MainWindow;
 
 // A radio group: a captioned box of exclusive buttons with an item index.
 class RadioGroup;
 
-class TConfigForm : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TConfigForm(TSurForm& main);
+    explicit OptionsDialog(MainWindow& main);
 
     // The notes memo holds at most this many characters.
     static constexpr int NotesLimit = 512;
@@ -88,7 +88,7 @@ private:
     QGroupBox* BuildFlipGroup();
     void LimitNotes();
 
-    TSurForm& main_;
+    MainWindow& main_;
 };
 
 class RadioGroup : public QWidget {

@@ -1,6 +1,6 @@
 // The main window's construction, creation step, first activation, layout
 // and shutdown.
-#include "app/sur_form.h"
+#include "app/main_window.h"
 
 #include <filesystem>
 #include <QApplication>
@@ -13,13 +13,13 @@
 #include <ctime>
 
 #include "app/app_seams.h"
-#include "app/config_form.h"
-#include "app/disp_form.h"
+#include "app/options_dialog.h"
+#include "app/display_options_window.h"
 #include "app/engine_setting.h"
 #include "app/extra_menu.h"
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
-#include "app/load_form.h"
+#include "app/load_options_dialog.h"
 #include "app/recording.h"
 #include "app/shortcuts.h"
 #include "app/text_fit.h"
@@ -65,7 +65,7 @@ ClickPanel* MakeRunningPanel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("SurForm");
     setWindowTitle(" Quilvane Surface Wallpaper");
     QFont font = this->font();
@@ -95,23 +95,23 @@ TSurForm::TSurForm(QWidget* parent) : QMainWindow(parent) {
     DispTimer = new QTimer(this);
     DispTimer->setObjectName("DispTimer");
     DispTimer->setInterval(2000);
-    connect(DispTimer, &QTimer::timeout, this, &TSurForm::DispTimerTimer);
+    connect(DispTimer, &QTimer::timeout, this, &MainWindow::DispTimerTimer);
     RerunTimer = new QTimer(this);
     RerunTimer->setObjectName("RerunTimer");
     RerunTimer->setInterval(1000);
-    connect(RerunTimer, &QTimer::timeout, this, &TSurForm::RerunTimerTimer);
+    connect(RerunTimer, &QTimer::timeout, this, &MainWindow::RerunTimerTimer);
     SaveTimer = new QTimer(this);
     SaveTimer->setObjectName("SaveTimer");
     SaveTimer->setInterval(600000);
-    connect(SaveTimer, &QTimer::timeout, this, &TSurForm::SaveTimerTimer);
+    connect(SaveTimer, &QTimer::timeout, this, &MainWindow::SaveTimerTimer);
     DispTimer->start();
     RerunTimer->start();
     SaveTimer->start();
 }
 
-TSurForm::~TSurForm() { FormDestroy(); }
+MainWindow::~MainWindow() { FormDestroy(); }
 
-void TSurForm::BuildControls() {
+void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
@@ -164,12 +164,12 @@ void TSurForm::BuildControls() {
     connect(SurfaceImage, &ImageView::mouseUp, this, [this](int, int) { SurfaceImageMouseUp(); });
 }
 
-void TSurForm::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
+void MainWindow::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
 
-void TSurForm::FormCreate() {
-    ConfigForm = new TConfigForm(*this);
-    DispForm = new TDispForm(*this);
-    LoadForm = new TLoadForm(*this);
+void MainWindow::FormCreate() {
+    ConfigForm = new OptionsDialog(*this);
+    DispForm = new DisplayOptionsWindow(*this);
+    LoadForm = new LoadOptionsDialog(*this);
     Keys = new Shortcuts(*this);
     Extras = new ExtraMenu(*this, *Keys);
     Awake = new IdleInhibit(*this);
@@ -187,7 +187,7 @@ void TSurForm::FormCreate() {
         return;
     }
     SurfaceAllocated = true;
-    worker_ = std::make_unique<TEThread>(w_);
+    worker_ = std::make_unique<Worker>(w_);
     UseAllCores(AllCoresWanted(false));
 
     WorkingFolder = QDir::currentPath().toStdString();
@@ -227,7 +227,7 @@ void TSurForm::FormCreate() {
     s_.RelatedRangeStale = true;
 }
 
-void TSurForm::FormActivate() {
+void MainWindow::FormActivate() {
     // The first-run branch shows and hides the options dialog, which moves
     // the activation away and back: the start-up work must not run twice.
     // Without a surface there is nothing to start or continue.
@@ -251,7 +251,7 @@ void TSurForm::FormActivate() {
     if (ConfigForm) ConfigForm->ApplyDisplayInterval();
 }
 
-void TSurForm::StartUpDecision() {
+void MainWindow::StartUpDecision() {
     const StoreResult config = ReadConfigFile(w_, s_.View, ConfigFileName);
     if (config.CannotOpen) {
         FirstRun();
@@ -277,7 +277,7 @@ void TSurForm::StartUpDecision() {
     DispTimer->start();
 }
 
-void TSurForm::FirstRun() {
+void MainWindow::FirstRun() {
     s_.View.Settings.DisplayInterval = ConfigForm->DispTimerIntervalUpDown->value();
     StartHelpViewer("QUILVANEDEMOV2.HLP");
     FitViewToSurface();
@@ -287,13 +287,13 @@ void TSurForm::FirstRun() {
     RerunTimer->stop();
 }
 
-void TSurForm::FormResize() {
+void MainWindow::FormResize() {
     PlaceSurfaceImage();
     ArrangeButtons();
     StatusBar1->SetPanelWidth(0, OuterWidth() - 278);
 }
 
-void TSurForm::ArrangeButtons() {
+void MainWindow::ArrangeButtons() {
     const int width = OuterWidth();
     // The menu button follows the seven buttons in the same row, 7 pixels
     // after the last one.
@@ -320,7 +320,7 @@ void TSurForm::ArrangeButtons() {
 // folder's name ("release-2.0", "~/.local", the dotted names mktemp makes)
 // would otherwise send the temporary surface file to the folder above, and
 // one more folder up at each initialisation.
-void TSurForm::TakeSurfaceFolder(const std::string& path) {
+void MainWindow::TakeSurfaceFolder(const std::string& path) {
     if (path.empty() || WorkingFolder.empty() || path[0] != WorkingFolder[0]) return;
     std::string folder = path;
     std::error_code error;
@@ -330,7 +330,7 @@ void TSurForm::TakeSurfaceFolder(const std::string& path) {
     SurfaceFolder = folder;
 }
 
-void TSurForm::FormDestroy() {
+void MainWindow::FormDestroy() {
     if (destroyed_ || !ConfigForm) return;
     destroyed_ = true;
     DispTimer->stop();
@@ -353,12 +353,12 @@ void TSurForm::FormDestroy() {
     SurfaceAllocated = false;
 }
 
-void TSurForm::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     LayOutClient();
 }
 
-void TSurForm::LayOutClient() {
+void MainWindow::LayOutClient() {
     QWidget* client = centralWidget();
     const int width = client->width(), height = client->height();
     // In full screen the strip and the status bar are hidden and the image
@@ -371,20 +371,20 @@ void TSurForm::LayOutClient() {
     if (ConfigForm) FormResize();
 }
 
-void TSurForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Offscreen and some window managers never activate the window; the
     // first showing stands in for the first activation then.
     if (!Activated) QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
-void TSurForm::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     if (event->type() == QEvent::WindowStateChange) s_.Minimised = isMinimized();
 }
 
-void TSurForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     FormDestroy();
     for (QWidget* window : {static_cast<QWidget*>(ConfigForm), static_cast<QWidget*>(DispForm),
                             static_cast<QWidget*>(LoadForm)})
@@ -392,7 +392,7 @@ void TSurForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TSurForm::UseAllCores(bool on) {
+void MainWindow::UseAllCores(bool on) {
     if (worker_) ApplyAllCores(*worker_, on);
 }
 
