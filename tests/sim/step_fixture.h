@@ -111,7 +111,9 @@ inline void ChooseRest(Pocket& p) {
     Weight(g, ActRest) = AllBits;
 }
 
-// A draw below Below that is to give Value (Below 2 is a coin).
+// A draw below Below that is to give Value (Below 2 is a coin), or, with
+// Value NonZero, anything but 0.
+inline constexpr uint32_t NonZero = 0xFFFFFFFFu;
 struct Wanted {
     uint32_t Below, Value;
 };
@@ -128,8 +130,10 @@ inline RandomState StateWhere(const std::function<bool(RandomState)>& pred) {
 }
 
 inline bool DrawsAre(RandomState r, const std::vector<Wanted>& draws) {
-    for (const Wanted& d : draws)
-        if (Draw(r, d.Below) != d.Value) return false;
+    for (const Wanted& d : draws) {
+        const uint32_t value = Draw(r, d.Below);
+        if (d.Value == NonZero ? value == 0 : value != d.Value) return false;
+    }
     return true;
 }
 
