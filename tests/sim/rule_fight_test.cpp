@@ -173,6 +173,20 @@ TEST(RuleAlienAttack, WhenAPregnantBiotBeatsAnAlien) {
         {"two aliens", Green, Kin, Alien, Kin, none, -1, false, 0},
         {"four aliens", Green, Alien, Alien, Alien, none, -1, false, 0},
         {"a related neighbour", Green, Related, Alien, Alien, none, -1, false, 0},
+        {"aliens exactly at the fight limit", Green, Alien, Alien, Kin,
+         [](Pocket& p) { p.w.P.FightLimitSq = RedToGreen; }, -1, true, 3},
+        {"a neighbour exactly at the species radius is related", Green, Related, Alien, Alien,
+         [](Pocket& p) {
+             p.w.P.SpeciesRadiusSq = RedToPink;
+             p.w.P.StraightFixed = 8;
+         },
+         -1, false, 0},
+        {"a neighbour just inside the species radius is of the species", Green, Related, Alien, Alien,
+         [](Pocket& p) {
+             p.w.P.SpeciesRadiusSq = RedToPink + 1;
+             p.w.P.StraightFixed = 8;
+         },
+         -1, true, 3},
         {"not pregnant", Green, Alien, Alien, Kin, [](Pocket& p) { p.w.Pregnancy[size_t(p.a)] = 0; }, -1, false, 0},
         {"alien rules off", Green, Alien, Alien, Kin, [](Pocket& p) { p.w.P.AlienRules = 0; }, -1, false, 0},
         {"exactly at the kill radius", Green, Alien, Alien, Kin,
@@ -275,6 +289,27 @@ TEST(RuleAlienAttack, WhenAPregnantBiotBeatsAnAlien) {
                 EXPECT_EQ(p.w.Energy[e], 1700u);
             }
         }
+    }
+}
+
+// The child of an alien kill is jittered by half the colour drift: with a
+// drift of 4, by draws below 5 (blue, green, red) less 2.
+TEST(RuleAlienAttack, TheChildIsJitteredByHalfTheDrift) {
+    const RandomState start = StateDrawing({{5, 0}, {5, 4}, {5, 2}});
+    for (StepVariant v : RunnableStepVariants()) {
+        SCOPED_TRACE(StepVariantName(v));
+        Pocket p;
+        p.w.D.ColourDrift = 4;
+        p.Place(East, Green, 1500);
+        PlaceAround(p, North, Alien);
+        PlaceAround(p, South, Alien);
+        PlaceAround(p, West, Kin);
+        p.PlaceActor(Red, 2048);
+        ChooseTowardMidEnergy(p, ActFight);
+        MakePregnant(p, 1);
+        EXPECT_EQ(Act(v, p, start), 3);
+        ASSERT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvAKill));
+        EXPECT_EQ(p.w.GenomeOf(p.At(East))[GenomeWord::Colour], EmbryoColour - (2u << 16) + (2u << 8));
     }
 }
 
