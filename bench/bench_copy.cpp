@@ -6,7 +6,7 @@
 // second over all threads (each byte read once and written once).
 //
 //   bench_copy [thread counts...]   (default 1 2 4 8 15)
-// Method and results: bench/README.md.
+// Method: bench/README.md; results: bench/NOTES.md.
 #include <algorithm>
 #include <atomic>
 #include <chrono>

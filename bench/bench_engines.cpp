@@ -13,7 +13,7 @@
 // exact engine against the tiled one on 15 threads.
 //
 //   bench_engines [rounds] [seconds per run] [surfaces: any of L, M, D, P]
-// Method and results: bench/README.md.
+// Method: bench/README.md; results: bench/NOTES.md.
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,7 @@
 // Picks per second of the scheduler and the action step, measured on
 // surfaces in their steady state: 2000 time steps after seeding, past the
-// mutation-heavy first steps. Method and results: bench/README.md.
+// mutation-heavy first steps. Method: bench/README.md; results:
+// bench/NOTES.md.
 #include <benchmark/benchmark.h>
 
 #include <memory>

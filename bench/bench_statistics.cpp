@@ -2,7 +2,8 @@
 // per second of single time steps on the steady default surface, with and
 // without the step hook that takes each step's statistics and offers them
 // to the handover. The two run in turn, several times, in one process, so
-// the machine's noise falls on both alike. Method and results: README.md.
+// the machine's noise falls on both alike. Method: README.md; results:
+// NOTES.md.
 #include <benchmark/benchmark.h>
 
 #include "sim/statistics_handover.h"

@@ -36,14 +36,12 @@ namespace {
 // at between two batches, so a pause or a stop waits for at most one batch.
 constexpr uint32_t BatchPicks = 256;
 
-// The processor is offered to others once every so many batches, every
-// 4096 picks (about 0.35 ms on the default surface). Offering it after
-// every batch of 256 cost the worker 8 % of its picks here: each offer is a
-// system call, and the kernel's mitigations on the way in and out also
-// empty the branch predictors the step relies on. The worker runs at the
-// lowest priority, so the kernel hands the processor to the window
-// whenever it wants it in any case; the offer only keeps the worker
-// polite among other low-priority work.
+// The processor is offered to others once every so many batches (every
+// 4096 picks), not after each: an offer is a system call, and its way into
+// and out of the kernel also empties the branch predictors the step relies
+// on. The worker runs at nice 10, so the kernel hands the processor to the
+// window whenever it wants it in any case; the offer only keeps the worker
+// polite among other work of its priority.
 constexpr uint32_t BatchesBetweenYields = 16;
 
 }  // namespace

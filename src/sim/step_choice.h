@@ -8,11 +8,8 @@
 // its steady state need not favour the same step; a surface of another
 // size starts again (the fastest step depends on whether the arrays fit
 // the caches). The scalar step is timed only where no vector step runs:
-// built without POPCNT it is 1.5 to 2 times slower than either.
-// (Instruction counts are no guide: on this AMD EPYC the step became
-// faster when it executed more instructions in place of branches the
-// processor mispredicted, and which vector step is ahead has changed with
-// each change of the step's memory reads; bench/README.md.)
+// built without POPCNT it is much the slowest. Instruction counts are no
+// guide to the fastest (bench/NOTES.md).
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -40,9 +37,7 @@ StepOverride ReadStepOverride(const char* value, std::span<const StepVariant> av
 // wins (the median, because a batch now and then is slowed by whatever
 // else the machine does). Batches differ in what their picks do, so it
 // takes many: 200 turns of two variants are 400 batches, about 100,000
-// picks, some 20 ms. Timed on the first batches alone, a freshly seeded
-// default surface chose AVX2 in 3 processes of 7 here, although SSE4 is
-// the faster on the steady surface; hence the timing that goes on.
+// picks.
 class StepTrial {
 public:
     static constexpr int WarmUpRounds = 1;

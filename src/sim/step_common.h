@@ -25,8 +25,7 @@ namespace {
 // two multiplies instead of a division (Lemire's remainder by a 64-bit
 // reciprocal, exact for every 32-bit dividend and divisor): the
 // conditional draws below take their bound from a table of them, and the
-// pick loops draw below the slot count four times a pick (there it
-// measured as fast as the division, bench/README.md).
+// pick loops draw below the slot count four times a pick.
 class FixedDraw {
 public:
     constexpr FixedDraw() = default;
