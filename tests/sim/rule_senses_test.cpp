@@ -1,0 +1,244 @@
+// The senses at the edges of their rules: which genome words the biot's
+// own state and a neighbour's add to the decision, on every variant of the
+// step.
+//
+// The words are read back through the hormone: the actor shares with its
+// east neighbour, the only one whose energy / 1024 is 1 or 2 (word 8 of all
+// high bits marks it), and its hormone then moves by (u - 16) x 16 before
+// relaxing, u being the agreement of the decision word (own input XOR the
+// neighbour's word) with word 21, whose high bits cancel the mark. Every
+// other sensed word has low bits of its own, so u counts the bits of the
+// words sensed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "step_fixture.h"
+
+namespace qv {
+
+namespace {
+
+using namespace test;
+namespace G = GenomeWord;
+
+struct Probe {
+    int word;
+    uint32_t bits;
+};
+// Each sensed word its own low bits; the other-gender word two of them, so
+// that it cannot pass for the own-male one.
+constexpr Probe Probes[] = {
+    {G::NeighbourEnergyHigh, 0x0001}, {G::KinHormoneMid, 0x0002},       {G::KinHormoneHigh, 0x0004},
+    {G::Alien, 0x0008},               {G::Enemy, 0x0010},               {G::OtherGenderOwnMale, 0x0020},
+    {G::OtherGenderOwnFemale, 0x00C0}, {G::KinOutputFlag, 0x0100},      {G::NeighbourPregnant, 0x0200},
+    {G::AlienHormoneGap, 0x0400},     {G::AlienCentral, 0x0800},        {G::OwnEnergyMid, 0x1000},
+    {G::OwnEnergyHigh, 0x2000},       {G::OwnPregnant, 0x4000},         {G::OwnFemale, 0x8000},
+};
+constexpr uint32_t Mark = 0xFFFF0000u;
+
+int AgreeingBits(const std::vector<int>& sensed) {
+    uint32_t bits = 0;
+    for (int word : sensed)
+        for (const Probe& p : Probes)
+            if (p.word == word) bits ^= p.bits;
+    return __builtin_popcount(bits);
+}
+
+// The hormone after the action, from 1536 at full speed (8), set point 1536.
+uint32_t HormoneAfter(int agreeing) {
+    int32_t h = 1536 + 16 * (agreeing - 16);
+    h -= (h - 1536) >> 5;
+    return uint32_t(std::clamp(h, 0, 4095));
+}
+
+void SetUpProbe(Pocket& p) {
+    p.w.P.HormoneOn = 1;
+    p.w.P.ContextDefault = 0;  // the neighbourhood context would mix the words
+    p.w.P.MatingOn = 0;
+    p.Place(East, Red2, 1500);
+    p.w.Hormone[size_t(p.At(East))] = 500;
+    p.PlaceActor(Red, 500);
+    p.w.Hormone[size_t(p.a)] = 1536;
+    uint32_t* g = p.Genome();
+    g[G::Control] = ControlField::HormoneSpeedBits;
+    g[G::NeighbourEnergyMid] = Mark;
+    for (const Probe& probe : Probes) g[probe.word] = probe.bits;
+    WeighEveryChoiceHalf(g);
+    Weight(g, ActRest) = 0;
+    Weight(g, ActShare) = ~Mark;
+    g[G::HormoneWeight] = Mark;
+}
+
+}  // namespace
+
+TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
+    struct Case {
+        const char* name;
+        std::function<void(Pocket&)> tune;
+        std::vector<int> sensed;
+    };
+    const auto east = [](Pocket& p) { return size_t(p.At(East)); };
+    const auto energy = [&](uint32_t e) { return [=](Pocket& p) { p.w.Energy[east(p)] = e; }; };
+    const auto ownEnergy = [](uint32_t e) { return [=](Pocket& p) { p.w.Energy[size_t(p.a)] = e; }; };
+    const auto hormone = [&](uint32_t h) { return [=](Pocket& p) { p.w.Hormone[east(p)] = h; }; };
+    const auto colour = [&](uint32_t c, std::function<void(Parameters&)> set) {
+        return [=](Pocket& p) {
+            p.w.GenomeOf(p.At(East))[G::Colour] = c;
+            set(p.w.P);
+        };
+    };
+    const auto none = [](Parameters&) {};
+    const Case cases[] = {
+        {"kin, nothing more", [](Pocket&) {}, {}},
+        // the neighbour's energy: 1024 to 2047 only the mark, 2048 to 3071 word 9 too
+        {"energy 1024", energy(1024), {}},
+        {"energy 2047", energy(2047), {}},
+        {"energy 2048", energy(2048), {G::NeighbourEnergyHigh}},
+        {"energy 3071", energy(3071), {G::NeighbourEnergyHigh}},
+        {"own energy 1023", ownEnergy(1023), {}},
+        {"own energy 1024", ownEnergy(1024), {G::OwnEnergyMid}},
+        {"own energy 2047", ownEnergy(2047), {G::OwnEnergyMid}},
+        {"own energy 2048", ownEnergy(2048), {G::OwnEnergyMid, G::OwnEnergyHigh}},
+        {"own energy 3071", ownEnergy(3071), {G::OwnEnergyMid, G::OwnEnergyHigh}},
+        {"own energy 3072", ownEnergy(3072), {G::OwnEnergyHigh}},
+        {"own energy 4095", ownEnergy(4095), {G::OwnEnergyHigh}},
+        {"kin hormone 1023", hormone(1023), {}},
+        {"kin hormone 1024", hormone(1024), {G::KinHormoneMid}},
+        {"kin hormone 2047", hormone(2047), {G::KinHormoneMid}},
+        {"kin hormone 2048", hormone(2048), {G::KinHormoneMid, G::KinHormoneHigh}},
+        {"kin hormone 3071", hormone(3071), {G::KinHormoneMid, G::KinHormoneHigh}},
+        {"kin hormone 3072", hormone(3072), {G::KinHormoneHigh}},
+        {"pregnant neighbour", [&](Pocket& p) { p.w.Pregnancy[east(p)] = 3; }, {G::NeighbourPregnant}},
+        {"pregnant self", [](Pocket& p) { p.w.Pregnancy[size_t(p.a)] = 3; }, {G::OwnPregnant}},
+        // kinds: own species, related, alien
+        {"just inside the species radius: kin hormone counts",
+         [&](Pocket& p) {
+             colour(Pink, [](Parameters& q) { q.SpeciesRadiusSq = RedToPink + 1; })(p);
+             hormone(2048)(p);
+         },
+         {G::KinHormoneMid, G::KinHormoneHigh}},
+        {"exactly at the species radius: related, hormone not sensed",
+         [&](Pocket& p) {
+             colour(Pink, [](Parameters& q) { q.SpeciesRadiusSq = RedToPink; })(p);
+             hormone(2048)(p);
+         },
+         {G::Alien, G::Enemy}},
+        {"just inside the fight limit: related", colour(Green, [](Parameters& q) { q.FightLimitSq = RedToGreen + 1; }),
+         {G::Alien, G::Enemy}},
+        {"exactly at the fight limit: alien", colour(Green, [](Parameters& q) { q.FightLimitSq = RedToGreen; }), {G::Alien}},
+        {"far alien at FarAlienSq: related",
+         colour(Green,
+                [](Parameters& q) {
+                    q.FarAliensRelated = 1;
+                    q.FarAlienSq = RedToGreen;
+                }),
+         {G::Alien, G::Enemy}},
+        {"far alien short of FarAlienSq: alien",
+         colour(Green,
+                [](Parameters& q) {
+                    q.FarAliensRelated = 1;
+                    q.FarAlienSq = RedToGreen + 1;
+                }),
+         {G::Alien}},
+        {"Central outer: a more saturated alien", colour(DeepGreen, none), {G::Alien, G::AlienCentral}},
+        {"Central outer: as saturated", colour(Green, none), {G::Alien}},
+        {"Central outer: less saturated", colour(PaleBlue, none), {G::Alien}},
+        {"Central inner: a less saturated alien",
+         colour(PaleBlue,
+                [](Parameters& q) {
+                    q.CentralOuter = 0;
+                    q.CentralInner = 1;
+                }),
+         {G::Alien, G::AlienCentral}},
+        {"Central inner: more saturated",
+         colour(DeepGreen,
+                [](Parameters& q) {
+                    q.CentralOuter = 0;
+                    q.CentralInner = 1;
+                }),
+         {G::Alien}},
+        {"alien rules off: no Central", colour(DeepGreen, [](Parameters& q) { q.AlienRules = 0; }), {G::Alien}},
+        {"hormone gap beyond HDiff",
+         [&](Pocket& p) {
+             colour(Green, [](Parameters& q) { q.HDiffOn = 1; })(p);
+             p.w.D.HDiff = 100;
+             hormone(1536 + 101)(p);
+         },
+         {G::Alien, G::AlienHormoneGap}},
+        {"hormone gap exactly HDiff",
+         [&](Pocket& p) {
+             colour(Green, [](Parameters& q) { q.HDiffOn = 1; })(p);
+             p.w.D.HDiff = 100;
+             hormone(1536 + 100)(p);
+         },
+         {G::Alien}},
+        {"hormone gap beyond HDiff, below",
+         [&](Pocket& p) {
+             colour(Green, [](Parameters& q) { q.HDiffOn = 1; })(p);
+             p.w.D.HDiff = 100;
+             hormone(1536 - 101)(p);
+         },
+         {G::Alien, G::AlienHormoneGap}},
+        {"hormone gap off",
+         [&](Pocket& p) {
+             colour(Green, none)(p);
+             p.w.D.HDiff = 100;
+             hormone(1536 + 101)(p);
+         },
+         {G::Alien}},
+        // genders, own bit 5 against the neighbour's
+        {"genders: male senses a female",
+         [](Pocket& p) {
+             p.w.P.GenderOn = 1;
+             p.Genome()[G::Control] |= ControlField::Gender.Mask();
+         },
+         {G::OtherGenderOwnMale}},
+        {"genders: female senses a male",
+         [&](Pocket& p) {
+             p.w.P.GenderOn = 1;
+             p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask();
+         },
+         {G::OtherGenderOwnFemale, G::OwnFemale}},
+        {"genders: two females", [](Pocket& p) { p.w.P.GenderOn = 1; }, {G::OwnFemale}},
+        {"genders: two males",
+         [&](Pocket& p) {
+             p.w.P.GenderOn = 1;
+             p.Genome()[G::Control] |= ControlField::Gender.Mask();
+             p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask();
+         },
+         {}},
+        {"genders off", [&](Pocket& p) { p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask(); }, {}},
+        // output flags, sensed from kin only
+        {"kin output flag", [&](Pocket& p) { p.w.OutputFlag[east(p)] = 1; }, {G::KinOutputFlag}},
+        {"kin output flag, E_BCOM off",
+         [&](Pocket& p) {
+             p.w.P.BcomDefault = 0;
+             p.w.OutputFlag[east(p)] = 1;
+         },
+         {}},
+        {"alien output flag",
+         [&](Pocket& p) {
+             colour(Green, none)(p);
+             p.w.OutputFlag[east(p)] = 1;
+         },
+         {G::Alien}},
+    };
+    for (const Case& c : cases) {
+        for (StepVariant v : RunnableStepVariants()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + StepVariantName(v));
+            Pocket p;
+            SetUpProbe(p);
+            c.tune(p);
+            Act(v, p, RandomState{});
+            ASSERT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvShare));
+            EXPECT_EQ(p.w.Hormone[size_t(p.a)], HormoneAfter(AgreeingBits(c.sensed)))
+                << "the hormone of " << AgreeingBits(c.sensed) << " agreeing bits";
+        }
+    }
+}
+
+}  // namespace qv
