@@ -13,8 +13,6 @@ namespace {
 
 using namespace test;
 
-std::string Trace(const char* name, StepVariant v) { return std::string(name) + ", " + StepVariantName(v); }
-
 // A state whose next draw below bound is 0 (rests) or bound - 1, and whose
 // draws below bound - 1 and bound + 1 would do the opposite: a bound off by
 // one shows.

@@ -15,8 +15,6 @@ namespace {
 
 using namespace test;
 
-std::string Trace(const char* name, StepVariant v) { return std::string(name) + ", " + StepVariantName(v); }
-
 // Kin on three sides and the east cell empty, keeping energy 1 (a mover
 // into a cell keeping 0 would starve there).
 void KinExceptEast(Pocket& p) {
@@ -315,28 +313,17 @@ TEST(RuleExhaustion, WhoDiesOfZeroEnergy) {
         int dead;  // the cell that dies: a direction, -1 the actor's, -2 none
         int32_t pregnantAt;  // the pregnant cell before the step
     };
+    const auto restFromNothing = [](int32_t restGain) {
+        return [=](Pocket& p) {
+            p.w.P.RestGain = restGain;
+            p.PlaceActor(Red, 0);
+            ChooseRest(p);
+        };
+    };
     const Case cases[] = {
-        {"rest to nothing", 1,
-         [](Pocket& p) {
-             p.w.P.RestGain = 0;
-             p.PlaceActor(Red, 0);
-             ChooseRest(p);
-         },
-         -1, -1},
-        {"rest to nothing, starving off", 0,
-         [](Pocket& p) {
-             p.w.P.RestGain = 0;
-             p.PlaceActor(Red, 0);
-             ChooseRest(p);
-         },
-         -2, -1},
-        {"rest to one unit", 1,
-         [](Pocket& p) {
-             p.w.P.RestGain = 1;
-             p.PlaceActor(Red, 0);
-             ChooseRest(p);
-         },
-         -2, -1},
+        {"rest to nothing", 1, restFromNothing(0), -1, -1},
+        {"rest to nothing, starving off", 0, restFromNothing(0), -2, -1},
+        {"rest to one unit", 1, restFromNothing(1), -2, -1},
         {"share of everything", 1,
          [](Pocket& p) {
              p.w.P.MatingOn = 0;

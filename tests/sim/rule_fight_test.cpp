@@ -15,8 +15,6 @@ namespace {
 
 using namespace test;
 
-std::string Trace(const char* name, StepVariant v) { return std::string(name) + ", " + StepVariantName(v); }
-
 constexpr uint32_t EmbryoColour = 0x3040B0u;  // (176, 64, 48)
 
 // The actor carries an embryo: its own genome with another colour.
@@ -168,6 +166,14 @@ TEST(RuleAlienAttack, WhenAPregnantBiotBeatsAnAlien) {
             p.Genome()[GenomeWord::Control] |= field << ControlField::Straight.Shift;
         };
     };
+    // the actor's hormone is 2048
+    const auto hormoneGap = [](int32_t hDiff, uint32_t targetHormone) {
+        return [=](Pocket& p) {
+            p.w.P.HDiffOn = 1;
+            p.w.D.HDiff = hDiff;
+            p.w.Hormone[size_t(p.At(East))] = targetHormone;
+        };
+    };
     const Case cases[] = {
         {"three aliens, kin behind", Green, Alien, Alien, Kin, none, -1, true, 3},
         {"two aliens", Green, Kin, Alien, Kin, none, -1, false, 0},
@@ -215,27 +221,9 @@ TEST(RuleAlienAttack, WhenAPregnantBiotBeatsAnAlien) {
          [](Pocket& p) { p.w.P.SpeciesRadiusSq = RedToPink; }, -1, true, 3},
         {"behind just beyond the species radius", Green, Alien, Alien, EmptyPinkColour,
          [](Pocket& p) { p.w.P.SpeciesRadiusSq = RedToPink - 1; }, 0, false, 1},
-        {"hormone gap exactly HDiff", Green, Alien, Alien, Kin,
-         [](Pocket& p) {
-             p.w.P.HDiffOn = 1;
-             p.w.D.HDiff = 100;
-             p.w.Hormone[size_t(p.At(East))] = 1948;
-         },
-         -1, false, 0},
-        {"hormone gap beyond HDiff", Green, Alien, Alien, Kin,
-         [](Pocket& p) {
-             p.w.P.HDiffOn = 1;
-             p.w.D.HDiff = 99;
-             p.w.Hormone[size_t(p.At(East))] = 1948;
-         },
-         -1, true, 3},
-        {"hormone gap the wrong way", Green, Alien, Alien, Kin,
-         [](Pocket& p) {
-             p.w.P.HDiffOn = 1;
-             p.w.D.HDiff = 0;
-             p.w.Hormone[size_t(p.At(East))] = 2148;
-         },
-         -1, false, 0},
+        {"hormone gap exactly HDiff", Green, Alien, Alien, Kin, hormoneGap(100, 1948), -1, false, 0},
+        {"hormone gap beyond HDiff", Green, Alien, Alien, Kin, hormoneGap(99, 1948), -1, true, 3},
+        {"hormone gap the wrong way", Green, Alien, Alien, Kin, hormoneGap(0, 2148), -1, false, 0},
         {"Central outer: a more saturated alien", DeepGreen, Alien, Alien, Kin, none, -1, false, 0},
         {"Central outer: a less saturated alien", PaleBlue, Alien, Alien, Kin, none, -1, true, 3},
         {"Central inner: a less saturated alien", PaleBlue, Alien, Alien, Kin,

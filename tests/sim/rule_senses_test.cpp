@@ -92,6 +92,14 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
         };
     };
     const auto none = [](Parameters&) {};
+    // an alien whose hormone is h, against the actor's 1536 and an HDiff of 100
+    const auto alienHormone = [&](uint8_t hDiffOn, uint32_t h) {
+        return [=](Pocket& p) {
+            colour(Green, [=](Parameters& q) { q.HDiffOn = hDiffOn; })(p);
+            p.w.D.HDiff = 100;
+            hormone(h)(p);
+        };
+    };
     const Case cases[] = {
         {"kin, nothing more", [](Pocket&) {}, {}},
         // the neighbour's energy: 1024 to 2047 only the mark, 2048 to 3071 word 9 too
@@ -162,34 +170,10 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
                 }),
          {G::Alien}},
         {"alien rules off: no Central", colour(DeepGreen, [](Parameters& q) { q.AlienRules = 0; }), {G::Alien}},
-        {"hormone gap beyond HDiff",
-         [&](Pocket& p) {
-             colour(Green, [](Parameters& q) { q.HDiffOn = 1; })(p);
-             p.w.D.HDiff = 100;
-             hormone(1536 + 101)(p);
-         },
-         {G::Alien, G::AlienHormoneGap}},
-        {"hormone gap exactly HDiff",
-         [&](Pocket& p) {
-             colour(Green, [](Parameters& q) { q.HDiffOn = 1; })(p);
-             p.w.D.HDiff = 100;
-             hormone(1536 + 100)(p);
-         },
-         {G::Alien}},
-        {"hormone gap beyond HDiff, below",
-         [&](Pocket& p) {
-             colour(Green, [](Parameters& q) { q.HDiffOn = 1; })(p);
-             p.w.D.HDiff = 100;
-             hormone(1536 - 101)(p);
-         },
-         {G::Alien, G::AlienHormoneGap}},
-        {"hormone gap off",
-         [&](Pocket& p) {
-             colour(Green, none)(p);
-             p.w.D.HDiff = 100;
-             hormone(1536 + 101)(p);
-         },
-         {G::Alien}},
+        {"hormone gap beyond HDiff", alienHormone(1, 1536 + 101), {G::Alien, G::AlienHormoneGap}},
+        {"hormone gap exactly HDiff", alienHormone(1, 1536 + 100), {G::Alien}},
+        {"hormone gap beyond HDiff, below", alienHormone(1, 1536 - 101), {G::Alien, G::AlienHormoneGap}},
+        {"hormone gap off", alienHormone(0, 1536 + 101), {G::Alien}},
         // genders, own bit 5 against the neighbour's
         {"genders: male senses a female",
          [](Pocket& p) {

@@ -15,8 +15,6 @@ namespace {
 
 using namespace test;
 
-std::string Trace(const char* name, StepVariant v) { return std::string(name) + ", " + StepVariantName(v); }
-
 // The actor (Red) faces its only living neighbour, east.
 void FacePartner(Pocket& p, uint32_t colour, uint32_t own, uint32_t other) {
     p.Place(East, colour, other);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sim/action_context.h"
@@ -159,6 +160,9 @@ inline std::vector<StepVariant> RunnableStepVariants() {
         if (StepVariantAvailable(s)) v.push_back(s);
     return v;
 }
+
+// What a table's case is called on a variant, for SCOPED_TRACE.
+inline std::string Trace(const char* name, StepVariant v) { return std::string(name) + ", " + StepVariantName(v); }
 
 // One action of the actor with variant v from the state start; returns the
 // number of draws it took.
