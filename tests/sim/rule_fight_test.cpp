@@ -47,6 +47,7 @@ TEST(RuleFightStake, AmountsAndTheirLimits) {
         {"one below the threshold: pays 199", 1, 200, 1, 0, 1, 2047, 1000, 1848, 1199, true, true},
         {"nothing to take: stake 0, the other dies", 1, 200, 1, 0, 1, 3000, 0, 3000, 0, false, true},
         {"nothing to take, no fight deaths", 1, 200, 1, 0, 0, 3000, 0, 3000, 0, true, true},
+        {"against nothing a loser pays nothing", 1, 200, 1, 0, 1, 2047, 0, 2047, 0, true, true},
         {"takes at most what the other has", 1, 200, 1, 0, 1, 4000, 50, 4050, 50, false, true},  // stored, not written
         {"takes at most up to 4095", 1, 200, 1, 0, 1, 4000, 1000, 4095, 905, true, true},
         {"full already: takes nothing", 1, 200, 1, 0, 1, 4095, 1000, 4095, 1000, true, true},
@@ -388,6 +389,7 @@ TEST(RuleBudding, WhereAndWithWhat) {
         {"one short of the bud's energy", false, 0, 0, 1, 63, 5, 9, {}, false, EvFight, 0, 0, 63},
         {"over a kin one weaker than the stake", true, Red2, 199, 1, 2048, 0, 9, {{8, 1}}, true, EvOneKill, 9, 12, 2036},
         {"not over one as strong as the stake", true, Red2, 200, 1, 2048, 0, 9, {}, false, EvFight, 0, 200, 2048},
+        {"not over one with nothing: the stake is 0", true, Red2, 0, 1, 2048, 0, 9, {}, false, EvFight, 0, 0, 2048},
         {"fixed stake, over one weaker", true, Red2, 199, 0, 2048, 0, 9, {{8, 1}}, true, EvOneKill, 9, 12, 2036},
         {"fixed stake, not over one as strong", true, Red2, 200, 0, 2048, 0, 9, {}, false, EvFight, 0, 200, 2048},
         {"rate down", false, 0, 0, 1, 2000, 0, 9, {{8, 0}, {2, 1}}, true, EvAKill, 8, 12, 1988},
