@@ -81,6 +81,7 @@ TEST(RuleMutation, DrawByDraw) {
          toggle({{7, 3}, {7, 9}}), 3},
         {"SPVR stepped up", 2, 0, 15, 5, with({{35, 0}, {32, 12}, {2, 1}}, noDriftNoSwap), spvrField(12, 5), 3},
         {"SPVR stepped down", 2, 0, 15, 5, with({{35, 0}, {32, 12}, {2, 0}}, noDriftNoSwap), spvrField(12, 3), 3},
+        {"SPVR stepped up to the top", 2, 0, 15, 15, with({{35, 0}, {32, 13}, {2, 1}}, noDriftNoSwap), spvrField(13, 15), 3},
         {"SPVR at the top", 2, 0, 15, 16, with({{35, 0}, {32, 11}, {2, 1}}, noDriftNoSwap), spvrField(11, 15), 3},
         {"SPVR at the bottom", 2, 0, 15, 1, with({{35, 0}, {32, 14}, {2, 0}}, noDriftNoSwap), spvrField(14, 0), 3},
         {"bit 10 is no SPVR bit", 2, 0, 15, 5, with({{35, 0}, {32, 10}}, noDriftNoSwap), toggle({{0, 10}}), 3},
@@ -109,6 +110,7 @@ TEST(RuleMutation, DrawByDraw) {
         {"rate 4: a draw of 0 below 16 mutates", 1, 0, 4, 3, {{16, 0}, {35, 7}, {32, 3}, {8, 1}, {16, 5}}, toggle({{7, 3}}), 3},
         {"rate 4: any other draw does not", 1, 0, 4, 3, {{16, 8}}, toggle({}), 3},
         {"only the rate's low four bits", 1, 0, 20, 3, {{16, 0}, {35, 7}, {32, 3}, {8, 1}, {16, 5}}, toggle({{7, 3}}), 3},
+        {"rate 24 is rate 8", 1, 0, 24, 3, {{256, 128}}, toggle({}), 3},
         {"mutation off", 0, 0, 0, 3, {}, toggle({}), 3},
     };
     for (const Case& c : cases) {

@@ -166,6 +166,29 @@ TEST(RuleMating, EmbryoRate) {
     }
 }
 
+// The embryo's mutation takes the actor's rate, not the embryo's, and marks
+// the partner's cell: at rate 0 it always happens, at the embryo's rate 7
+// (rates 0 and 15 rounded down) it would not with the draw chosen here.
+TEST(RuleMating, TheEmbryoMutatesAtTheActorsRate) {
+    const RandomState start = StateDrawing({{2, 1},  // no forced rest
+                                            {2, 0},  // 15 / 2 rounded down: 7
+                                            {8, 1},  // no step
+                                            {1, 0},  // one-point crossover
+                                            {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},  // cut, coins, jitter
+                                            {128, NonZero}});  // the mutation's draw below 2^7 would not be 0
+    for (StepVariant v : RunnableStepVariants()) {
+        SCOPED_TRACE(StepVariantName(v));
+        Pocket p;
+        FacePartner(p, Red2, 3000, 3000);
+        p.w.MutationRate[size_t(p.a)] = 0;
+        p.w.MutationRate[size_t(p.At(East))] = 15;
+        Act(v, p, start);
+        EXPECT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvMate));
+        EXPECT_EQ(p.w.Pregnancy[size_t(p.At(East))], 8u);
+        EXPECT_EQ(p.w.EventCode[size_t(p.At(East))], uint32_t(EvMutation));
+    }
+}
+
 namespace {
 
 // A partner genome whose words all differ from the actor's.
