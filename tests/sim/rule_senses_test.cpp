@@ -226,3 +226,114 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+namespace {
+
+using namespace test;
+namespace G = GenomeWord;
+
+// The context's four inputs, each with its own number of high bits, which
+// the neighbours' words (the east one's mark) let through.
+constexpr uint32_t ContextInputs[4] = {0x00010000u, 0x00060000u, 0x00780000u, 0x7F800000u};  // 1, 2, 4, 8 bits
+
+void SetUpContextProbe(Pocket& p) {
+    p.w.P.HormoneOn = 1;
+    p.w.P.MatingOn = 0;
+    p.Place(East, Red2, 1500);
+    p.w.Hormone[size_t(p.At(East))] = 500;
+    p.PlaceActor(Red, 500);
+    p.w.Hormone[size_t(p.a)] = 1536;
+    uint32_t* g = p.Genome();
+    g[G::Control] = ControlField::HormoneSpeedBits;
+    g[G::NeighbourEnergyMid] = Mark;
+    for (int i = 0; i < 4; ++i) g[G::ContextInput1 + i] = ContextInputs[i];
+    WeighEveryChoiceHalf(g);
+    Weight(g, ActRest) = 0;
+    Weight(g, ActShare) = ~Mark;
+    g[G::HormoneWeight] = Mark;
+}
+
+}  // namespace
+
+// With the context on, c = ContextTable[same x 5 + alien] selects context
+// input 1 by bit c of Sel12, input 2 by its bit c + 16, inputs 3 and 4 by
+// the same bits of Sel34; then bits that every neighbour's word has are
+// set and bits that none has are cleared, and the modifier is added.
+TEST(RuleSenses, NeighbourhoodContext) {
+    struct Case {
+        const char* name;
+        Around north, south, west;  // the east neighbour is kin
+        uint32_t sel12, sel34;
+        std::function<void(Pocket&)> tune;
+        int agreeing;
+    };
+    const auto none = [](Pocket&) {};
+    const Case cases[] = {
+        {"one kin: context 5, input 1", Empty, Empty, Empty, 1u << 5, 0, none, 1},
+        {"one kin: bit 4 selects nothing", Empty, Empty, Empty, 1u << 4, 0, none, 0},
+        {"one kin, two aliens: context 7, input 2", AlienThere, AlienThere, Empty, 1u << (7 + 16), 0, none, 2},
+        {"one kin, three aliens: context 8, input 3", AlienThere, AlienThere, AlienThere, 0, 1u << 8, none, 4},
+        {"four kin: context 14, input 4", KinThere, KinThere, KinThere, 0, 1u << (14 + 16), none, 8},
+        {"two kin, one alien: context 10, inputs 1 and 4", KinThere, AlienThere, Empty, 1u << 10, 1u << (10 + 16), none, 9},
+        {"three kin, one alien: context 13, all four", KinThere, KinThere, AlienThere, (1u << 13) | (1u << 29),
+         (1u << 13) | (1u << 29), none, 15},
+        {"context off", Empty, Empty, Empty, 1u << 5, 0, [](Pocket& p) { p.w.P.ContextDefault = 0; }, 0},
+        {"genetic context, bit 9 clear", Empty, Empty, Empty, 1u << 5, 0, [](Pocket& p) { p.w.P.ContextGenetic = 1; }, 0},
+        {"genetic context, bit 9 set", Empty, Empty, Empty, 1u << 5, 0,
+         [](Pocket& p) {
+             p.w.P.ContextGenetic = 1;
+             p.w.P.ContextDefault = 0;
+             p.Genome()[G::Control] |= ControlField::Context.Mask();
+         },
+         1},
+        // no neighbour has the own energy's word: it is cleared
+        {"a bit no neighbour has", Empty, Empty, Empty, 0, 0,
+         [](Pocket& p) {
+             p.w.Energy[size_t(p.a)] = 1500;
+             p.Genome()[G::OwnEnergyMid] = 0x7;
+         },
+         0},
+        {"a bit no neighbour has, context off", Empty, Empty, Empty, 0, 0,
+         [](Pocket& p) {
+             p.w.Energy[size_t(p.a)] = 1500;
+             p.Genome()[G::OwnEnergyMid] = 0x7;
+             p.w.P.ContextDefault = 0;
+         },
+         3},
+        // every neighbour is pregnant: the pregnancy word is set in the own input
+        {"a bit every neighbour has", KinThere, KinThere, KinThere, 0, 0,
+         [](Pocket& p) {
+             p.Genome()[G::NeighbourPregnant] = 0x100;
+             for (int32_t n : p.around) p.w.Pregnancy[size_t(n)] = 1;
+         },
+         0},
+        {"a bit every neighbour has, context off", KinThere, KinThere, KinThere, 0, 0,
+         [](Pocket& p) {
+             p.Genome()[G::NeighbourPregnant] = 0x100;
+             for (int32_t n : p.around) p.w.Pregnancy[size_t(n)] = 1;
+             p.w.P.ContextDefault = 0;
+         },
+         1},
+        {"the modifier", Empty, Empty, Empty, 0, 0, [](Pocket& p) { p.Genome()[G::ContextModifier] = 0x30; }, 2},
+    };
+    for (const Case& c : cases) {
+        for (StepVariant v : RunnableStepVariants()) {
+            SCOPED_TRACE(Trace(c.name, v));
+            Pocket p;
+            SetUpContextProbe(p);
+            PlaceAround(p, North, c.north);
+            PlaceAround(p, South, c.south);
+            PlaceAround(p, West, c.west);
+            p.Genome()[G::ContextSelect12] = c.sel12;
+            p.Genome()[G::ContextSelect34] = c.sel34;
+            c.tune(p);
+            Act(v, p, RandomState{});
+            ASSERT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvShare));
+            EXPECT_EQ(p.w.Hormone[size_t(p.a)], HormoneAfter(c.agreeing)) << "the hormone of " << c.agreeing << " agreeing bits";
+        }
+    }
+}
+
+}  // namespace qv
