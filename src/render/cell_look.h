@@ -112,7 +112,7 @@ inline uint32_t RelatedValue(uint32_t distance, int32_t range) {
 inline uint32_t RelatedDistanceOf(const World& w, const uint32_t* selected, int32_t slot) {
     const uint32_t* g = w.GenomeOf(slot);
     uint32_t bits = 0;
-    for (int i = 0; i < UsedGenomeWords; ++i) bits += PopCount(g[i] ^ selected[i]);
+    for (int i = 0; i < GenomeWords; ++i) bits += PopCount(g[i] ^ selected[i]);
     return bits;
 }
 

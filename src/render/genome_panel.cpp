@@ -33,7 +33,7 @@ bool ValidRow(int row) { return row >= 0 && row < GenomePanelRows; }
 
 int OnesOf(const uint32_t* genome) {
     int ones = 0;
-    for (int i = 0; i < UsedGenomeWords; ++i) ones += int(PopCount(genome[i]));
+    for (int i = 0; i < GenomeWords; ++i) ones += int(PopCount(genome[i]));
     return ones;
 }
 

@@ -54,12 +54,12 @@ inline bool AlienSwapAllowed(const World& w, int32_t alienCount, bool pregnant) 
 inline void ExchangeCells(World& w, int32_t a, int32_t m, uint32_t newOutputFlag) {
     uint32_t* ga = w.GenomeOf(a);
     uint32_t* gm = w.GenomeOf(m);
-    for (int i = 0; i < UsedGenomeWords; ++i) std::swap(ga[i], gm[i]);
+    for (int i = 0; i < GenomeWords; ++i) std::swap(ga[i], gm[i]);
     const bool pregnantA = w.Pregnancy[size_t(a)] != 0, pregnantM = w.Pregnancy[size_t(m)] != 0;
     if (pregnantA && pregnantM) {
         uint32_t* ea = w.EmbryoOf(a);
         uint32_t* em = w.EmbryoOf(m);
-        for (int i = 0; i < UsedGenomeWords; ++i) std::swap(ea[i], em[i]);
+        for (int i = 0; i < GenomeWords; ++i) std::swap(ea[i], em[i]);
     } else if (pregnantA) {
         CopyUsedWords(w.EmbryoOf(m), w.EmbryoOf(a));
     } else if (pregnantM) {

@@ -50,7 +50,7 @@ inline void OnePointCrossover(StepContext& s, uint32_t* e, const uint32_t* own, 
     const uint32_t* first = ownFirst ? own : partner;
     const uint32_t* second = ownFirst ? partner : own;
     for (uint32_t i = 0; i < cut; ++i) e[i] = first[i];
-    for (uint32_t i = cut; i < uint32_t(UsedGenomeWords); ++i) e[i] = second[i];
+    for (uint32_t i = cut; i < uint32_t(GenomeWords); ++i) e[i] = second[i];
 }
 
 inline void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const uint32_t* partner) {
@@ -63,7 +63,7 @@ inline void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, c
         maskPartner = LowMaskTable[k];
         maskOwn = ~maskPartner;
     }
-    for (int i = 1; i < UsedGenomeWords; ++i) e[i] = (own[i] & maskOwn) + (partner[i] & maskPartner);
+    for (int i = 1; i < GenomeWords; ++i) e[i] = (own[i] & maskOwn) + (partner[i] & maskPartner);
     e[0] = Coin(s.rnd) ? own[0] : partner[0];
 }
 

@@ -32,8 +32,7 @@
 
 namespace qv {
 
-inline constexpr int GenomeWords = 35;      // words of a genome: read, inherited and stored
-inline constexpr int UsedGenomeWords = 35;  // (the same count, by the name the genetic code uses)
+inline constexpr int GenomeWords = 35;  // words of a genome: read, inherited and stored
 
 // The one-word per-cell arrays, in the order they lie at the start of a
 // slot record: X(name, element type).

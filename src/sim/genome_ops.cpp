@@ -78,7 +78,7 @@ uint32_t DriftExponent(const World& w, int32_t c, uint32_t parentW0) {
 void ColumnSwap(RandomState& rnd, uint32_t* g) {
     const uint32_t k = 2 + Draw(rnd, 32);
     if (k + 1 >= 32) return;  // only positions up to 31 exist: a draw of 31 or more swaps nothing
-    for (int i = 1; i < UsedGenomeWords; ++i) {
+    for (int i = 1; i < GenomeWords; ++i) {
         const uint32_t differ = ((g[i] >> k) ^ (g[i] >> (k + 1))) & 1u;
         g[i] ^= (differ << k) | (differ << (k + 1));
     }

@@ -92,7 +92,7 @@ inline uint32_t PopCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
 
 // Copies the words of a genome.
 inline void CopyUsedWords(uint32_t* dst, const uint32_t* src) {
-    for (int i = 0; i < UsedGenomeWords; ++i) dst[i] = src[i];
+    for (int i = 0; i < GenomeWords; ++i) dst[i] = src[i];
 }
 
 }  // namespace qv

@@ -33,7 +33,7 @@ void ForEachMixedCell(const World& w, const SurfaceImage& im, bool quarter, F&& 
 void MixRecords(World& w, const SurfaceImage& im, bool quarter) {
     ForEachMixedCell(w, im, quarter, [&](int32_t s, size_t k) {
         uint32_t* g = w.GenomeOf(s);
-        for (int i = 0; i < UsedGenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
+        for (int i = 0; i < GenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
     });
 }
 

@@ -53,7 +53,7 @@ void EncodeSurfacePieces(const World& w, const SurfaceView& v, const WindowInfo&
     for (int32_t c = 0; c < w.Columns; ++c) {
         for (int32_t r = 0; r < w.Rows; ++r) {
             const uint32_t* g = w.GenomeOf(w.SlotAt(c, r));
-            for (int i = 0; i < UsedGenomeWords; ++i) out.PutU32(g[i]);
+            for (int i = 0; i < GenomeWords; ++i) out.PutU32(g[i]);
         }
         pieces.MaybeHandOn();
     }

@@ -46,7 +46,7 @@ inline void MarkSurface(World& w) {
             const size_t i = size_t(s);
             uint32_t* g = w.GenomeOf(s);
             uint32_t* e = w.EmbryoOf(s);
-            for (int k = 0; k < UsedGenomeWords; ++k) {
+            for (int k = 0; k < GenomeWords; ++k) {
                 g[k] = MarkWord(c, r, k);
                 e[k] = MarkWord(c, r, k) ^ 0x80000000u;
             }
