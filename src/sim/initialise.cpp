@@ -108,7 +108,7 @@ void InitialiseSurface(World& w, int mode, std::span<uint32_t, GenomeWords> sele
     BuildBoostMap(w);
     NurseryUpdate(w);
     HormoneStatistics(w);
-    w.P.FightLimitSq = uint32_t(w.P.InitialFightLimit) * uint32_t(w.P.InitialFightLimit);
+    w.P.FightLimitSq = FightLimitSqOf(uint32_t(w.P.InitialFightLimit));
     w.D.ViscosityMoveCost = 0;  // moves are free until the first event statistics
 }
 

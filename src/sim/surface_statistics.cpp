@@ -1,6 +1,5 @@
 #include "sim/surface_statistics.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "sim/event_names.h"
@@ -28,7 +27,7 @@ StepStatistics TakeStatistics(const World& w) {
     if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);
     for (uint32_t n : s.ClassCells)
         if (n >= 10) ++s.ColourClassesOf10;
-    s.FightLimit = uint32_t(std::sqrt(double(w.P.FightLimitSq)));
+    s.FightLimit = FightLimitOf(w.P.FightLimitSq);
     s.EnergyTax = w.D.EnergyTaxNow;
     s.MoveCost = w.D.ViscosityMoveCost;
     s.HormoneGap = w.D.HDiff;
