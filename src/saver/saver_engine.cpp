@@ -50,7 +50,7 @@ std::string LastSurfaceNamedBy(const std::string& configPath) {
     return (std::filesystem::path(configPath).parent_path() / path).lexically_normal().string();
 }
 
-SaverEngine::SaverEngine() { BuildFixedTables(); }
+SaverEngine::SaverEngine() = default;
 
 SaverEngine::~SaverEngine() { Stop(); }
 

@@ -45,8 +45,14 @@ TEST(Geometry, NeighboursWrapAroundTheTorus) {
     for (int d = 0; d < 4; ++d) {
         const int32_t n = Neighbour(*w, w->SlotAt(5, 7), d);
         EXPECT_EQ(Neighbour(*w, n, Opposite(d)), w->SlotAt(5, 7)) << "direction " << d;
-        EXPECT_FALSE(w->IsSpare(Neighbour(*w, w->SlotAt(3, 112), d)));
     }
+    // The last row's southern neighbour wraps to row 0, never into the
+    // spare slots 113 to 127 of its column.
+    const int32_t lastRow = w->SlotAt(3, 112);
+    EXPECT_EQ(Neighbour(*w, lastRow, 0), w->SlotAt(3, 111));
+    EXPECT_EQ(Neighbour(*w, lastRow, 1), w->SlotAt(4, 112));
+    EXPECT_EQ(Neighbour(*w, lastRow, 2), w->SlotAt(3, 0));
+    EXPECT_EQ(Neighbour(*w, lastRow, 3), w->SlotAt(2, 112));
 }
 
 TEST(Geometry, SingleCellIsItsOwnNeighbour) {
@@ -73,20 +79,16 @@ TEST(Geometry, AllocationZeroFillsAndFreeIsRepeatable) {
 }
 
 TEST(FixedTables, BitCountsAndMasks) {
-    BuildFixedTables();
-    EXPECT_EQ(BitCountTable[0], 0);
-    EXPECT_EQ(BitCountTable[255], 8);
-    EXPECT_EQ(BitCountTable[0xA5], 4);
     EXPECT_EQ(LowMaskTable[0], 0u);
     EXPECT_EQ(LowMaskTable[5], 31u);
     EXPECT_EQ(LowMaskTable[31], 0x7FFFFFFFu);
+    EXPECT_EQ(HormoneSpeedTable[0], 0);
     EXPECT_EQ(HormoneSpeedTable[8], 16);
-    EXPECT_EQ(PopCount(0xFFFFFFFFu), 32u);
-    EXPECT_EQ(PopCount(0), 0u);
-    for (uint32_t x : {0x12345678u, 0x80000001u, 0xDEADBEEFu}) {
-        const uint32_t byTable =
-            BitCountTable[x & 255] + BitCountTable[(x >> 8) & 255] + BitCountTable[(x >> 16) & 255] + BitCountTable[x >> 24];
-        EXPECT_EQ(PopCount(x), byTable);
+    // PopCount against the bits counted one by one.
+    for (uint32_t x : {0u, 1u, 0x80000000u, 0xA5u, 0x12345678u, 0x80000001u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+        uint32_t bits = 0;
+        for (int b = 0; b < 32; ++b) bits += (x >> b) & 1u;
+        EXPECT_EQ(PopCount(x), bits) << std::hex << x;
     }
 }
 
