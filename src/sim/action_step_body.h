@@ -232,7 +232,7 @@ template <class Isa, bool Hormones, bool Genders>
 
 template <class Isa>
 inline void MakePicksOver(World& w, StepStream s, uint32_t count) {
-    if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount)) return;  // no surface to act on
+    if (!w.HasSurface()) return;
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakePicks<Isa, Hormones, Genders>(w, s, count); });
 }
 
@@ -256,7 +256,7 @@ template <class Isa, bool Hormones, bool Genders>
 
 template <class Isa>
 inline void MakeTilePicksOver(World& w, StepStream s, const Tile& t, uint32_t count) {
-    if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount) || t.Cells() <= 0) return;
+    if (!w.HasSurface() || t.Cells() <= 0) return;
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakeTilePicks<Isa, Hormones, Genders>(w, s, t, count); });
 }
 

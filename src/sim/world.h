@@ -55,6 +55,14 @@ struct World : CellArrays {
     RandomState WorkerRandom;  // worker thread
 
     int32_t SlotAt(int32_t column, int32_t row) const { return (column << RowShift) + row; }
+
+    // Whether there is a surface: the geometry is computed and has cells,
+    // and the per-cell arrays hold exactly its slots. Not so before
+    // ComputeGeometry or the first allocation, after a failed one or a
+    // release, and while the geometry and the arrays disagree.
+    bool HasSurface() const {
+        return Columns > 0 && Rows > 0 && SlotCount > 0 && CellSlots() == size_t(SlotCount);
+    }
 };
 
 // Derives RowShift, Stride, RowMask, LastRow, LastColumnBase, CellCount and

@@ -32,10 +32,6 @@ bool AllocateZeroFilled(std::vector<T>& v, size_t n) {
     }
 }
 
-// True when the per-cell arrays hold SlotCount slots. They do not after a
-// start-up whose allocation failed; every whole-surface operation checks.
-bool SurfaceArraysAllocated(const World& w);
-
 // AllocateSurface of the engine behind the seam. Fails with "Not Enough
 // Memory !!"; arrays already obtained stay for FreeSurface.
 StoreResult AllocateSurfaceArrays(World& w);

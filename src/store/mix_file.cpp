@@ -74,7 +74,7 @@ StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
     SurfaceImage im;
     StoreResult result = ParseSurfaceImage(bytes, im);
     if (result.Failed) return result;
-    if (!SurfaceArraysAllocated(w))
+    if (!w.HasSurface())
         return result.Fail(MsgNoMemory);
     // The file's parameter block is skipped: none of its values is taken.
     v.Settings.Version1File = im.Version1 ? 1 : 0;

@@ -94,7 +94,7 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
     // Without arrays (a start-up whose allocation failed) the file's size is
     // allocated even when it equals the present one.
     const bool sameGeometry = im.Rows == w.Rows && im.Columns == w.Columns && biotSize == w.BiotSize &&
-                              SurfaceArraysAllocated(w);
+                              w.HasSurface();
     StashedSurface old;
     if (!sameGeometry && !ReplaceSurfaceArrays(w, im.Columns, im.Rows, biotSize, old)) {
         result.Notices.clear();  // the size notice belongs to a load that does not happen

@@ -77,7 +77,7 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const SurfaceView& v, co
 StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window,
                             bool keepPrevious) {
     StoreResult result;
-    if (!SurfaceArraysAllocated(w))
+    if (!w.HasSurface())
         return result.Fail("Surface not saved: no surface in memory");
     if (const StoreResult pan = CommitPan(w, v); pan.Failed) result.Notices.push_back(pan.Message);
     v.Settings.WindowMaximised = window.Maximised ? 1 : 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/world.h"
+#include "store/allocation.h"
 #include "world_fixture.h"
 
 namespace qv {
@@ -76,6 +77,28 @@ TEST(Geometry, AllocationZeroFillsAndFreeIsRepeatable) {
     FreeSurface(*w);
     EXPECT_EQ(w->CellSlots(), 0u);
     EXPECT_TRUE(w->Alive.empty());
+}
+
+TEST(Geometry, HasSurfaceOnlyWhileTheArraysHoldTheGeometrysSlots) {
+    World w;
+    EXPECT_FALSE(w.HasSurface()) << "no geometry computed, no arrays";
+    ComputeGeometry(w);
+    EXPECT_FALSE(w.HasSurface()) << "geometry without arrays";
+    ASSERT_FALSE(AllocateSurfaceArrays(w).Failed);
+    EXPECT_TRUE(w.HasSurface());
+    w.Columns = 100;
+    ComputeGeometry(w);
+    EXPECT_FALSE(w.HasSurface()) << "arrays of the old, larger geometry";
+    ASSERT_FALSE(AllocateSurfaceArrays(w).Failed);
+    EXPECT_TRUE(w.HasSurface());
+    w.Rows = 0;
+    ComputeGeometry(w);  // a slot a column, but no cells
+    ASSERT_FALSE(AllocateSurfaceArrays(w).Failed);
+    EXPECT_FALSE(w.HasSurface()) << "a geometry without cells";
+    w.Rows = 113;
+    ComputeGeometry(w);
+    FreeSurface(w);
+    EXPECT_FALSE(w.HasSurface()) << "released";
 }
 
 TEST(FixedTables, BitCountsAndMasks) {
