@@ -21,16 +21,9 @@ namespace qv::saver {
 namespace {
 
 // A program state of the given size with the default parameters, as the
-// desktop program has it before its first surface.
+// desktop program has it before its first surface; null without memory.
 std::unique_ptr<World> EmptyWorld(int32_t columns, int32_t rows, int32_t biotSize) {
-    auto w = std::make_unique<World>();
-    w->Columns = columns;
-    w->Rows = rows;
-    w->BiotSize = biotSize;
-    ComputeGeometry(*w);
-    if (AllocateSurfaceArrays(*w).Failed) return nullptr;
-    SetDefaultParameters(*w);
-    return w;
+    return MakeWorld(columns, rows, biotSize).World;
 }
 
 }  // namespace

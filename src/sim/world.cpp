@@ -35,19 +35,6 @@ void ComputeGeometry(World& w) {
     w.SlotCount = w.Stride * w.Columns;
 }
 
-int AllocateSurface(World& w) {
-    const size_t slots = size_t(w.SlotCount);
-    // A probe of the whole amount first, so that a surface that cannot fit is
-    // refused before any array is replaced.
-    {
-        void* probe = ::operator new(slots * BytesPerSlot, std::nothrow);
-        if (probe == nullptr) return 1;
-        ::operator delete(probe);
-    }
-    if (!w.AllocateCells(slots)) return 1;
-    return 0;
-}
-
 void FreeSurface(World& w) {
     w.FreeCells();
 }

@@ -69,10 +69,6 @@ struct World : CellArrays {
 // SlotCount from Columns and Rows.
 void ComputeGeometry(World& w);
 
-// Allocates the per-cell arrays zero-filled. Returns 0 on success, 1 when the
-// memory is not there (arrays already obtained stay for FreeSurface).
-int AllocateSurface(World& w);
-
 // Releases every array; harmless when called twice.
 void FreeSurface(World& w);
 

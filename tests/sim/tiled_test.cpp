@@ -317,7 +317,7 @@ struct ResizeDuringRest : RunControl {
         W.Columns = 144;
         W.Rows = 136;
         ComputeGeometry(W);
-        ASSERT_EQ(AllocateSurface(W), 0);
+        ASSERT_FALSE(AllocateSurfaceArrays(W).Failed);
         InitialiseSurface(W, InitRandom50);
     }
 };

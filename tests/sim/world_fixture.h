@@ -6,18 +6,13 @@
 
 #include "sim/parameters.h"
 #include "sim/world.h"
+#include "store/allocation.h"
 
 namespace qv::test {
 
+// Null when the memory is not there.
 inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows) {
-    auto w = std::make_unique<World>();
-    w->Columns = columns;
-    w->Rows = rows;
-    ComputeGeometry(*w);
-    if (AllocateSurface(*w) != 0) return nullptr;
-    SetDefaultParameters(*w);
-    BuildBoostMap(*w);
-    return w;
+    return qv::MakeWorld(columns, rows, 4).World;
 }
 
 // A living biot with the given colour and energy; every other genome word 0.
