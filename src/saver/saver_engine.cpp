@@ -78,7 +78,7 @@ int32_t SaverEngine::Clock() const { return w_->Clock; }
 void SaverEngine::ChooseDisplay(int mode) {
     BuildPalette(s_);
     // A load makes the cell in slot 0 the selected biot; the mask colour is its colour.
-    s_.MaskColour = s_.View.SelectedGenome[1];
+    s_.MaskColour = s_.View.SelectedGenome[GenomeWord::Colour];
     SelectDisplayMode(s_, mode);
     s_.KeyShown = false;
     InvalidateShownColours(s_);

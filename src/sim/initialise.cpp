@@ -56,7 +56,7 @@ void SamePatternColouredBlocks(World& w, RandomState& rnd, uint32_t* pattern) {
     for (int32_t s = 0; s < w.SlotCount; ++s) {
         const int32_t leader = BlockLeader(w, s);
         if (s == leader) {
-            pattern[1] = DrawPow2(rnd, 24);
+            pattern[GenomeWord::Colour] = DrawPow2(rnd, 24);
             CopyWholeGenome(w, s, pattern);
         } else {
             CopyWholeGenome(w, s, w.GenomeOf(leader));

@@ -22,7 +22,7 @@ StepStatistics TakeStatistics(const World& w) {
             ++s.Living;
             if (w.Pregnancy[slot]) ++s.Pregnant;
             energy += w.Energy[slot];
-            ++s.ClassCells[ColourClass(w.GenomeOf(int32_t(slot))[1])];
+            ++s.ClassCells[ColourClass(w.GenomeOf(int32_t(slot))[GenomeWord::Colour])];
         }
     if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);
     for (uint32_t n : s.ClassCells)

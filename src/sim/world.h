@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/cell_arrays.h"
+#include "sim/genome_words.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
 

@@ -20,7 +20,7 @@ inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows, int32_t b
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t slot = w->SlotAt(c, r);
             w->Alive[size_t(slot)] = 1;
-            w->GenomeOf(slot)[1] = 0x808080;
+            w->GenomeOf(slot)[GenomeWord::Colour] = 0x808080;
             w->BirthStamp[size_t(slot)] = BirthOffset;
         }
     return w;

@@ -19,7 +19,7 @@ inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows) {
 inline void PlaceBiot(World& w, int32_t slot, uint32_t colour, uint32_t energy) {
     uint32_t* g = w.GenomeOf(slot);
     std::fill(g, g + GenomeWords, 0u);
-    g[1] = colour;
+    g[GenomeWord::Colour] = colour;
     w.Alive[size_t(slot)] = 1;
     w.Energy[size_t(slot)] = energy;
     w.Hormone[size_t(slot)] = 2048;
