@@ -3,9 +3,7 @@
 // engine in turn runs a fresh copy of the same steady surface for about a
 // second (whole time steps), and the median of the rounds is reported.
 // Surfaces: the largest preset (1268 x 842), 960 x 540 and the default
-// 177 x 113, all from the steady default surface (steady_surface.h). On
-// the default surface the tiled engine on 15 threads also runs with
-// std::barrier between the phases, to compare with the pool's own wait.
+// 177 x 113, all from the steady default surface (steady_surface.h).
 // For each surface it also times the serial part of a time step, the
 // regulation at its end (EndTimeStep, averaged over 50 steps so that the
 // rarer tasks count as often as they run), and with P the worker's pause
@@ -41,7 +39,6 @@ struct Config {
     std::string Name;
     qv::Engine Kind;
     int Threads;
-    qv::PhaseWait Wait = qv::PhaseWait::SpinThenBlock;
 };
 
 // Stops the run at the end of the first time step after the time is up.
@@ -59,7 +56,7 @@ double Measure(const qv::World& steady, const Config& config, double seconds) {
     auto w = std::make_unique<qv::World>(steady);
     std::unique_ptr<qv::PhasePool> pool;
     const std::optional<qv::Tiling> tiling = qv::ChooseTiling(w->Columns, w->Rows);
-    if (config.Kind == qv::Engine::Tiled) pool = std::make_unique<qv::PhasePool>(config.Threads, config.Wait);
+    if (config.Kind == qv::Engine::Tiled) pool = std::make_unique<qv::PhasePool>(config.Threads);
     TimedControl control;
     control.Running.store(true);
     const auto start = Clock::now();
@@ -206,10 +203,6 @@ int main(int argc, char** argv) {
         auto medium = Resized(*steady, 960, 540);
         RunSurface("960 x 540", *medium, configs, rounds, seconds);
     }
-    if (surfaces.find('D') != std::string::npos) {
-        std::vector<Config> withBarrier = configs;
-        withBarrier.push_back({"tiled, 15, std::barrier", qv::Engine::Tiled, 15, qv::PhaseWait::StdBarrier});
-        RunSurface("default surface", *steady, withBarrier, rounds, seconds);
-    }
+    if (surfaces.find('D') != std::string::npos) RunSurface("default surface", *steady, configs, rounds, seconds);
     return 0;
 }

@@ -14,6 +14,7 @@
 #endif
 
 #include "sim/scheduler.h"
+#include "store/allocation.h"
 #include "store/surface_file.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +22,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: callgrind_picks FILE.qvf STEPS\n");
         return 2;
     }
-    static qv::World w;
-    qv::ComputeGeometry(w);
-    if (qv::AllocateSurface(w) != 0) return 1;
-    qv::SetDefaultParameters(w);
+    const std::unique_ptr<qv::World> made = qv::MakeWorld(177, 113, 4).World;
+    if (!made) return 1;
+    qv::World& w = *made;
     qv::SurfaceView view;
     const qv::StoreResult loaded = qv::LoadSurfaceFile(w, view, argv[1], 0);
     if (loaded.Failed) {

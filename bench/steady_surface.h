@@ -6,6 +6,7 @@
 
 #include "sim/initialise.h"
 #include "sim/scheduler.h"
+#include "store/allocation.h"
 #include "store/resize.h"
 
 namespace qv::bench {
@@ -23,10 +24,8 @@ inline RunResult RunFor(World& w, uint64_t steps, uint64_t picks = 0) {
 }
 
 inline std::unique_ptr<World> SteadyDefaultSurface() {
-    auto w = std::make_unique<World>();
-    ComputeGeometry(*w);
-    if (AllocateSurface(*w) != 0) return nullptr;
-    SetDefaultParameters(*w);
+    auto w = MakeWorld(177, 113, 4).World;
+    if (!w) return nullptr;
     Seed(w->MainRandom, 1);
     InitialiseSurface(*w, InitGroupsOf64);
     Seed(w->WorkerRandom, 2);

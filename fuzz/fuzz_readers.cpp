@@ -53,7 +53,7 @@ void ExpectUnchanged(const char* reader, const World& w, const SurfaceView& v) {
 }
 
 void ExpectLevelsInRange(const char* reader, const World& w) {
-    if (w.CellSlots() != size_t(w.SlotCount))
+    if (!w.HasSurface())
         Fail(reader, "arrays do not match the geometry");
     for (int32_t c = 0; c < w.Columns; ++c)
         for (int32_t r = 0; r < w.Rows; ++r) {

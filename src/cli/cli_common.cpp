@@ -15,15 +15,10 @@
 namespace qv::cli {
 
 std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize, SurfaceView& view) {
-    auto w = std::make_unique<World>();
-    w->Columns = columns;
-    w->Rows = rows;
-    w->BiotSize = biotSize;
-    ComputeGeometry(*w);
-    if (AllocateSurface(*w) != 0) throw Failure(MsgNoMemory);
-    SetDefaultParameters(*w);
-    ApplyDefaultView(view, w->P);
-    return w;
+    MadeWorld made = MakeWorld(columns, rows, biotSize);
+    if (made.Result.Failed) throw Failure(made.Result.MessageWithDetail());
+    ApplyDefaultView(view, made.World->P);
+    return std::move(made.World);
 }
 
 namespace {

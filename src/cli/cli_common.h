@@ -24,9 +24,9 @@ void ReserveStandardOutput();
 // Where reports go: standard output, or standard error once it is reserved.
 std::FILE* ReportStream();
 
-// A fresh program state of the given size: geometry, arrays and the
-// parameter defaults in the World, the view's defaults in view, as the
-// program has them before its first surface.
+// A fresh program state of the given size: MakeWorld's World, and the
+// view's defaults in view, as the program has them before its first
+// surface. Throws Failure when the memory is not there.
 std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSize, SurfaceView& view);
 
 // Loads a surface as the Load Entire command does (no screen limit) into a

@@ -53,7 +53,7 @@ DisplayPictures DrawAtBiotSize(const World& w, const SurfaceView& view, const Di
     s.ExtraOption = ParseName(c.Extra, ExtraOptionCount, ExtraOptionName, "extra option");
     s.DeadVisible = c.DeadVisible;
     // A load makes the cell in slot 0 the selected biot.
-    s.MaskColour = s.View.SelectedGenome[1];
+    s.MaskColour = s.View.SelectedGenome[GenomeWord::Colour];
     SelectDisplayMode(s, ParseName(c.Mode, DisplayModeCount, DisplayModeName, "display mode"));
     if (!c.Select.empty()) {
         int32_t column = 0, row = 0;

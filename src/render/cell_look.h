@@ -23,8 +23,6 @@ inline uint32_t Limit(int64_t v, int64_t low, int64_t high) {
     return uint32_t(std::clamp(v, low, high));
 }
 
-inline uint32_t Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
-
 // The ESHARE index when sharing is not genetic: the nearest step of
 // EnergyStepTable back from ShareAmount (12 -> 0, 200 -> 8, 2048 -> 15).
 inline uint32_t ShareFallbackIndex(int32_t shareAmount) {
@@ -44,7 +42,8 @@ struct LookContext {
         : w(world), s(settings), t(settings.Colours),
           shareFallback(ShareFallbackIndex(world.P.ShareAmount)) {}
 
-    uint32_t Word(int32_t slot, int word) const { return w.GenomeOf(slot)[word]; }
+    uint32_t Control(int32_t slot) const { return w.GenomeOf(slot)[GenomeWord::Control]; }
+    uint32_t Colour(int32_t slot) const { return w.GenomeOf(slot)[GenomeWord::Colour]; }
     CellLook Palette(uint32_t v) const { return {v, t.Palette[v]}; }
     CellLook PaletteAt(uint32_t v, uint32_t index) const { return {v, t.Palette[index]}; }
     CellLook TwoState(uint32_t v) const { return {v, t.TwoStateColours[v]}; }
@@ -54,40 +53,40 @@ inline CellLook ExtraLook(const LookContext& c, int32_t slot) {
     const Parameters& p = c.w.P;
     switch (c.s.ExtraOption) {
         case ExtraBcom: return c.TwoState(Limit(c.w.OutputFlag[size_t(slot)], 0, 1));
-        case ExtraSsf: return c.TwoState(p.SsfGenetic ? Bit(c.Word(slot, 0), 4) : Limit(p.SsfDefault, 0, 1));
-        case ExtraEBcom: return c.TwoState(p.BcomGenetic ? Bit(c.Word(slot, 0), 7) : Limit(p.BcomDefault, 0, 1));
+        case ExtraSsf: return c.TwoState(p.SsfGenetic ? ControlField::Ssf.Of(c.Control(slot)) : Limit(p.SsfDefault, 0, 1));
+        case ExtraEBcom: return c.TwoState(p.BcomGenetic ? ControlField::Bcom.Of(c.Control(slot)) : Limit(p.BcomDefault, 0, 1));
         case ExtraECntxt:
-            return c.TwoState(p.ContextGenetic ? Bit(c.Word(slot, 0), 9) : Limit(p.ContextDefault, 0, 1));
+            return c.TwoState(p.ContextGenetic ? ControlField::Context.Of(c.Control(slot)) : Limit(p.ContextDefault, 0, 1));
         case ExtraEGtCol:
-            return c.TwoState(p.GtColGenetic ? Bit(c.Word(slot, 0), 15) : Limit(p.GtColDefault, 0, 1));
+            return c.TwoState(p.GtColGenetic ? ControlField::JitterAfterKill.Of(c.Control(slot)) : Limit(p.GtColDefault, 0, 1));
         case ExtraSpvr: {
             int64_t v = p.SpvrFixed;
             if (p.SpvrMode == 2)
                 v = std::max<int64_t>(c.w.MutationRate[size_t(slot)] / 2, 2);
             else if (p.SpvrMode == 1)
-                v = (c.Word(slot, 0) >> 11) & 15u;
+                v = ControlField::Spvr.Of(c.Control(slot));
             const uint32_t limited = Limit(v, 0, 15);
             return c.PaletteAt(limited, 255 - 16 * limited);
         }
         case ExtraHSpeed: {
-            const uint32_t v = PopCount(c.Word(slot, 0) & 0xF000000Fu);  // 0..8
+            const uint32_t v = PopCount(c.Control(slot) & ControlField::HormoneSpeedBits);  // 0..8
             return c.PaletteAt(v, 32 * v);
         }
-        case ExtraRadius: return c.Palette(256 - ColourRadius(c.Word(slot, 1)) * 256 / 137);
+        case ExtraRadius: return c.Palette(256 - ColourRadius(c.Colour(slot)) * 256 / 137);
         case ExtraStraight: {
-            const uint32_t v = p.StraightGenetic ? (c.Word(slot, 0) >> 21) & 7u : Limit(p.StraightFixed, 0, 7);
+            const uint32_t v = p.StraightGenetic ? ControlField::Straight.Of(c.Control(slot)) : Limit(p.StraightFixed, 0, 7);
             return c.PaletteAt(v, 255 - 32 * v);
         }
         case ExtraEShare: {
-            const uint32_t v = p.ShareGenetic ? (c.Word(slot, 0) >> 16) & 15u : c.shareFallback;
+            const uint32_t v = p.ShareGenetic ? ControlField::Emate.Of(c.Control(slot)) : c.shareFallback;
             return c.PaletteAt(v, 16 * v);
         }
         case ExtraEMate: {
-            const uint32_t v = (c.Word(slot, 0) >> 16) & 15u;
+            const uint32_t v = ControlField::Emate.Of(c.Control(slot));
             return c.PaletteAt(v, 16 * v);
         }
         default: {  // EBUD
-            const uint32_t v = (c.Word(slot, 0) >> 24) & 15u;
+            const uint32_t v = ControlField::Ebud.Of(c.Control(slot));
             return c.PaletteAt(v, 16 * v);
         }
     }
@@ -112,7 +111,7 @@ inline uint32_t RelatedValue(uint32_t distance, int32_t range) {
 inline uint32_t RelatedDistanceOf(const World& w, const uint32_t* selected, int32_t slot) {
     const uint32_t* g = w.GenomeOf(slot);
     uint32_t bits = 0;
-    for (int i = 0; i < UsedGenomeWords; ++i) bits += PopCount(g[i] ^ selected[i]);
+    for (int i = 0; i < GenomeWords; ++i) bits += PopCount(g[i] ^ selected[i]);
     return bits;
 }
 
@@ -121,8 +120,8 @@ inline CellLook Look(const LookContext& c, int32_t slot) {
     const World& w = c.w;
     const size_t i = size_t(slot);
     if constexpr (Mode == ModeSpecies) {
-        const uint32_t w1 = c.Word(slot, 1);
-        return {ColourClass(w1), DisplayedSpeciesColour(w1)};
+        const uint32_t colour = c.Colour(slot);
+        return {ColourClass(colour), DisplayedSpeciesColour(colour)};
     } else if constexpr (Mode == ModeEvents) {
         const uint32_t v = Limit(w.EventCode[i], 0, 13);
         return {v, c.t.EventColours[v]};
@@ -144,7 +143,7 @@ inline CellLook Look(const LookContext& c, int32_t slot) {
     } else if constexpr (Mode == ModeHormone) {
         return c.Palette(Limit(w.Hormone[i] / 16, 0, 256));
     } else if constexpr (Mode == ModeGender) {
-        return c.TwoState(w.P.GenderOn ? 1u - Bit(c.Word(slot, 0), 5) : 1u);
+        return c.TwoState(w.P.GenderOn ? 1u - ControlField::Gender.Of(c.Control(slot)) : 1u);
     } else {
         return ExtraLook(c, slot);
     }
@@ -153,7 +152,7 @@ inline CellLook Look(const LookContext& c, int32_t slot) {
 // The mask test comes first; dead cells hide in every mode but "Alive".
 template <int Mode>
 inline bool Hidden(const LookContext& c, int32_t slot) {
-    if (c.s.MaskOn && ColourWordDistance(c.Word(slot, 1), c.s.MaskColour) > c.s.View.MaskThreshold) return true;
+    if (c.s.MaskOn && ColourWordDistance(c.Colour(slot), c.s.MaskColour) > c.s.View.MaskThreshold) return true;
     if constexpr (Mode == ModeAlive) {
         return false;
     } else {

@@ -33,7 +33,7 @@ bool ValidRow(int row) { return row >= 0 && row < GenomePanelRows; }
 
 int OnesOf(const uint32_t* genome) {
     int ones = 0;
-    for (int i = 0; i < UsedGenomeWords; ++i) ones += int(PopCount(genome[i]));
+    for (int i = 0; i < GenomeWords; ++i) ones += int(PopCount(genome[i]));
     return ones;
 }
 
@@ -47,12 +47,17 @@ void DrawRowBoxes(QPainter& painter, uint32_t word, int top) {
 }  // namespace
 
 int GenomeRowWord(int row) {
-    if (row <= 2) return row;
-    if (row == 3) return 32;
-    if (row <= 16) return row - 1;
-    if (row == 17) return 31;
-    if (row <= 19) return row + 15;
-    return row - 4;
+    using namespace GenomeWord;
+    // The own inputs, the neighbour inputs, the action weights and the
+    // context, each group with the words of its kind that came later.
+    static constexpr std::array<int, GenomePanelRows> RowWords = {
+        Control, Colour, OwnPregnant, OwnFemale, OwnEnergyMid, OwnEnergyHigh, OwnHormoneMid,
+        OwnHormoneHigh, NeighbourEmpty, NeighbourEnergyMid, NeighbourEnergyHigh, KinHormoneMid,
+        KinHormoneHigh, OtherSpecies, Related, OtherGenderOwnMale, OtherGenderOwnFemale,
+        NeighbourPregnant, AlienHormoneGap, AlienCentral, WeightRest, WeightSwap, WeightAvoid,
+        WeightFight, WeightShare, HormoneWeight, KinOutputFlag, OutputFlagWeight, ContextModifier,
+        ContextSelect12, ContextSelect34, ContextInput1, ContextInput2, ContextInput3, ContextInput4};
+    return ValidRow(row) ? RowWords[size_t(row)] : -1;
 }
 
 int GenomeRowTop(int row) {
@@ -69,13 +74,13 @@ const char* GenomeRowRightLabel(int row) { return ValidRow(row) ? RightLabels[si
 
 std::string EMateText(const uint32_t* genome) {
     char text[32];
-    std::snprintf(text, sizeof text, "EMATE %4d", EnergyStepTable[(genome[0] >> 16) & 15u]);
+    std::snprintf(text, sizeof text, "EMATE %4d", EnergyStepTable[ControlField::Emate.Of(genome[GenomeWord::Control])]);
     return text;
 }
 
 std::string EBudText(const uint32_t* genome) {
     char text[32];
-    std::snprintf(text, sizeof text, "EBUD  %4d", EnergyStepTable[(genome[0] >> 24) & 15u]);
+    std::snprintf(text, sizeof text, "EBUD  %4d", EnergyStepTable[ControlField::Ebud.Of(genome[GenomeWord::Control])]);
     return text;
 }
 
@@ -105,7 +110,7 @@ void DrawGenomePanel(QImage& surface, const uint32_t* genome, bool clearWholeIma
     detail::DrawLabel(painter, 45, 272, QString::fromStdString(EMateText(genome)), White);
     detail::DrawLabel(painter, 45, 284, QString::fromStdString(EBudText(genome)), White);
     detail::DrawLabel(painter, 45, 308, QString::fromStdString(OnesText(genome)), White);
-    painter.fillRect(100, 36, 12, 12, ToQColor(genome[1] & 0xFFFFFF));
+    painter.fillRect(100, 36, 12, 12, ToQColor(genome[GenomeWord::Colour] & 0xFFFFFF));
     painter.end();
 }
 
@@ -122,7 +127,7 @@ SelectionResult SelectBiot(const World& w, DisplaySettings& s, int32_t x, int32_
     const uint32_t* genome = w.GenomeOf(result.Slot);
     CopyUsedWords(s.View.SelectedGenome.data(), genome);
     s.SelectedCell = result.Slot;
-    s.MaskColour = genome[1];
+    s.MaskColour = genome[GenomeWord::Colour];
     s.RelatedRangeStale = true;
     InvalidateShownColours(s);
     if (s.DisplayMode != ModeBiots && s.DisplayMode != ModeRelated) {

@@ -14,8 +14,9 @@ struct World;
 
 inline constexpr int GenomePanelRows = 35;
 
-// Genome word shown in row i (rows 0-2 words 0-2, row 3 word 32, rows 4-16
-// words 3-15, row 17 word 31, rows 18-19 words 33-34, rows 20-34 words 16-30).
+// The genome word (GenomeWord) shown in row i: rows 0-2 words 0-2, row 3
+// word 32, rows 4-16 words 3-15, row 17 word 31, rows 18-19 words 33-34,
+// rows 20-34 words 16-30; -1 for a row outside the panel.
 int GenomeRowWord(int row);
 // Top y of row i's boxes: 12*i + 6 plus 2 for each group boundary passed.
 int GenomeRowTop(int row);

@@ -23,11 +23,6 @@ namespace {
 
 using detail::LookContext;
 
-bool SurfaceAllocated(const World& w) {
-    const size_t cells = size_t(w.SlotCount);
-    return w.Columns > 0 && w.Rows > 0 && w.BiotSize > 0 && w.CellSlots() >= cells;
-}
-
 bool FitsSurface(const QImage& image, const World& w) {
     return image.format() == QImage::Format_RGB32 && image.width() == w.Columns * w.BiotSize &&
            image.height() == w.Rows * w.BiotSize;
@@ -256,7 +251,7 @@ std::string EnergyStatusText(const World& w) {
 
 RedrawResult RedrawSurface(const World& w, DisplaySettings& s, QImage& surface, QImage& key) {
     RedrawResult result;
-    if (s.Minimised || !SurfaceAllocated(w)) return result;
+    if (s.Minimised || !w.HasSurface() || w.BiotSize <= 0) return result;
     result.Drawn = true;
     if (!FitsSurface(surface, w)) {
         surface = CreateSurfaceImage(w);

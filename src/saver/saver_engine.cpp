@@ -21,16 +21,9 @@ namespace qv::saver {
 namespace {
 
 // A program state of the given size with the default parameters, as the
-// desktop program has it before its first surface.
+// desktop program has it before its first surface; null without memory.
 std::unique_ptr<World> EmptyWorld(int32_t columns, int32_t rows, int32_t biotSize) {
-    auto w = std::make_unique<World>();
-    w->Columns = columns;
-    w->Rows = rows;
-    w->BiotSize = biotSize;
-    ComputeGeometry(*w);
-    if (AllocateSurfaceArrays(*w).Failed) return nullptr;
-    SetDefaultParameters(*w);
-    return w;
+    return MakeWorld(columns, rows, biotSize).World;
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ std::string LastSurfaceNamedBy(const std::string& configPath) {
     return (std::filesystem::path(configPath).parent_path() / path).lexically_normal().string();
 }
 
-SaverEngine::SaverEngine() { BuildFixedTables(); }
+SaverEngine::SaverEngine() = default;
 
 SaverEngine::~SaverEngine() { Stop(); }
 
@@ -85,7 +78,7 @@ int32_t SaverEngine::Clock() const { return w_->Clock; }
 void SaverEngine::ChooseDisplay(int mode) {
     BuildPalette(s_);
     // A load makes the cell in slot 0 the selected biot; the mask colour is its colour.
-    s_.MaskColour = s_.View.SelectedGenome[1];
+    s_.MaskColour = s_.View.SelectedGenome[GenomeWord::Colour];
     SelectDisplayMode(s_, mode);
     s_.KeyShown = false;
     InvalidateShownColours(s_);

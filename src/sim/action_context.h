@@ -36,8 +36,8 @@ struct StepContext {
     int32_t OwnEnergy, OtherEnergy, OtherHormone;
     bool OtherAlive;
 
-    uint32_t W0() const { return G[0]; }  // the control word
-    uint32_t OwnGender() const { return (G[0] >> 5) & 1u; }
+    uint32_t W0() const { return G[GenomeWord::Control]; }
+    uint32_t OwnGender() const { return (W0() >> ControlField::Gender.Shift) & ControlField::Gender.Low; }
     bool Pregnant() const { return w.Pregnancy[size_t(a)] != 0; }
     int32_t RelatedCount() const { return __builtin_popcount(NeighbourMasks & 15u); }
     int32_t AlienCount() const { return __builtin_popcount(NeighbourMasks >> 4); }

@@ -20,7 +20,8 @@ struct FightOutcome {
 
 inline bool IsKin(const StepContext& s) {
     const Parameters& p = s.w.P;
-    if (s.TargetDistance < p.SpeciesRadiusSq) return p.SsfGenetic ? ((s.W0() >> 4) & 1u) : p.SsfDefault;
+    if (s.TargetDistance < p.SpeciesRadiusSq)
+        return p.SsfGenetic ? ((s.W0() >> ControlField::Ssf.Shift) & ControlField::Ssf.Low) : p.SsfDefault;
     return s.TargetDistance < p.FightLimitSq;
 }
 
@@ -40,7 +41,9 @@ inline FightOutcome AgainstAlien(const StepContext& s) {
     }
     if (p.StraightFixed < 8) {
         if (ColourDistance(w, s.a, s.BehindCell) > p.SpeciesRadiusSq) {  // no own kind behind
-            const uint32_t straight = p.StraightGenetic ? ((s.W0() >> 21) & 7u) : p.StraightFixed;
+            const uint32_t straight = p.StraightGenetic
+                                          ? ((s.W0() >> ControlField::Straight.Shift) & ControlField::Straight.Low)
+                                          : p.StraightFixed;
             if (Draw(s.rnd, 8) >= straight) out.Prevails = false;
         }
     }
@@ -52,7 +55,10 @@ inline FightOutcome AgainstAlien(const StepContext& s) {
     } else if (p.CentralInner) {
         if (RadiusDiff(w, s.a, s.TargetCell) < 0) out.Prevails = false;
     }
-    if (out.Prevails) out.JitterChild = p.GtColGenetic ? ((s.W0() >> 15) & 1u) : p.GtColDefault;
+    if (out.Prevails)
+        out.JitterChild = p.GtColGenetic
+                              ? ((s.W0() >> ControlField::JitterAfterKill.Shift) & ControlField::JitterAfterKill.Low)
+                              : p.GtColDefault;
     return out;
 }
 
@@ -78,7 +84,7 @@ inline uint32_t KillMark(const StepContext& s, uint32_t sameMark) {
 inline void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
     World& w = s.w;
     const size_t a = size_t(s.a), t = size_t(s.TargetCell);
-    const int32_t e = int32_t(EnergyStep(s.W0() >> 16));  // EMATE
+    const int32_t e = int32_t(EnergyStep((s.W0() >> ControlField::Emate.Shift) & ControlField::Emate.Low));
     w.MutationRate[t] = (w.Pregnancy[a] - 1u) & 15u;
     w.BirthStamp[t] = uint32_t(w.Clock) + BirthOffset;
     w.EventCode[a] = s.OtherAlive ? KillMark(s, EvKill) : EvFight;
@@ -89,7 +95,7 @@ inline void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
     w.Pregnancy[t] = 0;
     uint32_t* child = w.GenomeOf(s.TargetCell);
     CopyUsedWords(child, w.EmbryoOf(s.a));
-    if (!w.P.BuddingOn) s.G[1] = child[1];  // the mother takes her child's colour
+    if (!w.P.BuddingOn) s.G[GenomeWord::Colour] = child[GenomeWord::Colour];  // the mother takes her child's colour
     stake = std::min(e, s.OwnEnergy);
     s.OwnEnergy -= stake;
     s.OtherEnergy = stake;
@@ -102,7 +108,7 @@ inline void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
 inline void Bud(StepContext& s, int32_t stake) {
     World& w = s.w;
     const size_t a = size_t(s.a), t = size_t(s.TargetCell);
-    const int32_t e = int32_t(EnergyStep(s.W0() >> 24));  // EBUD
+    const int32_t e = int32_t(EnergyStep((s.W0() >> ControlField::Ebud.Shift) & ControlField::Ebud.Low));
     if ((s.OtherAlive && s.OtherEnergy >= stake) || s.OwnEnergy < e) return;
     s.OwnEnergy -= e;
     s.OtherHormone = 2048;

@@ -25,12 +25,13 @@ struct Working {
 inline int32_t ClampLevel(int32_t v) { return std::clamp(v, 0, 4095); }
 
 // The hormone follows the genome's adjustment weight, then relaxes by 1/32
-// toward its set point, 1536 or 2560 with bit 20 set.
+// toward its set point, 1536 or 2560 with the set-point bit of W0 set.
 inline int32_t HormoneDynamics(int32_t hormone, uint32_t W0, uint32_t decisionWord, uint32_t weight) {
     const uint32_t u = BitCount(decisionWord ^ weight);
-    const uint32_t speed = BitCount(W0 & 0xF000000Fu);  // bits 0-3 and 28-31
+    const uint32_t speed = BitCount(W0 & ControlField::HormoneSpeedBits);
     int32_t h = hormone + HormoneSpeedTable[speed] * (int32_t(u) - 16);
-    const int32_t setPoint = 1536 + 1024 * int32_t((W0 >> 20) & 1u);
+    const int32_t setPoint =
+        1536 + 1024 * int32_t((W0 >> ControlField::HormoneSetPoint.Shift) & ControlField::HormoneSetPoint.Low);
     h -= (h - setPoint) >> 5;
     return ClampLevel(h);
 }
@@ -54,12 +55,12 @@ inline bool AlienSwapAllowed(const World& w, int32_t alienCount, bool pregnant) 
 inline void ExchangeCells(World& w, int32_t a, int32_t m, uint32_t newOutputFlag) {
     uint32_t* ga = w.GenomeOf(a);
     uint32_t* gm = w.GenomeOf(m);
-    for (int i = 0; i < UsedGenomeWords; ++i) std::swap(ga[i], gm[i]);
+    for (int i = 0; i < GenomeWords; ++i) std::swap(ga[i], gm[i]);
     const bool pregnantA = w.Pregnancy[size_t(a)] != 0, pregnantM = w.Pregnancy[size_t(m)] != 0;
     if (pregnantA && pregnantM) {
         uint32_t* ea = w.EmbryoOf(a);
         uint32_t* em = w.EmbryoOf(m);
-        for (int i = 0; i < UsedGenomeWords; ++i) std::swap(ea[i], em[i]);
+        for (int i = 0; i < GenomeWords; ++i) std::swap(ea[i], em[i]);
     } else if (pregnantA) {
         CopyUsedWords(w.EmbryoOf(m), w.EmbryoOf(a));
     } else if (pregnantM) {
@@ -80,7 +81,9 @@ inline void SwapOrAvoid(World& w, int32_t a, int32_t m, int32_t alienCount, bool
     if (w.P.NoMoves) return;
     // moving into an empty cell costs half
     const int32_t cost = x.OtherAlive ? w.D.ViscosityMoveCost : (w.D.ViscosityMoveCost >> 1);
-    const bool alienOccupant = x.OtherAlive && ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(m)[1]) > w.P.FightLimitSq;
+    const bool alienOccupant =
+        x.OtherAlive &&
+        ColourWordDistance(w.GenomeOf(a)[GenomeWord::Colour], w.GenomeOf(m)[GenomeWord::Colour]) > w.P.FightLimitSq;
     if (alienOccupant && !AlienSwapAllowed(w, alienCount, pregnant)) {
         w.EventCode[size_t(a)] = EvStuck;
         return;

@@ -20,7 +20,8 @@ inline bool WillMate(const StepContext& s) {
     const size_t t = size_t(s.TargetCell);
     if (p.GenderOn) {
         if (s.OwnGender() == 0) return false;  // a female does not initiate
-        if ((w.GenomeOf(s.TargetCell)[0] >> 5) & 1u) return false;  // nor mates with a male
+        const uint32_t partner = w.GenomeOf(s.TargetCell)[GenomeWord::Control];
+        if ((partner >> ControlField::Gender.Shift) & ControlField::Gender.Low) return false;  // nor mates with a male
     }
     if (w.Pregnancy[t] != 0) return false;
     if (!s.OtherAlive) return false;
@@ -50,7 +51,7 @@ inline void OnePointCrossover(StepContext& s, uint32_t* e, const uint32_t* own, 
     const uint32_t* first = ownFirst ? own : partner;
     const uint32_t* second = ownFirst ? partner : own;
     for (uint32_t i = 0; i < cut; ++i) e[i] = first[i];
-    for (uint32_t i = cut; i < uint32_t(UsedGenomeWords); ++i) e[i] = second[i];
+    for (uint32_t i = cut; i < uint32_t(GenomeWords); ++i) e[i] = second[i];
 }
 
 inline void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, const uint32_t* partner) {
@@ -63,8 +64,9 @@ inline void UniformCrossover(StepContext& s, uint32_t* e, const uint32_t* own, c
         maskPartner = LowMaskTable[k];
         maskOwn = ~maskPartner;
     }
-    for (int i = 1; i < UsedGenomeWords; ++i) e[i] = (own[i] & maskOwn) + (partner[i] & maskPartner);
-    e[0] = Coin(s.rnd) ? own[0] : partner[0];
+    // every word but the control word, which is taken whole from one parent
+    for (int i = GenomeWord::Control + 1; i < GenomeWords; ++i) e[i] = (own[i] & maskOwn) + (partner[i] & maskPartner);
+    e[GenomeWord::Control] = Coin(s.rnd) ? own[GenomeWord::Control] : partner[GenomeWord::Control];
 }
 
 inline void MakePregnant(StepContext& s) {
@@ -82,8 +84,8 @@ inline void MakePregnant(StepContext& s) {
         OnePointCrossover(s, e, own, partner);
     else
         UniformCrossover(s, e, own, partner);
-    if (Coin(s.rnd)) e[0] ^= 1u << 5;  // the gender
-    e[1] = Coin(s.rnd) ? own[1] : partner[1];
+    if (Coin(s.rnd)) e[GenomeWord::Control] ^= ControlField::Gender.Mask;
+    e[GenomeWord::Colour] = Coin(s.rnd) ? own[GenomeWord::Colour] : partner[GenomeWord::Colour];
     ColourJitter(w, s.rnd, e, 1);
     Mutate(w, s.rnd, s.spvr, e, s.TargetCell, m1, s.W0());
 }
@@ -93,7 +95,9 @@ inline void SharePath(StepContext& s) {
     const bool mates = WillMate(s);
     if (mates) MakePregnant(s);
     if (!s.OtherAlive) return;
-    int32_t x = (mates || w.P.ShareGenetic) ? int32_t(EnergyStep(s.W0() >> 16)) : w.P.ShareAmount;
+    int32_t x = (mates || w.P.ShareGenetic)
+                    ? int32_t(EnergyStep((s.W0() >> ControlField::Emate.Shift) & ControlField::Emate.Low))
+                    : w.P.ShareAmount;
     if (int64_t(s.OtherEnergy) + x > 4095) x = 4095 - s.OtherEnergy;
     if (s.OwnEnergy < x) x = s.OwnEnergy;
     // A share amount from a file may be any int32 (INT_MIN too): wrap.

@@ -52,7 +52,7 @@ struct StepInputs {
 template <class Isa>
 inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* words, RandomState& rnd) {
     const uint32_t flipped = ~ownInput;
-    const uint32_t restMisses = BitCount(flipped ^ G[16]);
+    const uint32_t restMisses = BitCount(flipped ^ G[GenomeWord::WeightRest]);
     const auto misses = Isa::DirectedMisses(G, flipped, words);  // choices 1 to 16
     const uint32_t fewest = std::min(Isa::FewestMisses(misses), restMisses);
     // bit k of the mask: choice k reaches the best score
@@ -66,21 +66,21 @@ inline int32_t Choose(const uint32_t* G, uint32_t ownInput, const uint32_t* word
 template <class Isa>
 inline uint32_t MixContext(const uint32_t* G, uint32_t in, const typename Isa::Sensed& s) {
     const uint32_t c = s.ContextNumber();
-    in ^= G[27] & MaskOfBit0(G[25] >> c);
-    in ^= G[28] & MaskOfBit0(G[25] >> (c + 16));
-    in ^= G[29] & MaskOfBit0(G[26] >> c);
-    in ^= G[30] & MaskOfBit0(G[26] >> (c + 16));
+    in ^= G[GenomeWord::ContextInput1] & MaskOfBit0(G[GenomeWord::ContextSelect12] >> c);
+    in ^= G[GenomeWord::ContextInput2] & MaskOfBit0(G[GenomeWord::ContextSelect12] >> (c + 16));
+    in ^= G[GenomeWord::ContextInput3] & MaskOfBit0(G[GenomeWord::ContextSelect34] >> c);
+    in ^= G[GenomeWord::ContextInput4] & MaskOfBit0(G[GenomeWord::ContextSelect34] >> (c + 16));
     const Agreement agree = Isa::AgreementOf(s.Words);
     in = (in & agree.Any) | agree.All;
-    return in ^ G[24];
+    return in ^ G[GenomeWord::ContextModifier];
 }
 
 template <class Isa, bool Hormones, bool Genders>
 inline uint32_t OwnInputWord(const SlotRecord& own, const uint32_t* G, uint32_t ownGender, bool pregnant) {
-    uint32_t in = Isa::OwnLevelInput(own.Energy(), G + 3);
-    if (Hormones) in ^= Isa::OwnLevelInput(own.Hormone(), G + 5);
-    if (Genders && ownGender == 0) in ^= G[32];
-    in ^= G[2] & MaskOfBit0(uint32_t(pregnant));
+    uint32_t in = Isa::OwnLevelInput(own.Energy(), G + GenomeWord::OwnEnergyMid);
+    if (Hormones) in ^= Isa::OwnLevelInput(own.Hormone(), G + GenomeWord::OwnHormoneMid);
+    if (Genders && ownGender == 0) in ^= G[GenomeWord::OwnFemale];
+    in ^= G[GenomeWord::OwnPregnant] & MaskOfBit0(uint32_t(pregnant));
     return in;
 }
 
@@ -95,12 +95,14 @@ template <class Isa, bool Hormones, bool Genders>
     }
     RandomState& rnd = in.Rnd;
     uint32_t* const G = own.Genome();
-    const uint32_t W0 = G[0];
-    const uint32_t ownGender = (W0 >> 5) & 1u;
+    const uint32_t W0 = G[GenomeWord::Control];
+    const uint32_t ownGender = (W0 >> ControlField::Gender.Shift) & ControlField::Gender.Low;
     const bool pregnant = own.Pregnancy() != 0;
     const typename Isa::Slots nb = Isa::NeighboursOf(w, in.Prepared, a);
-    const bool contextActive = w.P.ContextGenetic ? ((W0 >> 9) & 1u) : w.P.ContextDefault;
-    const bool bcomActive = w.P.BcomGenetic ? ((W0 >> 7) & 1u) : w.P.BcomDefault;
+    const bool contextActive =
+        w.P.ContextGenetic ? ((W0 >> ControlField::Context.Shift) & ControlField::Context.Low) : w.P.ContextDefault;
+    const bool bcomActive =
+        w.P.BcomGenetic ? ((W0 >> ControlField::Bcom.Shift) & ControlField::Bcom.Low) : w.P.BcomDefault;
     uint32_t ownInput = OwnInputWord<Isa, Hormones, Genders>(own, G, ownGender, pregnant);
     const typename Isa::Sensed sensed =
         Isa::template SenseNeighbours<Hormones, Genders>(w, in.Prepared, G, a, ownGender, bcomActive, nb);
@@ -118,7 +120,7 @@ template <class Isa, bool Hormones, bool Genders>
 
     uint32_t newOutputFlag = 0;
     if (bcomActive) {
-        const uint32_t p = BitCount(decisionWord ^ G[23]);
+        const uint32_t p = BitCount(decisionWord ^ G[GenomeWord::OutputFlagWeight]);
         newOutputFlag = DrawIf(rnd, p == 16, 2) | uint32_t(p > 16);  // a coin when p is 16
     }
     own.EventCode() = uint32_t(action);
@@ -126,7 +128,7 @@ template <class Isa, bool Hormones, bool Genders>
     // Accounting: the working energy and hormone, income and hormone dynamics.
     Working x;
     x.OwnEnergy = int32_t(own.Energy());
-    if (Hormones) x.OwnHormone = HormoneDynamics(int32_t(own.Hormone()), W0, decisionWord, G[21]);
+    if (Hormones) x.OwnHormone = HormoneDynamics(int32_t(own.Hormone()), W0, decisionWord, G[GenomeWord::HormoneWeight]);
     const int32_t income = WrapAdd(own.BoostMap(), w.D.NurseryBoostNow);
     if (action == ActRest) {
         // the clamp comes after the rest gain and the income together
@@ -232,7 +234,7 @@ template <class Isa, bool Hormones, bool Genders>
 
 template <class Isa>
 inline void MakePicksOver(World& w, StepStream s, uint32_t count) {
-    if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount)) return;  // no surface to act on
+    if (!w.HasSurface()) return;
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakePicks<Isa, Hormones, Genders>(w, s, count); });
 }
 
@@ -256,7 +258,7 @@ template <class Isa, bool Hormones, bool Genders>
 
 template <class Isa>
 inline void MakeTilePicksOver(World& w, StepStream s, const Tile& t, uint32_t count) {
-    if (w.SlotCount <= 0 || w.Alive.size() < size_t(w.SlotCount) || t.Cells() <= 0) return;
+    if (!w.HasSurface() || t.Cells() <= 0) return;
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakeTilePicks<Isa, Hormones, Genders>(w, s, t, count); });
 }
 

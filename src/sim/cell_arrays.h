@@ -1,5 +1,6 @@
 #pragma once
-// The per-cell arrays of a surface, described once.
+// The per-cell arrays of a surface, listed once: QV_SLOT_FIELDS and
+// CellArrayList.
 //
 // Every pick reads the state of the acting biot and of its four neighbours,
 // and a neighbour to the east or west lies a whole column away. So the
@@ -21,8 +22,7 @@
 // Element s of a one-word array is read and written as w.Energy[s]; a
 // genome through GenomeOf(s) and EmbryoOf(s). Allocation, release, swap,
 // stash, tiling, the pan commit and the tests' comparisons all go through
-// this description, so adding a one-word array is one line in
-// QV_SLOT_FIELDS.
+// CellArrayList, so adding a one-word array is one line in QV_SLOT_FIELDS.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +32,7 @@
 
 namespace qv {
 
-inline constexpr int GenomeWords = 35;      // words of a genome: read, inherited and stored
-inline constexpr int UsedGenomeWords = 35;  // (the same count, by the name the genetic code uses)
+inline constexpr int GenomeWords = 35;  // words of a genome: read, inherited and stored
 
 // The one-word per-cell arrays, in the order they lie at the start of a
 // slot record: X(name, element type).
@@ -129,7 +128,7 @@ private:
     uint32_t* words_;
 };
 
-// Where one array of the description lives: in block 0 (the slot records)
+// Where one array of CellArrayList lives: in block 0 (the slot records)
 // or block 1 (the embryos), from word Offset of a slot, Words words a slot.
 struct CellArrayInfo {
     const char* Name;
@@ -257,7 +256,7 @@ public:
         ask(r + stride * recordBytes);
     }
 
-    // The words of one described array at slot.
+    // The words of one array of CellArrayList at slot.
     const uint32_t* WordsOf(const CellArrayInfo& a, size_t slot) const {
         return a.Block == 0 ? &records_[slot * SlotRecordWords + size_t(a.Offset)]
                             : &embryos_[slot * EmbryoWords + size_t(a.Offset)];
@@ -280,7 +279,7 @@ private:
     size_t slots_ = 0;
 };
 
-// The name of the first described array in which a and b differ (on any
+// The name of the first array of CellArrayList in which a and b differ (on any
 // slot), or nullptr when they hold the same slots and values.
 inline const char* FirstDifferentCellArray(const CellArrays& a, const CellArrays& b) {
     if (a.CellSlots() != b.CellSlots()) return "CellSlots";

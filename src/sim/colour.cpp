@@ -16,7 +16,7 @@ constexpr int32_t OuterRadiusSq = 18769;
 }  // namespace
 
 uint32_t ColourDistance(const World& w, int32_t a, int32_t b) {
-    return ColourWordDistance(w.GenomeOf(a)[1], w.GenomeOf(b)[1]);
+    return ColourWordDistance(w.GenomeOf(a)[GenomeWord::Colour], w.GenomeOf(b)[GenomeWord::Colour]);
 }
 
 bool NotAlienAt(const World& w, uint32_t distance) {
@@ -24,15 +24,14 @@ bool NotAlienAt(const World& w, uint32_t distance) {
 }
 
 int32_t RadiusDiff(const World& w, int32_t a, int32_t b) {
-    return GreyDistanceSq(w.GenomeOf(b)[1]) -
-           GreyDistanceSq(w.GenomeOf(a)[1]);
+    return GreyDistanceSq(w.GenomeOf(b)[GenomeWord::Colour]) - GreyDistanceSq(w.GenomeOf(a)[GenomeWord::Colour]);
 }
 
 void ColourJitter(const World& w, RandomState& rnd, uint32_t* g, int32_t amp) {
     const uint32_t n = uint32_t(2 * amp + 1);
-    int32_t blue = int32_t(BlueOf(g[1])) + (int32_t(Draw(rnd, n)) - amp);
-    int32_t green = int32_t(GreenOf(g[1])) + (int32_t(Draw(rnd, n)) - amp);
-    int32_t red = int32_t(RedOf(g[1])) + (int32_t(Draw(rnd, n)) - amp);
+    int32_t blue = int32_t(BlueOf(g[GenomeWord::Colour])) + (int32_t(Draw(rnd, n)) - amp);
+    int32_t green = int32_t(GreenOf(g[GenomeWord::Colour])) + (int32_t(Draw(rnd, n)) - amp);
+    int32_t red = int32_t(RedOf(g[GenomeWord::Colour])) + (int32_t(Draw(rnd, n)) - amp);
 
     int32_t db = blue - 128, dg = green - 128, dr = red - 128;
     // 64-bit: a large drift amplitude from a file must not overflow the sum
@@ -54,7 +53,7 @@ void ColourJitter(const World& w, RandomState& rnd, uint32_t* g, int32_t amp) {
     blue = std::clamp(blue, 0, 255);
     green = std::clamp(green, 0, 255);
     red = std::clamp(red, 0, 255);
-    g[1] = uint32_t(blue) * 65536u + uint32_t(green) * 256u + uint32_t(red);
+    g[GenomeWord::Colour] = uint32_t(blue) * 65536u + uint32_t(green) * 256u + uint32_t(red);
 }
 
 }  // namespace qv

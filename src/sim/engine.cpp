@@ -32,12 +32,6 @@ std::string EngineNotice(const EngineChoice& choice, int32_t columns, int32_t ro
            " surface is too small for tiles: the exact engine runs";
 }
 
-namespace {
-
-bool HasSurface(const World& w) { return w.CellCount > 0 && w.Alive.size() >= size_t(w.SlotCount); }
-
-}  // namespace
-
 RunResult RunEngine(World& w, RunControl& control, const EngineChoice& choice, const RunLimits& limits,
                     StepHook hook, void* hookContext) {
     RunResult total;
@@ -50,7 +44,7 @@ RunResult RunEngine(World& w, RunControl& control, const EngineChoice& choice, c
         const std::optional<Tiling> tiling = TilingFor(choice, w.Columns, w.Rows);
         const int32_t columns = w.Columns, rows = w.Rows;
         RunResult r;
-        if (tiling && HasSurface(w)) {
+        if (tiling && w.HasSurface()) {
             PhasePool pool(choice.Threads);
             r = RunTiled(w, control, *tiling, pool, left, hook, hookContext);
         } else {

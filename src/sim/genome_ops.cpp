@@ -19,7 +19,7 @@ void ToColumns(const uint32_t* g, GenomeColumns& A, GenomeColumns& B) {
 }
 
 void FromColumns(const GenomeColumns& A, const GenomeColumns& B, uint32_t* g) {
-    for (int k = 0; k < 35; ++k) {
+    for (int k = 0; k < GenomeWords; ++k) {
         uint32_t word = 0;
         for (int j = 0; j < 32; ++j) {
             const uint32_t column = k < 32 ? (A[size_t(j)] >> k) : (B[size_t(j)] >> (k - 32));
@@ -31,18 +31,18 @@ void FromColumns(const GenomeColumns& A, const GenomeColumns& B, uint32_t* g) {
 
 namespace {
 
-// One to three bit changes; word 1, the colour, is never toggled. Returns
-// the first word and bit hit, which decide the SPVR step.
+// One to three bit changes; the colour word is never toggled. Returns the
+// first word and bit hit, which decide the SPVR step.
 void PointChanges(const World& w, RandomState& rnd, uint32_t* g, uint32_t& word, uint32_t& bit) {
-    word = Draw(rnd, 35);
+    word = Draw(rnd, GenomeWords);
     bit = Draw(rnd, 32);
-    if (word != 1) g[word] ^= 1u << bit;
+    if (word != GenomeWord::Colour) g[word] ^= 1u << bit;
     if (w.P.ExtraMutations >= 1 && Coin(rnd)) {
         const uint32_t bit2 = Draw(rnd, 32);
-        if (word != 1) g[word] ^= 1u << bit2;
+        if (word != GenomeWord::Colour) g[word] ^= 1u << bit2;
         if (w.P.ExtraMutations >= 2 && Coin(rnd)) {
-            const uint32_t word2 = Draw(rnd, 35);
-            if (word2 != 1) {
+            const uint32_t word2 = Draw(rnd, GenomeWords);
+            if (word2 != GenomeWord::Colour) {
                 g[word2] ^= 1u << bit;
                 g[word2] ^= 1u << bit2;  // cancels the first toggle when the bits agree
             }
@@ -58,7 +58,7 @@ void SpvrStep(RandomState& rnd, uint32_t& spvr, uint32_t* g) {
     } else if (spvr > 1) {
         --spvr;
     }
-    g[0] = (g[0] & ~(15u << 11)) | (((spvr - 1u) & 15u) << 11);
+    g[GenomeWord::Control] = ControlField::Spvr.With(g[GenomeWord::Control], spvr - 1u);
 }
 
 uint32_t DriftExponent(const World& w, int32_t c, uint32_t parentW0) {
@@ -67,18 +67,18 @@ uint32_t DriftExponent(const World& w, int32_t c, uint32_t parentW0) {
             const uint32_t half = w.MutationRate[size_t(c)] / 2;
             return half < 2 ? 2 : half;
         }
-        case 1: return ((parentW0 >> 11) & 15u) + 1u;
+        case 1: return ControlField::Spvr.Of(parentW0) + 1u;
         default: return uint32_t(w.P.SpvrFixed);
     }
 }
 
-// Bit positions k and k + 1 change places in words 1 to 34; word 0 is
-// kept. Exchanging two entries of the column view is the same as swapping
+// Bit positions k and k + 1 change places in every word but the control
+// word. Exchanging two entries of the column view is the same as swapping
 // the two bits in every word, which is what is done here directly.
 void ColumnSwap(RandomState& rnd, uint32_t* g) {
     const uint32_t k = 2 + Draw(rnd, 32);
     if (k + 1 >= 32) return;  // only positions up to 31 exist: a draw of 31 or more swaps nothing
-    for (int i = 1; i < UsedGenomeWords; ++i) {
+    for (int i = GenomeWord::Control + 1; i < GenomeWords; ++i) {
         const uint32_t differ = ((g[i] >> k) ^ (g[i] >> (k + 1))) & 1u;
         g[i] ^= (differ << k) | (differ << (k + 1));
     }
@@ -96,7 +96,7 @@ void Mutate(World& w, RandomState& rnd, uint32_t& spvrNow, uint32_t* g, int32_t 
     w.EventCode[size_t(c)] = EvMutation;
     uint32_t word = 0, bit = 0;
     PointChanges(w, rnd, g, word, bit);
-    if (word == 0 && bit >= 11 && bit <= 14) SpvrStep(rnd, spvrNow, g);
+    if (word == GenomeWord::Control && ControlField::Spvr.Holds(bit)) SpvrStep(rnd, spvrNow, g);
     spvrNow = DriftExponent(w, c, parentW0);
     if (DrawPow2(rnd, spvrNow) == 0) ColourJitter(w, rnd, g, int32_t(w.D.ColourDrift));
     if (DrawPow2(rnd, r) == 0) ColumnSwap(rnd, g);
@@ -118,18 +118,18 @@ void RandomGenome(const World& w, RandomState& rnd, uint32_t* g) {
         A[size_t(j)] = a;
     }
     FromColumns(A, B, g);
-    g[0] = RandomWord(rnd);
-    g[0] = (g[0] & ~(15u << 11)) | (Draw(rnd, 16) << 11);
-    g[1] = DrawPow2(rnd, 24);
+    g[GenomeWord::Control] = RandomWord(rnd);
+    g[GenomeWord::Control] = ControlField::Spvr.With(g[GenomeWord::Control], Draw(rnd, 16));
+    g[GenomeWord::Colour] = DrawPow2(rnd, 24);
     ColourJitter(w, rnd, g, 0);
-    g[23] = RandomWord(rnd);
-    g[22] = RandomWord(rnd);
-    g[21] = RandomWord(rnd);
-    uint32_t w24 = 0xFFFFFFFFu;
-    for (int i = 0; i < 4; ++i) w24 ^= 1u << Draw(rnd, 32);
-    g[24] = w24;
-    g[25] = 0xFF00F0F0u;
-    g[26] = 0xCCCCAAAAu;
+    g[GenomeWord::OutputFlagWeight] = RandomWord(rnd);
+    g[GenomeWord::KinOutputFlag] = RandomWord(rnd);
+    g[GenomeWord::HormoneWeight] = RandomWord(rnd);
+    uint32_t modifier = 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) modifier ^= 1u << Draw(rnd, 32);
+    g[GenomeWord::ContextModifier] = modifier;
+    g[GenomeWord::ContextSelect12] = 0xFF00F0F0u;
+    g[GenomeWord::ContextSelect34] = 0xCCCCAAAAu;
 }
 
 }  // namespace qv

@@ -23,12 +23,13 @@ inline constexpr int NeighbourEnergyMid = 8;
 inline constexpr int NeighbourEnergyHigh = 9;
 inline constexpr int KinHormoneMid = 10;          // a same-species neighbour's hormone / 1024 is 1 or 2
 inline constexpr int KinHormoneHigh = 11;         // ... is 2 or more
-inline constexpr int Alien = 12;                  // not of the own species
-inline constexpr int Enemy = 13;                  // another species, inside the fight limit
+inline constexpr int OtherSpecies = 12;           // not of the own species (related or alien)
+inline constexpr int Related = 13;                // another species, but no alien (NotAlienAt)
 inline constexpr int OtherGenderOwnMale = 14;     // a kin of the other gender, own gender bit 1
 inline constexpr int OtherGenderOwnFemale = 15;   // ... own gender bit 0 ("G2")
 
-// Action weights: WeightRest + the action (rest, swap, avoid, fight, share).
+// Action weights: WeightRest + the action (rest, swap, avoid, fight, share);
+// the four directed ones lie side by side from WeightSwap.
 inline constexpr int WeightRest = 16;
 inline constexpr int WeightSwap = 17;
 inline constexpr int WeightAvoid = 18;
@@ -43,7 +44,10 @@ inline constexpr int OutputFlagWeight = 23;
 inline constexpr int ContextModifier = 24;
 inline constexpr int ContextSelect12 = 25;  // "Sel12"
 inline constexpr int ContextSelect34 = 26;  // "Sel34"
-inline constexpr int ContextInput1 = 27;    // 27 to 30: context inputs 1 to 4
+inline constexpr int ContextInput1 = 27;    // chosen by Sel12's low half
+inline constexpr int ContextInput2 = 28;    // chosen by Sel12's high half
+inline constexpr int ContextInput3 = 29;    // chosen by Sel34's low half
+inline constexpr int ContextInput4 = 30;    // chosen by Sel34's high half
 
 inline constexpr int NeighbourPregnant = 31;
 inline constexpr int OwnFemale = 32;          // own input while genders are on and the own gender bit is 0
@@ -52,16 +56,28 @@ inline constexpr int AlienCentral = 34;       // an alien farther from (or neare
 }  // namespace GenomeWord
 
 // Bit fields of the control word: the lowest bit and the width of each.
+// The action step reads a field as (W0 >> F.Shift) & F.Low, from the data
+// members, rather than through Of: there even an inlined call changes how
+// the compiler lays out the step's branches.
 namespace ControlField {
 struct Field {
     int Shift;
     int Width;
-    constexpr uint32_t Mask() const { return ((1u << Width) - 1u) << Shift; }
-    constexpr uint32_t Of(uint32_t control) const { return (control >> Shift) & ((1u << Width) - 1u); }
+    uint32_t Low;   // the field's values, (1 << Width) - 1
+    uint32_t Mask;  // its bits in the control word, Low << Shift
+    constexpr Field(int shift, int width)
+        : Shift(shift), Width(width), Low((1u << width) - 1u), Mask(((1u << width) - 1u) << shift) {}
+    constexpr uint32_t Of(uint32_t control) const { return (control >> Shift) & Low; }
+    // The control word with the field set to value (cut to the width).
+    constexpr uint32_t With(uint32_t control, uint32_t value) const {
+        return (control & ~Mask) | ((value & Low) << Shift);
+    }
+    // Whether bit (0 to 31) of the control word belongs to the field.
+    constexpr bool Holds(uint32_t bit) const { return bit >= uint32_t(Shift) && bit < uint32_t(Shift + Width); }
 };
 // Hormone speed: bits 0-3 and 28-31, counted together (HormoneSpeedBits).
 inline constexpr uint32_t HormoneSpeedBits = 0xF000000Fu;
-inline constexpr Field Ssf{4, 1};             // a kin counts as kin in a fight
+inline constexpr Field Ssf{4, 1};             // a same-species opponent counts as kin in a fight ("SSF")
 inline constexpr Field Gender{5, 1};          // 1 male, 0 female
 inline constexpr Field Bcom{7, 1};            // senses and sets output flags ("E_BCOM")
 inline constexpr Field Context{9, 1};         // uses the neighbourhood context ("E_Cntxt")

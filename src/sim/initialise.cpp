@@ -56,7 +56,7 @@ void SamePatternColouredBlocks(World& w, RandomState& rnd, uint32_t* pattern) {
     for (int32_t s = 0; s < w.SlotCount; ++s) {
         const int32_t leader = BlockLeader(w, s);
         if (s == leader) {
-            pattern[1] = DrawPow2(rnd, 24);
+            pattern[GenomeWord::Colour] = DrawPow2(rnd, 24);
             CopyWholeGenome(w, s, pattern);
         } else {
             CopyWholeGenome(w, s, w.GenomeOf(leader));
@@ -108,7 +108,7 @@ void InitialiseSurface(World& w, int mode, std::span<uint32_t, GenomeWords> sele
     BuildBoostMap(w);
     NurseryUpdate(w);
     HormoneStatistics(w);
-    w.P.FightLimitSq = uint32_t(w.P.InitialFightLimit) * uint32_t(w.P.InitialFightLimit);
+    w.P.FightLimitSq = FightLimitSqOf(uint32_t(w.P.InitialFightLimit));
     w.D.ViscosityMoveCost = 0;  // moves are free until the first event statistics
 }
 

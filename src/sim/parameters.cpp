@@ -52,7 +52,7 @@ void SetBoostAndNurseryDefaults(Parameters& p) {
 }
 
 void SetRemainingDefaults(Parameters& p) {
-    p.InitialFightLimit = 165;
+    p.InitialFightLimit = DefaultFightLimit;
     p.FarAliensRelated = 0;
     p.AlienRules = 1;
     p.AlienSwapRule = 1;
@@ -90,7 +90,7 @@ void SetDefaultParameters(World& w) {
     SetBoostAndNurseryDefaults(w.P);
     NurseryUpdate(w);
     w.P.SpeciesRadiusSq = 3249;   // 57 squared
-    w.P.FightLimitSq = 27225;     // 165 squared
+    w.P.FightLimitSq = FightLimitSqOf(DefaultFightLimit);
     w.P.FarAlienSq = 160000;      // 400 squared
     SetRemainingDefaults(w.P);
     ApplySettings(w);

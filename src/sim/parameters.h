@@ -3,6 +3,7 @@
 // Most have no control in the options dialog: they take their defaults from
 // SetDefaultParameters and change only when a parameter block is read.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace qv {
@@ -111,6 +112,16 @@ inline constexpr std::array<int32_t, 16> EnergyStepTable = {
 // Lifespans in time steps, the items of the options dialog's lifespan list.
 inline constexpr std::array<int32_t, 13> LifespanTable = {
     10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+
+// The Fight Limit is kept squared (FightLimitSq), as the colour distances
+// it is compared with are. The limit itself, as shown and regulated, is
+// the square root truncated: FightLimitSq never exceeds 2^32 - 1, so the
+// root fits in 16 bits and the conversion is exact.
+inline uint32_t FightLimitOf(uint32_t fightLimitSq) { return uint32_t(std::sqrt(double(fightLimitSq))); }
+inline constexpr uint32_t FightLimitSqOf(uint32_t fightLimit) { return fightLimit * fightLimit; }
+
+// The Fight Limit a new surface starts with (InitialFightLimit's default).
+inline constexpr int32_t DefaultFightLimit = 165;
 
 // Restores every default, in a fixed order (each later step may
 // override what an earlier one set).

@@ -39,11 +39,7 @@ bool SpinFor(Done&& done) {
 
 }  // namespace
 
-PhasePool::PhasePool(int threads, PhaseWait wait) : threads_(threads < 1 ? 1 : threads), wait_(wait) {
-    if (wait_ == PhaseWait::StdBarrier) {
-        start_ = std::make_unique<std::barrier<>>(threads_);
-        end_ = std::make_unique<std::barrier<>>(threads_);
-    }
+PhasePool::PhasePool(int threads) : threads_(threads < 1 ? 1 : threads) {
     const int nice = getpriority(PRIO_PROCESS, ThisThreadId());
     helpers_.reserve(size_t(threads_ - 1));
     for (int t = 1; t < threads_; ++t) helpers_.emplace_back([this, t, nice] { HelperLoop(t, nice); });
@@ -51,24 +47,14 @@ PhasePool::PhasePool(int threads, PhaseWait wait) : threads_(threads < 1 ? 1 : t
 
 PhasePool::~PhasePool() {
     ending_ = true;
-    if (wait_ == PhaseWait::StdBarrier) {
-        start_->arrive_and_wait();
-    } else {
-        phase_.fetch_add(1);
-        if (sleepers_.load() > 0) phase_.notify_all();
-    }
+    phase_.fetch_add(1);
+    if (sleepers_.load() > 0) phase_.notify_all();
     for (std::thread& t : helpers_) t.join();
 }
 
 void PhasePool::RunRaw(RawJob job, void* context) {
     job_ = job;
     context_ = context;
-    if (wait_ == PhaseWait::StdBarrier) {
-        start_->arrive_and_wait();
-        job_(context_, 0);
-        end_->arrive_and_wait();
-        return;
-    }
     unfinished_.store(threads_ - 1);
     // Seen by a helper either here (the phase moved) or through the
     // sleepers count it raised before sleeping: both are sequentially
@@ -83,13 +69,6 @@ void PhasePool::HelperLoop(int thread, int nice) {
     setpriority(PRIO_PROCESS, ThisThreadId(), nice);
     uint32_t seen = 0;
     for (;;) {
-        if (wait_ == PhaseWait::StdBarrier) {
-            start_->arrive_and_wait();
-            if (ending_) return;
-            job_(context_, thread);
-            end_->arrive_and_wait();
-            continue;
-        }
         WaitForPhase(seen);
         seen = phase_.load();
         if (ending_) return;

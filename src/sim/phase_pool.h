@@ -3,32 +3,24 @@
 // helpers run one job together, one phase at a time; Run returns once all
 // of them have finished it, which is the barrier between two phases.
 #include <atomic>
-#include <barrier>
 #include <cstdint>
-#include <memory>
 #include <thread>
 #include <vector>
 
 namespace qv {
 
-// How a thread waits for the next phase or for the others to finish one.
-enum class PhaseWait {
-    // Spins briefly, then yields for up to SpinMicroseconds, then sleeps
-    // on the atomic: a phase of the default surface lasts about 0.16 ms,
-    // not much more than a sleep and a wake-up take, while a paused run
-    // must not keep cores busy.
-    SpinThenBlock,
-    // std::barrier, twice a phase (kept to be measured against).
-    StdBarrier,
-};
-
+// A thread waiting for the next phase, or for the others to finish one,
+// spins briefly, then yields for up to SpinMicroseconds, then sleeps on an
+// atomic: a phase of the default surface lasts about 0.16 ms, not much more
+// than a sleep and a wake-up take, while a paused run must not keep cores
+// busy.
 class PhasePool {
 public:
     static constexpr int64_t SpinMicroseconds = 100;
 
     // threads is clamped to at least 1. The helpers run at the priority of
     // the thread that makes the pool (the worker's lowered one).
-    explicit PhasePool(int threads, PhaseWait wait = PhaseWait::SpinThenBlock);
+    explicit PhasePool(int threads);
     ~PhasePool();
     PhasePool(const PhasePool&) = delete;
     PhasePool& operator=(const PhasePool&) = delete;
@@ -50,17 +42,14 @@ private:
     void WaitUntilFinished();
 
     const int threads_;
-    const PhaseWait wait_;
     RawJob job_ = nullptr;
     void* context_ = nullptr;
     bool ending_ = false;
-    // SpinThenBlock: the phase number the helpers wait to change, and the
-    // helpers still running the phase.
+    // The phase number the helpers wait to change, and the helpers still
+    // running the phase.
     alignas(64) std::atomic<uint32_t> phase_{0};
     alignas(64) std::atomic<int32_t> unfinished_{0};
     std::atomic<int32_t> sleepers_{0};
-    // StdBarrier: one barrier to start a phase, one to end it.
-    std::unique_ptr<std::barrier<>> start_, end_;
     std::vector<std::thread> helpers_;
 };
 

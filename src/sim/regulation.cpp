@@ -117,7 +117,7 @@ namespace {
 
 void RegulateFightLimit(World& w, uint32_t r, bool rIsZero) {
     const Parameters& p = w.P;
-    const uint32_t fl = TruncToUnsigned(std::sqrt(double(p.FightLimitSq)));
+    const uint32_t fl = FightLimitOf(p.FightLimitSq);
     uint32_t n;
     if (p.AlienRules && rIsZero) {
         // More than half the cells show "A Kill": the quotient is taken as
@@ -133,7 +133,7 @@ void RegulateFightLimit(World& w, uint32_t r, bool rIsZero) {
     }
     n = std::min(n, p.FightLimitMax);
     n = std::max(n, p.FightLimitMin);
-    w.P.FightLimitSq = n * n;
+    w.P.FightLimitSq = FightLimitSqOf(n);
 }
 
 void RegulateViscosity(World& w, uint32_t moving, uint32_t cells) {

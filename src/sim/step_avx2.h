@@ -83,12 +83,12 @@ struct Avx2Lanes {
                                _mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(_mm256_srli_epi16(x, 4), lowNibbles)));
     }
 
-    // The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as
+    // The sixteen directed misses pop(flipped ^ words[d] ^ G[WeightSwap + j]) as
     // bytes 4d + j, counted eight at a time.
     static __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
         const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), _mm_set1_epi32(int(flipped)));
         const __m256i spread = _mm256_cvtepu32_epi64(y);  // y0, 0, y1, 0 | y2, 0, y3, 0
-        const __m256i weights = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(G + 17)));
+        const __m256i weights = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(G + GenomeWord::WeightSwap)));
         // neighbours 0 and 2 in one register, 1 and 3 in the other, so that
         // the lane-wise packing below puts them back in order
         const __m256i even = _mm256_xor_si256(_mm256_shuffle_epi32(spread, _MM_SHUFFLE(0, 0, 0, 0)), weights);

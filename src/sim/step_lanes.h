@@ -74,6 +74,8 @@ inline NeighbourValues ValuesOf(const World& w, const LaneSlots& nb) {
     static_assert(int(SlotWord::Alive) == 0 && int(SlotWord::Energy) == 1 && int(SlotWord::Pregnancy) == 2 &&
                       int(SlotWord::Hormone) == 3,
                   "the transpose takes the first four words of a record in this order");
+    static_assert(GenomeWord::Control == 0 && GenomeWord::Colour == 1,
+                  "the pair of genome words loaded is the control word and the colour");
     const uint32_t* records = w.Alive.Base();  // word 0 of record 0
     const auto record = [&](int d) { return records + size_t(nb.Cell[d]) * SlotRecordWords; };
     const auto firstWords = [&](int d) { return _mm_load_si128(reinterpret_cast<const __m128i*>(record(d))); };
@@ -141,18 +143,20 @@ struct LaneStep {
     template <bool Hormones, bool Genders>
     static __m128i SameSpeciesWords(const World& w, const uint32_t* G, uint32_t ownGender, bool bcomActive,
                                     const Slots& nb, const NeighbourValues& values) {
-        static constexpr uint32_t One = 1;
         __m128i word = _mm_setzero_si128();
-        if (Hormones) word = L::LevelInputs(values.Hormone, G + 10);
+        if (Hormones) word = L::LevelInputs(values.Hormone, G + GenomeWord::KinHormoneMid);
         if (Genders) {
-            const __m128i partner = _mm_and_si128(_mm_srli_epi32(values.ControlWord, 5), L::Broadcast(One));
+            const __m128i partner = _mm_and_si128(_mm_srli_epi32(values.ControlWord, ControlField::Gender.Shift),
+                                                  L::Broadcast(ControlField::Gender.Low));
             const __m128i sameGender = _mm_cmpeq_epi32(partner, _mm_set1_epi32(int(ownGender)));
-            word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, L::Broadcast(ownGender == 1 ? G[14] : G[15])));
+            const uint32_t otherGender =
+                ownGender == 1 ? G[GenomeWord::OtherGenderOwnMale] : G[GenomeWord::OtherGenderOwnFemale];
+            word = _mm_xor_si128(word, _mm_andnot_si128(sameGender, L::Broadcast(otherGender)));
         }
         if (bcomActive) {
             // bit 0 of the flag spread over its lane
             const __m128i flagSet = _mm_srai_epi32(_mm_slli_epi32(L::Of(w.OutputFlag, nb), 31), 31);
-            word = _mm_xor_si128(word, Where(flagSet, G[22]));
+            word = _mm_xor_si128(word, Where(flagSet, G[GenomeWord::KinOutputFlag]));
         }
         return word;
     }
@@ -168,14 +172,15 @@ struct LaneStep {
         // Squared colour distances, one lane per neighbour.
         const NeighbourValues values = ValuesOf(w, nb);
         const __m128i colours = values.Colour;
-        const __m128i own = LowColourWords(L::Broadcast(G[1]));
+        const __m128i own = LowColourWords(L::Broadcast(G[GenomeWord::Colour]));
         const __m128i lo = LowColourWords(colours), hi = HighColourWords(colours);
         const __m128i dLo = _mm_sub_epi16(lo, own), dHi = _mm_sub_epi16(hi, own);
         const __m128i distance = LaneSums(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi));
 
         const __m128i dead = _mm_cmpeq_epi32(values.Alive, zero);
-        __m128i word = L::LevelInputs(values.Energy, G + 8);
-        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(values.Pregnancy, zero), L::Broadcast(G[31])));
+        __m128i word = L::LevelInputs(values.Energy, G + GenomeWord::NeighbourEnergyMid);
+        word = _mm_xor_si128(word, _mm_andnot_si128(_mm_cmpeq_epi32(values.Pregnancy, zero),
+                                                   L::Broadcast(G[GenomeWord::NeighbourPregnant])));
 
         const __m128i notSame = _mm_cmpgt_epi32(distance, batch.NotSameAbove);
         __m128i alien = _mm_cmpgt_epi32(distance, batch.AlienAbove);
@@ -183,12 +188,12 @@ struct LaneStep {
         alien = _mm_and_si128(alien, notSame);
         const __m128i related = _mm_andnot_si128(alien, notSame);
 
-        __m128i other = _mm_xor_si128(L::Broadcast(G[12]), Where(related, G[13]));
+        __m128i other = _mm_xor_si128(L::Broadcast(G[GenomeWord::OtherSpecies]), Where(related, G[GenomeWord::Related]));
         if (p.AlienRules) {
             __m128i alienWord = zero;
             if (Hormones && p.HDiffOn) {
                 const __m128i gap = _mm_abs_epi32(_mm_sub_epi32(values.Hormone, L::Broadcast(w.Hormone[size_t(a)])));
-                alienWord = Where(_mm_cmpgt_epi32(gap, L::Broadcast(uint32_t(w.D.HDiff))), G[33]);
+                alienWord = Where(_mm_cmpgt_epi32(gap, L::Broadcast(uint32_t(w.D.HDiff))), G[GenomeWord::AlienHormoneGap]);
             }
             // (c - 128)^2 - (o - 128)^2 = (c - o)(c + o - 256), summed over
             // the three components: the neighbour's grey distance less the
@@ -199,15 +204,15 @@ struct LaneStep {
                                 _mm_madd_epi16(dHi, _mm_add_epi16(hi, ownLess256)));
             };
             if (p.CentralOuter)
-                alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(radiusDiff(), zero), G[34]));
+                alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(radiusDiff(), zero), G[GenomeWord::AlienCentral]));
             else if (p.CentralInner)
-                alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(zero, radiusDiff()), G[34]));
+                alienWord = _mm_xor_si128(alienWord, Where(_mm_cmpgt_epi32(zero, radiusDiff()), G[GenomeWord::AlienCentral]));
             other = _mm_xor_si128(other, _mm_and_si128(alien, alienWord));
         }
         word = _mm_xor_si128(word, _mm_and_si128(notSame, other));
         word = _mm_xor_si128(word, _mm_andnot_si128(notSame, SameSpeciesWords<Hormones, Genders>(w, G, ownGender, bcomActive, nb, values)));
-        // an empty neighbour is sensed as word 7 and nothing else
-        word = _mm_blendv_epi8(word, L::Broadcast(G[7]), dead);
+        // an empty neighbour is sensed as its one word and nothing else
+        word = _mm_blendv_epi8(word, L::Broadcast(G[GenomeWord::NeighbourEmpty]), dead);
 
         Sensed s;
         _mm_store_si128(reinterpret_cast<__m128i*>(s.Words), word);

@@ -49,23 +49,25 @@ struct ScalarStep {
     template <bool Hormones, bool Genders>
     static uint32_t Sense(const World& w, const uint32_t* G, int32_t a, uint32_t ownGender, bool bcomActive,
                           int32_t n, uint32_t d, uint32_t bit, Sensed& s) {
-        if (w.Alive[size_t(n)] == 0) return G[7];
-        uint32_t word = LevelInput(w.Energy[size_t(n)], G[8], G[9]);
-        if (w.Pregnancy[size_t(n)] != 0) word ^= G[31];
+        if (w.Alive[size_t(n)] == 0) return G[GenomeWord::NeighbourEmpty];
+        uint32_t word = LevelInput(w.Energy[size_t(n)], G[GenomeWord::NeighbourEnergyMid], G[GenomeWord::NeighbourEnergyHigh]);
+        if (w.Pregnancy[size_t(n)] != 0) word ^= G[GenomeWord::NeighbourPregnant];
         const uint32_t* other = w.GenomeOf(n);
         if (d < w.P.SpeciesRadiusSq) {
-            if (Hormones) word ^= LevelInput(w.Hormone[size_t(n)], G[10], G[11]);
+            if (Hormones) word ^= LevelInput(w.Hormone[size_t(n)], G[GenomeWord::KinHormoneMid], G[GenomeWord::KinHormoneHigh]);
             if (Genders) {
-                const uint32_t partnerGender = (other[0] >> 5) & 1u;
-                if (partnerGender != ownGender) word ^= ownGender == 1 ? G[14] : G[15];
+                const uint32_t partnerGender =
+                    (other[GenomeWord::Control] >> ControlField::Gender.Shift) & ControlField::Gender.Low;
+                if (partnerGender != ownGender)
+                    word ^= ownGender == 1 ? G[GenomeWord::OtherGenderOwnMale] : G[GenomeWord::OtherGenderOwnFemale];
             }
-            if (bcomActive && (w.OutputFlag[size_t(n)] & 1u)) word ^= G[22];
+            if (bcomActive && (w.OutputFlag[size_t(n)] & 1u)) word ^= G[GenomeWord::KinOutputFlag];
             s.Same |= bit;
             return word;
         }
-        word ^= G[12];
+        word ^= G[GenomeWord::OtherSpecies];
         if (NotAlienAt(w.P.FightLimitSq, w.P.FarAliensRelated, w.P.FarAlienSq, d)) {
-            word ^= G[13];
+            word ^= G[GenomeWord::Related];
             s.Related |= bit;
             return word;
         }
@@ -73,12 +75,14 @@ struct ScalarStep {
         if (w.P.AlienRules) {
             if (Hormones && w.P.HDiffOn) {
                 const int32_t gap = int32_t(w.Hormone[size_t(n)]) - int32_t(w.Hormone[size_t(a)]);
-                if ((gap < 0 ? -int64_t(gap) : int64_t(gap)) > int64_t(w.D.HDiff)) word ^= G[33];
+                if ((gap < 0 ? -int64_t(gap) : int64_t(gap)) > int64_t(w.D.HDiff)) word ^= G[GenomeWord::AlienHormoneGap];
             }
             if (w.P.CentralOuter) {
-                if (GreyDistanceSq(other[1]) - GreyDistanceSq(G[1]) > 0) word ^= G[34];
+                if (GreyDistanceSq(other[GenomeWord::Colour]) - GreyDistanceSq(G[GenomeWord::Colour]) > 0)
+                    word ^= G[GenomeWord::AlienCentral];
             } else if (w.P.CentralInner) {
-                if (GreyDistanceSq(other[1]) - GreyDistanceSq(G[1]) < 0) word ^= G[34];
+                if (GreyDistanceSq(other[GenomeWord::Colour]) - GreyDistanceSq(G[GenomeWord::Colour]) < 0)
+                    word ^= G[GenomeWord::AlienCentral];
             }
         }
         return word;
@@ -90,7 +94,7 @@ struct ScalarStep {
                                   bool bcomActive, const Slots& nb) {
         Sensed s{};
         for (int32_t d = 0; d < 4; ++d) {
-            s.Distance[d] = ColourWordDistance(G[1], w.GenomeOf(nb.Cell[d])[1]);
+            s.Distance[d] = ColourWordDistance(G[GenomeWord::Colour], w.GenomeOf(nb.Cell[d])[GenomeWord::Colour]);
             s.Words[d] = Sense<Hormones, Genders>(w, G, a, ownGender, bcomActive, nb.Cell[d], s.Distance[d], 1u << d, s);
         }
         return s;
@@ -100,14 +104,14 @@ struct ScalarStep {
     // genome words at words.
     static uint32_t OwnLevelInput(uint32_t level, const uint32_t* words) { return LevelInput(level, words[0], words[1]); }
 
-    // The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]),
+    // The sixteen directed misses pop(flipped ^ words[d] ^ G[WeightSwap + j]),
     // choice 4d + j + 1 at index 4d + j.
     using Misses = std::array<uint8_t, 16>;
     static Misses DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
         Misses misses;
         for (int d = 0; d < 4; ++d) {
             const uint32_t y = flipped ^ words[d];
-            for (int j = 0; j < 4; ++j) misses[size_t(4 * d + j)] = uint8_t(BitCount(y ^ G[17 + j]));
+            for (int j = 0; j < 4; ++j) misses[size_t(4 * d + j)] = uint8_t(BitCount(y ^ G[GenomeWord::WeightSwap + j]));
         }
         return misses;
     }

@@ -56,11 +56,11 @@ struct Sse4Lanes {
                             _mm_shuffle_epi8(nibbleCounts, _mm_and_si128(_mm_srli_epi16(x, 4), lowNibbles)));
     }
 
-    // The sixteen directed misses pop(flipped ^ words[d] ^ G[17 + j]) as
+    // The sixteen directed misses pop(flipped ^ words[d] ^ G[WeightSwap + j]) as
     // bytes 4d + j, counted four at a time.
     static __m128i DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
         const __m128i y = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(words)), _mm_set1_epi32(int(flipped)));
-        const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(G + 17));
+        const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(G + GenomeWord::WeightSwap));
         const __m128i ones = _mm_set1_epi8(1);
         const auto counts = [&](__m128i yd) { return _mm_maddubs_epi16(ByteCounts(_mm_xor_si128(yd, weights)), ones); };
         // byte pairs to words, then word pairs to one word per dword

@@ -1,6 +1,5 @@
 #include "sim/surface_statistics.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "sim/event_names.h"
@@ -23,12 +22,12 @@ StepStatistics TakeStatistics(const World& w) {
             ++s.Living;
             if (w.Pregnancy[slot]) ++s.Pregnant;
             energy += w.Energy[slot];
-            ++s.ClassCells[ColourClass(w.GenomeOf(int32_t(slot))[1])];
+            ++s.ClassCells[ColourClass(w.GenomeOf(int32_t(slot))[GenomeWord::Colour])];
         }
     if (s.Living) s.MeanEnergyPercent = 100.0 * double(energy) / (double(s.Living) * 4095.0);
     for (uint32_t n : s.ClassCells)
         if (n >= 10) ++s.ColourClassesOf10;
-    s.FightLimit = uint32_t(std::sqrt(double(w.P.FightLimitSq)));
+    s.FightLimit = FightLimitOf(w.P.FightLimitSq);
     s.EnergyTax = w.D.EnergyTaxNow;
     s.MoveCost = w.D.ViscosityMoveCost;
     s.HormoneGap = w.D.HDiff;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/cell_arrays.h"
+#include "sim/genome_words.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
 
@@ -55,16 +56,19 @@ struct World : CellArrays {
     RandomState WorkerRandom;  // worker thread
 
     int32_t SlotAt(int32_t column, int32_t row) const { return (column << RowShift) + row; }
-    bool IsSpare(int32_t slot) const { return (slot & RowMask) >= Rows; }
+
+    // Whether there is a surface: the geometry is computed and has cells,
+    // and the per-cell arrays hold exactly its slots. Not so before
+    // ComputeGeometry or the first allocation, after a failed one or a
+    // release, and while the geometry and the arrays disagree.
+    bool HasSurface() const {
+        return Columns > 0 && Rows > 0 && SlotCount > 0 && CellSlots() == size_t(SlotCount);
+    }
 };
 
 // Derives RowShift, Stride, RowMask, LastRow, LastColumnBase, CellCount and
 // SlotCount from Columns and Rows.
 void ComputeGeometry(World& w);
-
-// Allocates the per-cell arrays zero-filled. Returns 0 on success, 1 when the
-// memory is not there (arrays already obtained stay for FreeSurface).
-int AllocateSurface(World& w);
 
 // Releases every array; harmless when called twice.
 void FreeSurface(World& w);
@@ -81,18 +85,31 @@ inline int32_t Neighbour(const World& w, int32_t a, int32_t d) {
     }
 }
 
-// Fixed tables, built once by BuildFixedTables.
-extern std::array<uint8_t, 256> BitCountTable;
-extern std::array<uint32_t, 32> LowMaskTable;
-extern std::array<int32_t, 16> HormoneSpeedTable;
-void BuildFixedTables();
+// The k lowest bits set, for k = 0 to 31: the masks of the uniform crossover.
+inline constexpr std::array<uint32_t, 32> LowMaskTable = [] {
+    std::array<uint32_t, 32> t{};
+    for (uint32_t k = 0; k < 32; ++k) t[k] = (uint32_t(1) << k) - 1u;
+    return t;
+}();
 
-// Number of set bits; the same count as four lookups in BitCountTable.
+// The hormone's step per bit of adjustment, by the hormone speed (the set
+// bits of the control word's speed field, 0 to 8).
+inline constexpr std::array<int32_t, 16> HormoneSpeedTable = [] {
+    std::array<int32_t, 16> t{};
+    for (int32_t i = 0; i < 16; ++i) t[size_t(i)] = 2 * i;
+    return t;
+}();
+
+// Nothing to build: the fixed tables above are constant data. Kept only
+// while the desktop program's start-up still calls it.
+inline void BuildFixedTables() {}
+
+// Number of set bits.
 inline uint32_t PopCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
 
 // Copies the words of a genome.
 inline void CopyUsedWords(uint32_t* dst, const uint32_t* src) {
-    for (int i = 0; i < UsedGenomeWords; ++i) dst[i] = src[i];
+    for (int i = 0; i < GenomeWords; ++i) dst[i] = src[i];
 }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 // make the n-th request fail and show that nothing is lost when memory is
 // missing.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -32,12 +34,27 @@ bool AllocateZeroFilled(std::vector<T>& v, size_t n) {
     }
 }
 
-// True when the per-cell arrays hold SlotCount slots. They do not after a
-// start-up whose allocation failed; every whole-surface operation checks.
-bool SurfaceArraysAllocated(const World& w);
-
-// AllocateSurface of the engine behind the seam. Fails with "Not Enough
-// Memory !!"; arrays already obtained stay for FreeSurface.
+// Zero-filled per-cell arrays for the geometry of w (ComputeGeometry), in
+// place of those it holds. Fails with "Not Enough Memory !!": as a rule
+// before any array is replaced (a probe of the whole amount comes first),
+// and should the arrays still not be had, w is left without any.
 StoreResult AllocateSurfaceArrays(World& w);
+
+// A World made by MakeWorld, or why none could be.
+struct MadeWorld {
+    std::unique_ptr<qv::World> World;  // null when Result failed
+    StoreResult Result;
+};
+
+// A fresh World of the given size, as a program has it before its first
+// surface is seeded or loaded: the geometry derived, every cell empty, the
+// parameter defaults applied and the boost map built from them. Fails with
+// "Not Enough Memory !!" and the size.
+MadeWorld MakeWorld(int32_t columns, int32_t rows, int32_t biotSize);
+
+// AllocateSurfaceArrays as 0 (done) or 1 (no memory), for the desktop
+// program's tests and benchmarks until they make their Worlds with
+// MakeWorld.
+inline int AllocateSurface(World& w) { return AllocateSurfaceArrays(w).Failed ? 1 : 0; }
 
 }  // namespace qv

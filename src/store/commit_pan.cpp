@@ -29,7 +29,7 @@ void ShiftBlock(const World& w, uint32_t* block, int words, std::vector<uint32_t
 
 StoreResult CommitPan(World& w, SurfaceView& v) {
     StoreResult result;
-    if (!SurfaceArraysAllocated(w)) return result.Fail(MsgNoMemory);
+    if (!w.HasSurface()) return result.Fail(MsgNoMemory);
     // Pan offsets are kept within the surface by the view; a value outside
     // is taken modulo the size rather than read out of bounds.
     const int32_t dx = NonNegativeRemainder(v.PanColumns, w.Columns);

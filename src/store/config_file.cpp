@@ -38,7 +38,7 @@ StoreResult ReadConfigBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
                                                               ParameterBlockBytes);
     ApplyParameterBlock(w, v, DecodeParameterBlock(block, false));
     RebuildTaxTable(w);
-    if (SurfaceArraysAllocated(w)) BuildBoostMap(w);
+    if (w.HasSurface()) BuildBoostMap(w);
     return result;
 }
 

@@ -33,7 +33,7 @@ void ForEachMixedCell(const World& w, const SurfaceImage& im, bool quarter, F&& 
 void MixRecords(World& w, const SurfaceImage& im, bool quarter) {
     ForEachMixedCell(w, im, quarter, [&](int32_t s, size_t k) {
         uint32_t* g = w.GenomeOf(s);
-        for (int i = 0; i < UsedGenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
+        for (int i = 0; i < GenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
     });
 }
 
@@ -74,7 +74,7 @@ StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
     SurfaceImage im;
     StoreResult result = ParseSurfaceImage(bytes, im);
     if (result.Failed) return result;
-    if (!SurfaceArraysAllocated(w))
+    if (!w.HasSurface())
         return result.Fail(MsgNoMemory);
     // The file's parameter block is skipped: none of its values is taken.
     v.Settings.Version1File = im.Version1 ? 1 : 0;

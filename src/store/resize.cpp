@@ -27,7 +27,7 @@ void TileOldSurface(World& w, const StashedSurface& old) {
 
 StoreResult ResizeSurface(World& w, SurfaceView& v, int item, int32_t screenWidth) {
     StoreResult result;
-    if (!SurfaceArraysAllocated(w)) return result.Fail(MsgNoMemory);  // nothing to keep
+    if (!w.HasSurface()) return result.Fail(MsgNoMemory);  // nothing to keep
     if (const StoreResult pan = CommitPan(w, v); pan.Failed) result.Notices.push_back(pan.Message);
     int32_t columns = w.Columns, rows = w.Rows, biotSize = w.BiotSize;
     if (item >= 0 && item < ResizePresetCount && ResizePreset[size_t(item)].Columns != 0) {

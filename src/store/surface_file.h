@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/world.h"
+#include "store/allocation.h"  // MakeWorld and the arrays' allocation, which every load goes through
 #include "store/messages.h"
 #include "store/store_result.h"
 #include "store/surface_view.h"

@@ -63,7 +63,7 @@ void SettleReadCell(World& w, int32_t slot) {
     if (w.Pregnancy[size_t(slot)] > 0)
         CopyUsedWords(embryo, w.GenomeOf(slot));
     else
-        std::fill(embryo, embryo + UsedGenomeWords, 0u);
+        std::fill(embryo, embryo + GenomeWords, 0u);
 }
 
 uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1) {

@@ -30,7 +30,7 @@ void ReadCells(World& w, const SurfaceImage& im) {
             const size_t k = size_t(c) * size_t(w.Rows) + size_t(r);
             uint32_t* g = w.GenomeOf(w.SlotAt(c, r));
             // Version 1 stores words 0 to 30; words 31 to 34 read as zero.
-            for (int i = 0; i < UsedGenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
+            for (int i = 0; i < GenomeWords; ++i) g[i] = i < im.RecordWords() ? im.RecordWord(k, i) : 0;
         }
 }
 
@@ -72,7 +72,7 @@ void BringUpToDate(World& w, SurfaceView& v) {
     ApplySettings(w);
     FollowLifespan(v, w.P);
     const uint32_t* first = w.GenomeOf(w.SlotAt(0, 0));
-    std::copy(first, first + UsedGenomeWords, v.SelectedGenome.begin());
+    std::copy(first, first + GenomeWords, v.SelectedGenome.begin());
     BuildBoostMap(w);
     NurseryUpdate(w);
     HormoneStatistics(w);
@@ -94,7 +94,7 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
     // Without arrays (a start-up whose allocation failed) the file's size is
     // allocated even when it equals the present one.
     const bool sameGeometry = im.Rows == w.Rows && im.Columns == w.Columns && biotSize == w.BiotSize &&
-                              SurfaceArraysAllocated(w);
+                              w.HasSurface();
     StashedSurface old;
     if (!sameGeometry && !ReplaceSurfaceArrays(w, im.Columns, im.Rows, biotSize, old)) {
         result.Notices.clear();  // the size notice belongs to a load that does not happen

@@ -53,7 +53,7 @@ void EncodeSurfacePieces(const World& w, const SurfaceView& v, const WindowInfo&
     for (int32_t c = 0; c < w.Columns; ++c) {
         for (int32_t r = 0; r < w.Rows; ++r) {
             const uint32_t* g = w.GenomeOf(w.SlotAt(c, r));
-            for (int i = 0; i < UsedGenomeWords; ++i) out.PutU32(g[i]);
+            for (int i = 0; i < GenomeWords; ++i) out.PutU32(g[i]);
         }
         pieces.MaybeHandOn();
     }
@@ -77,7 +77,7 @@ std::vector<uint8_t> EncodeSurfaceImage(const World& w, const SurfaceView& v, co
 StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window,
                             bool keepPrevious) {
     StoreResult result;
-    if (!SurfaceArraysAllocated(w))
+    if (!w.HasSurface())
         return result.Fail("Surface not saved: no surface in memory");
     if (const StoreResult pan = CommitPan(w, v); pan.Failed) result.Notices.push_back(pan.Message);
     v.Settings.WindowMaximised = window.Maximised ? 1 : 0;

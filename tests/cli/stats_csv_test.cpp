@@ -6,6 +6,7 @@
 
 #include "cli_runner.h"
 #include "sim/parameters.h"
+#include "store/allocation.h"
 #include "store/statistics_csv.h"
 #include "store/surface_file.h"
 
@@ -15,19 +16,13 @@ namespace {
 
 // The saved surface's class counts, as the statistics take them.
 StepStatistics StatisticsOfSurface(const std::string& path) {
-    World w;
+    std::unique_ptr<World> w = MakeWorld(177, 113, 4).World;
+    EXPECT_TRUE(w);
+    if (!w) return {};
     SurfaceView view;
-    w.Columns = 177;
-    w.Rows = 113;
-    w.BiotSize = 4;
-    ComputeGeometry(w);
-    EXPECT_EQ(AllocateSurface(w), 0);
-    SetDefaultParameters(w);
-    ApplyDefaultView(view, w.P);
-    EXPECT_FALSE(LoadSurfaceFile(w, view, path, 0).Failed);
-    const StepStatistics s = TakeStatistics(w);
-    FreeSurface(w);
-    return s;
+    ApplyDefaultView(view, w->P);
+    EXPECT_FALSE(LoadSurfaceFile(*w, view, path, 0).Failed);
+    return TakeStatistics(*w);
 }
 
 }  // namespace

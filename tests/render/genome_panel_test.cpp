@@ -158,7 +158,7 @@ TEST(Selection, RelatedRedrawAfterAClickMeasuresFromTheNewSelection) {
     DisplaySettings s;
     s.DisplayMode = ModeRelated;
     for (int32_t c = 0; c < 3; ++c)
-        for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(w->SlotAt(c, 0))[i] = 0;
+        for (int i = 0; i < GenomeWords; ++i) w->GenomeOf(w->SlotAt(c, 0))[i] = 0;
     w->GenomeOf(w->SlotAt(2, 0))[7] = 0xFF;  // 8 bits from the others
     QImage surface = CreateSurfaceImage(*w);
     test::Redraw(*w, s, surface);

@@ -315,7 +315,7 @@ TEST(RelatedRange, IsTheLargestDistanceCappedAt560AndKeptUntilStale) {
     DisplaySettings s;
     s.View.SelectedGenome.fill(0);
     for (int32_t slot = 0; slot < w->SlotCount; ++slot)
-        for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(slot)[i] = 0;
+        for (int i = 0; i < GenomeWords; ++i) w->GenomeOf(slot)[i] = 0;
     w->GenomeOf(w->SlotAt(1, 2))[3] = 0xFF;  // 8 bits
     EXPECT_EQ(RelatedDistance(*w, s, w->SlotAt(1, 2)), 8u);
     UpdateRelatedRange(*w, s);
@@ -324,7 +324,7 @@ TEST(RelatedRange, IsTheLargestDistanceCappedAt560AndKeptUntilStale) {
     w->GenomeOf(0)[0] = 0xFFFFFFFF;
     UpdateRelatedRange(*w, s);
     EXPECT_EQ(s.RelatedRange, 8) << "not refreshed while not stale";
-    for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(0)[i] = 0xFFFFFFFF;
+    for (int i = 0; i < GenomeWords; ++i) w->GenomeOf(0)[i] = 0xFFFFFFFF;
     EXPECT_EQ(RelatedDistance(*w, s, 0), 1120u);
     s.RelatedRangeStale = true;
     UpdateRelatedRange(*w, s);
@@ -338,7 +338,7 @@ TEST(RelatedRange, RedrawInRelatedModeRefreshesAStaleRange) {
     s.RelatedRange = 0;
     s.RelatedRangeStale = true;
     s.View.SelectedGenome.fill(0);
-    for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(0)[i] = w->GenomeOf(1)[i] = 0;
+    for (int i = 0; i < GenomeWords; ++i) w->GenomeOf(0)[i] = w->GenomeOf(1)[i] = 0;
     w->GenomeOf(1)[5] = 0xF;
     QImage surface = CreateSurfaceImage(*w);
     Redraw(*w, s, surface);

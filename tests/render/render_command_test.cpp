@@ -39,7 +39,6 @@ protected:
     World LoadedSurface() const {
         World w;
         SurfaceView view;
-        BuildFixedTables();
         EXPECT_FALSE(LoadSurfaceFile(w, view, surface, 0).Failed);
         return w;
     }

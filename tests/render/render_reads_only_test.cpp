@@ -22,7 +22,7 @@ std::unique_ptr<World> VariedWorld() {
     for (int32_t c = 0; c < w->Columns; ++c)
         for (int32_t r = 0; r < w->Rows; ++r) {
             const int32_t slot = w->SlotAt(c, r);
-            for (int i = 0; i < UsedGenomeWords; ++i) w->GenomeOf(slot)[i] = Next(rnd);
+            for (int i = 0; i < GenomeWords; ++i) w->GenomeOf(slot)[i] = Next(rnd);
             w->Energy[size_t(slot)] = Next(rnd) % 4096;
             w->Hormone[size_t(slot)] = Next(rnd) % 4096;
             w->Alive[size_t(slot)] = Next(rnd) % 7 != 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/world.h"
+#include "store/allocation.h"
 #include "world_fixture.h"
 
 namespace qv {
@@ -45,8 +46,14 @@ TEST(Geometry, NeighboursWrapAroundTheTorus) {
     for (int d = 0; d < 4; ++d) {
         const int32_t n = Neighbour(*w, w->SlotAt(5, 7), d);
         EXPECT_EQ(Neighbour(*w, n, Opposite(d)), w->SlotAt(5, 7)) << "direction " << d;
-        EXPECT_FALSE(w->IsSpare(Neighbour(*w, w->SlotAt(3, 112), d)));
     }
+    // The last row's southern neighbour wraps to row 0, never into the
+    // spare slots 113 to 127 of its column.
+    const int32_t lastRow = w->SlotAt(3, 112);
+    EXPECT_EQ(Neighbour(*w, lastRow, 0), w->SlotAt(3, 111));
+    EXPECT_EQ(Neighbour(*w, lastRow, 1), w->SlotAt(4, 112));
+    EXPECT_EQ(Neighbour(*w, lastRow, 2), w->SlotAt(3, 0));
+    EXPECT_EQ(Neighbour(*w, lastRow, 3), w->SlotAt(2, 112));
 }
 
 TEST(Geometry, SingleCellIsItsOwnNeighbour) {
@@ -72,21 +79,39 @@ TEST(Geometry, AllocationZeroFillsAndFreeIsRepeatable) {
     EXPECT_TRUE(w->Alive.empty());
 }
 
+TEST(Geometry, HasSurfaceOnlyWhileTheArraysHoldTheGeometrysSlots) {
+    World w;
+    EXPECT_FALSE(w.HasSurface()) << "no geometry computed, no arrays";
+    ComputeGeometry(w);
+    EXPECT_FALSE(w.HasSurface()) << "geometry without arrays";
+    ASSERT_FALSE(AllocateSurfaceArrays(w).Failed);
+    EXPECT_TRUE(w.HasSurface());
+    w.Columns = 100;
+    ComputeGeometry(w);
+    EXPECT_FALSE(w.HasSurface()) << "arrays of the old, larger geometry";
+    ASSERT_FALSE(AllocateSurfaceArrays(w).Failed);
+    EXPECT_TRUE(w.HasSurface());
+    w.Rows = 0;
+    ComputeGeometry(w);  // a slot a column, but no cells
+    ASSERT_FALSE(AllocateSurfaceArrays(w).Failed);
+    EXPECT_FALSE(w.HasSurface()) << "a geometry without cells";
+    w.Rows = 113;
+    ComputeGeometry(w);
+    FreeSurface(w);
+    EXPECT_FALSE(w.HasSurface()) << "released";
+}
+
 TEST(FixedTables, BitCountsAndMasks) {
-    BuildFixedTables();
-    EXPECT_EQ(BitCountTable[0], 0);
-    EXPECT_EQ(BitCountTable[255], 8);
-    EXPECT_EQ(BitCountTable[0xA5], 4);
     EXPECT_EQ(LowMaskTable[0], 0u);
     EXPECT_EQ(LowMaskTable[5], 31u);
     EXPECT_EQ(LowMaskTable[31], 0x7FFFFFFFu);
+    EXPECT_EQ(HormoneSpeedTable[0], 0);
     EXPECT_EQ(HormoneSpeedTable[8], 16);
-    EXPECT_EQ(PopCount(0xFFFFFFFFu), 32u);
-    EXPECT_EQ(PopCount(0), 0u);
-    for (uint32_t x : {0x12345678u, 0x80000001u, 0xDEADBEEFu}) {
-        const uint32_t byTable =
-            BitCountTable[x & 255] + BitCountTable[(x >> 8) & 255] + BitCountTable[(x >> 16) & 255] + BitCountTable[x >> 24];
-        EXPECT_EQ(PopCount(x), byTable);
+    // PopCount against the bits counted one by one.
+    for (uint32_t x : {0u, 1u, 0x80000000u, 0xA5u, 0x12345678u, 0x80000001u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+        uint32_t bits = 0;
+        for (int b = 0; b < 32; ++b) bits += (x >> b) & 1u;
+        EXPECT_EQ(PopCount(x), bits) << std::hex << x;
     }
 }
 

@@ -124,14 +124,18 @@ TEST(StepVariants, SingleActionsAgreeToo) {
     // ActBiot outside the pick loop takes the same path as inside it.
     const Size size{12, 10};
     for (const Setting& setting : Settings) {
+        // Every living cell acts once, in slot order.
+        const auto actEverywhere = [](World& w, StepVariant v) {
+            for (int32_t c = 0; c < w.Columns; ++c)
+                for (int32_t r = 0; r < w.Rows; ++r)
+                    if (w.Alive[size_t(w.SlotAt(c, r))]) ActBiotWith(v, w, w.SlotAt(c, r));
+        };
         auto reference = Seeded(size, setting, InitRandom50);
-        for (int32_t slot = 0; slot < reference->SlotCount; ++slot)
-            if (!reference->IsSpare(slot) && reference->Alive[size_t(slot)]) ActBiotWith(StepVariant::Scalar, *reference, slot);
+        actEverywhere(*reference, StepVariant::Scalar);
         for (StepVariant v : {StepVariant::Sse4, StepVariant::Avx2}) {
             if (!StepVariantAvailable(v)) continue;
             auto w = Seeded(size, setting, InitRandom50);
-            for (int32_t slot = 0; slot < w->SlotCount; ++slot)
-                if (!w->IsSpare(slot) && w->Alive[size_t(slot)]) ActBiotWith(v, *w, slot);
+            actEverywhere(*w, v);
             EXPECT_EQ(FirstDifference(*reference, *w), "") << setting.name << ", variant " << int(v);
         }
     }

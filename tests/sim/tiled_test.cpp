@@ -317,7 +317,7 @@ struct ResizeDuringRest : RunControl {
         W.Columns = 144;
         W.Rows = 136;
         ComputeGeometry(W);
-        ASSERT_EQ(AllocateSurface(W), 0);
+        ASSERT_FALSE(AllocateSurfaceArrays(W).Failed);
         InitialiseSurface(W, InitRandom50);
     }
 };
@@ -379,14 +379,12 @@ TEST(TiledWorker, TerminateWhilePausedBetweenPhases) {
     EXPECT_EQ(FirstDifferentCellArray(*w, paused), nullptr);
 }
 
-TEST(TiledPool, EveryThreadRunsEveryPhaseWithBothWaits) {
-    for (PhaseWait wait : {PhaseWait::SpinThenBlock, PhaseWait::StdBarrier}) {
-        PhasePool pool(5, wait);
-        std::vector<int> runs(5, 0);
-        auto job = [&](int thread) { ++runs[size_t(thread)]; };
-        for (int phase = 0; phase < 200; ++phase) pool.Run(job);
-        for (int n : runs) EXPECT_EQ(n, 200);
-    }
+TEST(TiledPool, EveryThreadRunsEveryPhase) {
+    PhasePool pool(5);
+    std::vector<int> runs(5, 0);
+    auto job = [&](int thread) { ++runs[size_t(thread)]; };
+    for (int phase = 0; phase < 200; ++phase) pool.Run(job);
+    for (int n : runs) EXPECT_EQ(n, 200);
 }
 
 }  // namespace qv

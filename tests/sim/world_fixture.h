@@ -6,25 +6,20 @@
 
 #include "sim/parameters.h"
 #include "sim/world.h"
+#include "store/allocation.h"
 
 namespace qv::test {
 
+// Null when the memory is not there.
 inline std::unique_ptr<World> MakeWorld(int32_t columns, int32_t rows) {
-    auto w = std::make_unique<World>();
-    w->Columns = columns;
-    w->Rows = rows;
-    ComputeGeometry(*w);
-    if (AllocateSurface(*w) != 0) return nullptr;
-    SetDefaultParameters(*w);
-    BuildBoostMap(*w);
-    return w;
+    return qv::MakeWorld(columns, rows, 4).World;
 }
 
 // A living biot with the given colour and energy; every other genome word 0.
 inline void PlaceBiot(World& w, int32_t slot, uint32_t colour, uint32_t energy) {
     uint32_t* g = w.GenomeOf(slot);
     std::fill(g, g + GenomeWords, 0u);
-    g[1] = colour;
+    g[GenomeWord::Colour] = colour;
     w.Alive[size_t(slot)] = 1;
     w.Energy[size_t(slot)] = energy;
     w.Hormone[size_t(slot)] = 2048;

@@ -1,8 +1,8 @@
-// Every array of the per-cell description is carried by every whole-surface
-// operation: a value placed in one array of one cell is seen by the
-// comparison, survives a stash and its restore, is repeated by tiling and
-// moved by the pan commit. The arrays are taken from the description
-// itself, so an array added to it is checked without a new case.
+// Every array of CellArrayList is carried by every whole-surface operation:
+// a value placed in one array of one cell is seen by the comparison,
+// survives a stash and its restore, is repeated by tiling and moved by the
+// pan commit. The arrays are taken from CellArrayList itself, so an array
+// added to it is checked without a new case.
 #include "sim/cell_arrays.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +46,17 @@ TEST(CellArrays, ArraysOfOneSlotDoNotOverlap) {
         for (int i = 0; i < array.Words; ++i) EXPECT_EQ(w.WordsOf(array, slot)[i], mark++) << array.Name;
 }
 
-TEST(CellArrays, NamedAccessReachesTheDescribedWords) {
+TEST(CellArrays, NamedAccessReachesTheListedWords) {
     World w = MakeMarkedWorld(6, 5);
     const size_t slot = size_t(w.SlotAt(4, 1));
-    const auto described = [&](const char* name) {
+    const auto listed = [&](const char* name) {
         for (const CellArrayInfo& array : CellArrayList)
             if (std::strcmp(array.Name, name) == 0) return w.WordsOf(array, slot)[0];
         return ~0u;
     };
 #define QV_CHECK_FIELD(name, type)                          \
     w.name[slot] = type(0x4000 + int(SlotWord::name));      \
-    EXPECT_EQ(described(#name), uint32_t(w.name[slot])) << #name;
+    EXPECT_EQ(listed(#name), uint32_t(w.name[slot])) << #name;
     QV_SLOT_FIELDS(QV_CHECK_FIELD)
 #undef QV_CHECK_FIELD
     EXPECT_EQ(w.GenomeOf(int32_t(slot))[3], w.WordsOf(CellArrayList[SlotFieldCount], slot)[3]);

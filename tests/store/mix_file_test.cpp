@@ -39,7 +39,7 @@ World FileWorld(int32_t columns, int32_t rows) {
     for (int32_t c = 0; c < columns; ++c)
         for (int32_t r = 0; r < rows; ++r) {
             uint32_t* g = f.GenomeOf(f.SlotAt(c, r));
-            for (int k = 0; k < UsedGenomeWords; ++k) g[k] = MarkWord(c + FileMark, r, k);
+            for (int k = 0; k < GenomeWords; ++k) g[k] = MarkWord(c + FileMark, r, k);
         }
     return f;
 }

@@ -59,7 +59,7 @@ TEST(NoSurface, LoadOfTheSameSizeAllocatesTheArrays) {
     SurfaceView v;
     const StoreResult r = LoadSurfaceBytes(w, v, EncodeSurfaceImage(file, fileView, {}), 0);
     ASSERT_FALSE(r.Failed) << r.Message;
-    ASSERT_EQ(w.CellSlots(), size_t(w.SlotCount));
+    ASSERT_TRUE(w.HasSurface());
     EXPECT_EQ(w.Clock, 99);
     EXPECT_EQ(w.GenomeOf(w.SlotAt(7, 5))[3], MarkWord(7, 5, 3));
 }

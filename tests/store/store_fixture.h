@@ -12,6 +12,7 @@
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/world.h"
+#include "store/allocation.h"
 
 namespace qv::testing {
 
@@ -46,7 +47,7 @@ inline void MarkSurface(World& w) {
             const size_t i = size_t(s);
             uint32_t* g = w.GenomeOf(s);
             uint32_t* e = w.EmbryoOf(s);
-            for (int k = 0; k < UsedGenomeWords; ++k) {
+            for (int k = 0; k < GenomeWords; ++k) {
                 g[k] = MarkWord(c, r, k);
                 e[k] = MarkWord(c, r, k) ^ 0x80000000u;
             }
@@ -65,14 +66,8 @@ inline void MarkSurface(World& w) {
 // A surface of the given size with the default parameters, initialised and
 // then marked.
 inline World MakeMarkedWorld(int32_t columns, int32_t rows, int32_t biotSize = 4) {
-    World w;
-    w.Columns = columns;
-    w.Rows = rows;
-    w.BiotSize = biotSize;
-    ComputeGeometry(w);
-    AllocateSurface(w);
+    World w = std::move(*MakeWorld(columns, rows, biotSize).World);
     Seed(w.MainRandom, 12345);
-    SetDefaultParameters(w);
     InitialiseSurface(w, InitRandom50);
     MarkSurface(w);
     return w;
