@@ -12,21 +12,7 @@
 namespace qv {
 namespace {
 
-constexpr uint32_t Padding = 0xDEADBEEF;
-
-// A caller-owned picture: Stride - Width pixels of Padding end each line.
-struct OwnedPicture {
-    std::vector<uint32_t> Pixels;
-    PixelBuffer Buffer;
-
-    OwnedPicture(int32_t width, int32_t height, int32_t stride, uint32_t fill = 0)
-        : Pixels(size_t(stride) * size_t(height), Padding) {
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) Pixels[size_t(y * stride + x)] = fill;
-        Buffer = {Pixels.data(), width, height, stride};
-    }
-    uint32_t At(int32_t x, int32_t y) const { return Pixels[size_t(y * Buffer.Stride + x)]; }
-};
+using test::OwnedPicture;
 
 struct PixelCase {
     uint32_t colour;  // 0x00BBGGRR
@@ -70,7 +56,7 @@ TEST(PaintSurface, FillsEachSquareAndLeavesTheLineEndsAlone) {
     EXPECT_EQ(paint.CellsPainted, 6u);
     for (int32_t y = 0; y < 4; ++y) {
         for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(picture.At(x, y), e.Expected(x, y)) << x << "," << y;
-        for (int32_t x = 6; x < 9; ++x) EXPECT_EQ(picture.At(x, y), Padding) << x << "," << y;
+        for (int32_t x = 6; x < 9; ++x) EXPECT_EQ(picture.At(x, y), OwnedPicture::Padding) << x << "," << y;
     }
     EXPECT_EQ(e.s.Histogram.Count, 6u);
     EXPECT_EQ(e.s.Histogram.Total, 0u + 1 + 2 + 3 + 4 + 5);

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "picture/renderer.h"
 #include "render/genome_panel.h"
 #include "render/image_renderer.h"
+#include "render_fixture.h"
 #include "sim/parameters.h"
 #include "store/surface_file.h"
 
@@ -80,26 +80,24 @@ void ChangeCells(World& w) {
         }
 }
 
-// The core's picture, each line followed by three pixels it must not touch.
-struct BufferPicture {
-    static constexpr uint32_t Padding = 0xDEADBEEF;
-    int32_t width, height, stride;
-    std::vector<uint32_t> pixels;
-    BufferPicture(int32_t w, int32_t h) : width(w), height(h), stride(w + 3), pixels(size_t(stride) * size_t(h), Padding) {}
-    PixelBuffer Buffer() { return {pixels.data(), width, height, stride}; }
-};
+using test::OwnedPicture;
+
+// The core's picture for w, each line followed by three pixels it must not touch.
+OwnedPicture CorePicture(const World& w) {
+    return OwnedPicture(SurfacePixelWidth(w), SurfacePixelHeight(w), SurfacePixelWidth(w) + 3);
+}
 
 // "" when the image and the buffer hold the same pixels and the padding is
 // untouched, else where they first differ.
-std::string FirstDifference(const QImage& image, const BufferPicture& b) {
-    if (image.width() != b.width || image.height() != b.height) return "the image has another size";
-    for (int32_t y = 0; y < b.height; ++y) {
+std::string FirstDifference(const QImage& image, const OwnedPicture& own) {
+    const PixelBuffer& b = own.Buffer;
+    if (image.width() != b.Width || image.height() != b.Height) return "the image has another size";
+    for (int32_t y = 0; y < b.Height; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        const uint32_t* own = b.pixels.data() + size_t(y) * size_t(b.stride);
-        for (int32_t x = 0; x < b.width; ++x)
-            if (line[x] != own[x]) return "pixel " + std::to_string(x) + "," + std::to_string(y);
-        for (int32_t x = b.width; x < b.stride; ++x)
-            if (own[x] != BufferPicture::Padding) return "padding of line " + std::to_string(y);
+        for (int32_t x = 0; x < b.Width; ++x)
+            if (line[x] != own.At(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        for (int32_t x = b.Width; x < b.Stride; ++x)
+            if (own.At(x, y) != OwnedPicture::Padding) return "padding of line " + std::to_string(y);
     }
     return "";
 }
@@ -126,17 +124,17 @@ TEST_P(QtPathAndCore, PaintTheSamePixels) {
             w.BiotSize = c.biotSize;
             DisplaySettings image = SettingsFor(w, view, c, d, colourMode), core = image;
             QImage surface(1, 1, QImage::Format_RGB32), key = CreateKeyImage();
-            BufferPicture own(SurfacePixelWidth(w), SurfacePixelHeight(w));
+            OwnedPicture own = CorePicture(w);
 
             const RedrawResult first = RedrawSurface(w, image, surface, key);
-            const SurfacePaint firstPaint = PaintSurface(w, core, own.Buffer());
+            const SurfacePaint firstPaint = PaintSurface(w, core, own.Buffer);
             EXPECT_EQ(FirstDifference(surface, own), "");
             EXPECT_EQ(first.CellsPainted, firstPaint.CellsPainted);
             ExpectSameCounts(image, core);
 
             ChangeCells(w);
             const RedrawResult second = RedrawSurface(w, image, surface, key);
-            const SurfacePaint secondPaint = PaintSurface(w, core, own.Buffer());
+            const SurfacePaint secondPaint = PaintSurface(w, core, own.Buffer);
             EXPECT_EQ(FirstDifference(surface, own), "") << "after the cells changed";
             EXPECT_EQ(second.CellsPainted, secondPaint.CellsPainted);
             EXPECT_LT(secondPaint.CellsPainted, firstPaint.CellsPainted) << "only the changed cells are repainted";
@@ -146,9 +144,9 @@ TEST_P(QtPathAndCore, PaintTheSamePixels) {
             // image; the core's caller brings a new buffer and marks every cell.
             w.BiotSize = c.biotSize + 1;
             const RedrawResult third = RedrawSurface(w, image, surface, key);
-            BufferPicture resized(SurfacePixelWidth(w), SurfacePixelHeight(w));
+            OwnedPicture resized = CorePicture(w);
             InvalidateShownColours(core);
-            const SurfacePaint thirdPaint = PaintSurface(w, core, resized.Buffer());
+            const SurfacePaint thirdPaint = PaintSurface(w, core, resized.Buffer);
             EXPECT_EQ(FirstDifference(surface, resized), "") << "at the new cell size";
             EXPECT_EQ(third.CellsPainted, thirdPaint.CellsPainted);
             ExpectSameCounts(image, core);
