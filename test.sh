@@ -6,9 +6,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# On CI (CI=true) a compiler warning fails the build, in every build below.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 
 build="$here/build-test"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON \
+  -DQV_WERROR="$werror" >/dev/null
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
@@ -18,7 +22,7 @@ cmake --build "$build" -j"$jobs"
 # encoding thread with its queue.
 tsan="$here/build-tsan"
 cmake -S "$here" -B "$tsan" -DQV_SANITIZE=thread -DQV_BUILD_GUI=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR="$werror" >/dev/null
 cmake --build "$tsan" -j"$jobs" --target test_sim test_video
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/test_sim" --gtest_filter='Tiled*:*StepHook*' --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/video/test_video" --gtest_brief=1
@@ -29,7 +33,7 @@ echo "thread sanitizer: the tiled, step hook and encoding thread tests without a
 # (INT_MIN nursery percent, the largest clock); any sanitizer report fails it.
 fuzz="$here/build-fuzz"
 cmake -S "$here" -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DQV_BUILD_FUZZ=ON -DQV_BUILD_GUI=OFF \
-  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR="$werror" >/dev/null
 cmake --build "$fuzz" -j"$jobs" --target fuzz_readers
 "$here/fuzz/run-fuzz.sh" "$fuzz" "${QV_FUZZ_RUNS:-20000}" 2>&1 | tail -n 3
 echo "fuzz: ${QV_FUZZ_RUNS:-20000} inputs without a fault"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
 #include "render/gui_application.h"
+#include "render/image_renderer.h"
 #include "render/key_legend.h"
-#include "render/renderer.h"
 #include "steady_surface.h"
 
 namespace {

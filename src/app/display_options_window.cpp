@@ -12,7 +12,7 @@
 #include "app/text_fit.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "render/key_legend.h"
 #include "render/qt_colour.h"
 

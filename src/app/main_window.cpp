@@ -25,7 +25,7 @@
 #include "app/text_fit.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
 #include "sim/worker.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/save_targets.h"
-#include "render/display_settings.h"
-#include "render/renderer.h"
+#include "picture/display_settings.h"
+#include "render/image_renderer.h"
 #include "sim/worker.h"
 #include "sim/world.h"
 #include "store/surface_file.h"

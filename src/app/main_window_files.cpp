@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/mix_file.h"

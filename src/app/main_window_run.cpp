@@ -13,7 +13,7 @@
 #include "app/main_window.h"
 #include "app/widgets.h"
 #include "render/genome_panel.h"
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 
 namespace qv::app {
 

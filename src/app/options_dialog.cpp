@@ -20,7 +20,7 @@
 #include "app/widgets.h"
 #include "app/window_placement.h"
 #include "render/colour_commands.h"
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "render/key_legend.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"

@@ -1,6 +1,6 @@
 #include "app/step_frames.h"
 
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "sim/world.h"
 #include "video/encoding_thread.h"
 

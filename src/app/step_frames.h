@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
 
 namespace qv {
 struct World;

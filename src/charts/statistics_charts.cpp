@@ -9,7 +9,7 @@
 #include <functional>
 #include <numeric>
 
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "render/qt_colour.h"
 #include "sim/event_names.h"
 

@@ -3,11 +3,10 @@
 #include <stdexcept>
 
 #include "cli/cli_common.h"
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
+#include "picture/name_lookup.h"
 #include "render/genome_panel.h"
-#include "render/key_legend.h"
-#include "render/name_lookup.h"
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "sim/world.h"
 
 namespace qv::cli {

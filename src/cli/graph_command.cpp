@@ -18,7 +18,7 @@
 #include "cli/cli_common.h"
 #include "cli/output_check.h"
 #include "cli/standard_streams.h"
-#include "render/name_lookup.h"
+#include "picture/name_lookup.h"
 #include "store/file_io.h"
 #include "store/statistics_csv.h"
 

@@ -19,12 +19,11 @@
 #include "cli/display_picture.h"
 #include "cli/engine_options.h"
 #include "cli/standard_streams.h"
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
+#include "picture/name_lookup.h"
 #include "render/gui_application.h"
-#include "render/key_legend.h"
-#include "render/name_lookup.h"
-#include "sim/random.h"
 #include "sim/engine.h"
+#include "sim/random.h"
 #include "sim/world.h"
 
 namespace qv::cli {

@@ -11,12 +11,11 @@
 #include "cli/cli_common.h"
 #include "cli/output_check.h"
 #include "cli/standard_streams.h"
-#include "video/video_encoder.h"
+#include "picture/display_settings.h"
+#include "picture/name_lookup.h"
 #include "render/gui_application.h"
-#include "render/display_settings.h"
-#include "render/key_legend.h"
-#include "render/name_lookup.h"
 #include "sim/world.h"
+#include "video/video_encoder.h"
 
 namespace qv::cli {
 

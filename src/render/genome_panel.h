@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
 
 namespace qv {
 

@@ -19,14 +19,6 @@ constexpr uint32_t Aqua = 0xFFFF00, Teal = 0x808000, White = 0xFFFFFF, Red = 0x0
 constexpr int BarLeft = 10;
 constexpr int SummaryX = 13, SummaryY = 276;
 
-constexpr std::array<const char*, DisplayModeCount> ModeNames = {
-    "Species", "Events", "Energy", "MutRate", "Pregnt", "Age", "Boost",
-    "Related", "Alive", "Hormone", "Gender", "Biots", "Extra"};
-
-constexpr std::array<const char*, ExtraOptionCount> ExtraNames = {
-    "BCOM ", "SSF     ", "E_BCOM", "E_Cntxt", "E_GTCol", "SPVR",
-    "H_Speed", "Radius", "Straight", "ESHARE", "EMATE", "EBUD"};
-
 // One key being drawn: rectangles include their left and top edge and
 // exclude their right and bottom edge, as do the lines.
 class KeyCanvas {
@@ -242,14 +234,6 @@ int KeyBarLengthFor(uint32_t count) {
 int KeyBarLength(const DisplaySettings& s, int bin) {
     if (bin < 0 || bin >= PaletteSize) return 1;
     return KeyBarLengthFor(s.Histogram.Counts[size_t(bin)]);
-}
-
-const char* DisplayModeName(int mode) {
-    return mode >= 0 && mode < DisplayModeCount ? ModeNames[size_t(mode)] : "";
-}
-
-const char* ExtraOptionName(int option) {
-    return option >= 0 && option < ExtraOptionCount ? ExtraNames[size_t(option)] : "";
 }
 
 std::string KeyTitle(const DisplaySettings& s) {

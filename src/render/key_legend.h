@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
 
 namespace qv {
 
@@ -20,8 +20,6 @@ int KeyBarLength(const DisplaySettings& s, int bin);
 // The name above the key (DMode2Label): the extra option's text in "Extra",
 // trailing blanks included, else the display mode's.
 std::string KeyTitle(const DisplaySettings& s);
-const char* DisplayModeName(int mode);
-const char* ExtraOptionName(int option);
 
 // The figure in the key's summary box for the display ("" where it has none):
 // "%d / 64" classes holding at least 10 cells, "Av: %.1f %" and the like.

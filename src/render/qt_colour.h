@@ -1,15 +1,15 @@
 #pragma once
-// The one place where a 0x00BBGGRR colour value meets Qt's 0xAARRGGBB.
+// Where a 0x00BBGGRR colour value meets Qt's 0xAARRGGBB, which is the
+// picture core's pixel (PixelOf).
 #include <QColor>
 #include <QRgb>
 #include <cstdint>
 
+#include "picture/pixel_buffer.h"
+
 namespace qv {
 
-inline QRgb ToQRgb(uint32_t colour) {
-    const uint32_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    return 0xFF000000u | (red << 16) | (green << 8) | blue;
-}
+inline QRgb ToQRgb(uint32_t colour) { return PixelOf(colour); }
 
 inline QColor ToQColor(uint32_t colour) { return QColor::fromRgb(ToQRgb(colour)); }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "sim/engine.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"

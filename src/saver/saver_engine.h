@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
 #include "saver/surface_fit.h"
 #include "store/surface_file.h"
 

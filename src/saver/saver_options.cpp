@@ -6,10 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "picture/display_settings.h"
+#include "picture/name_lookup.h"
 #include "quilvane_version.h"
-#include "render/display_settings.h"
-#include "render/key_legend.h"
-#include "render/name_lookup.h"
 
 namespace qv::saver {
 

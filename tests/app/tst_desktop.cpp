@@ -27,7 +27,7 @@
 #include "app/window_placement.h"
 #include "app_fixture.h"
 #include "quilvane_version.h"
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
 #include "render/key_legend.h"
 #include "sim/engine.h"
 #include "sim/initialise.h"

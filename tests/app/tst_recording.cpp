@@ -25,7 +25,7 @@
 #include "app/shortcuts.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "sim/random.h"
 #include "sim/scheduler.h"
 #include "video/video_probe.h"

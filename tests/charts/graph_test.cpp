@@ -14,7 +14,7 @@
 #include "charts/statistics_charts.h"
 #include "charts/widget_application.h"
 #include "cli_runner.h"
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "render/qt_colour.h"
 #include "store/statistics_csv.h"
 

@@ -2,7 +2,7 @@
 // and the counts must be those of drawing it cell by cell.
 #include <gtest/gtest.h>
 
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "render_fixture.h"
 #include "sim/random.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "render/colour_commands.h"
 #include "render_fixture.h"
 #include "sim/random.h"

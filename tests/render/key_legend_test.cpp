@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/key_legend.h"
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "render_fixture.h"
 
 namespace qv {

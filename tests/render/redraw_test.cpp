@@ -4,7 +4,7 @@
 
 #include "render/genome_panel.h"
 #include "render/key_legend.h"
-#include "render/renderer.h"
+#include "render/image_renderer.h"
 #include "render_fixture.h"
 
 namespace qv {

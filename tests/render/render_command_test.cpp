@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 #include "render/qt_colour.h"
 #include "sim/parameters.h"
 #include "store/surface_file.h"

@@ -1,4 +1,4 @@
-#include "render/shown_colours.h"
+#include "picture/shown_colours.h"
 
 #include <algorithm>
 

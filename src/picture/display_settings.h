@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 
-#include "render/colour_tables.h"
-#include "render/shown_colours.h"
+#include "picture/colour_tables.h"
+#include "picture/shown_colours.h"
 #include "store/surface_view.h"
 
 namespace qv {
@@ -25,6 +25,9 @@ enum DisplayModes : int {
     ModeGender = 10, ModeBiots = 11, ModeExtra = 12
 };
 inline constexpr int DisplayModeCount = 13;
+// "Species" ... "Extra", as the display options window lists them; "" for a
+// number outside the modes.
+const char* DisplayModeName(int mode);
 
 enum ExtraOptions : int {
     ExtraBcom = 0, ExtraSsf = 1, ExtraEBcom = 2, ExtraECntxt = 3, ExtraEGtCol = 4,
@@ -32,6 +35,9 @@ enum ExtraOptions : int {
     ExtraEMate = 10, ExtraEBud = 11
 };
 inline constexpr int ExtraOptionCount = 12;
+// "BCOM " ... "EBUD", trailing blanks included, as the options dialog lists
+// them; "" for a number outside the options.
+const char* ExtraOptionName(int option);
 
 // Cells per display value in the last redraw, and their mean.
 struct DisplayHistogram {

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/colour_tables.h"
-#include "render/display_settings.h"
-#include "render/renderer.h"
+#include "picture/colour_tables.h"
+#include "picture/display_settings.h"
+#include "picture/renderer.h"
 #include "sim/colour.h"
 #include "sim/world.h"
 

@@ -1,4 +1,4 @@
-#include "render/name_lookup.h"
+#include "picture/name_lookup.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 
 #include <cmath>
 

@@ -1,9 +1,31 @@
-#include "render/display_settings.h"
+#include "picture/display_settings.h"
+
+#include <array>
 
 #include "sim/arith.h"
 #include "sim/world.h"
 
 namespace qv {
+
+namespace {
+
+constexpr std::array<const char*, DisplayModeCount> ModeNames = {
+    "Species", "Events", "Energy", "MutRate", "Pregnt", "Age", "Boost",
+    "Related", "Alive", "Hormone", "Gender", "Biots", "Extra"};
+
+constexpr std::array<const char*, ExtraOptionCount> ExtraNames = {
+    "BCOM ", "SSF     ", "E_BCOM", "E_Cntxt", "E_GTCol", "SPVR",
+    "H_Speed", "Radius", "Straight", "ESHARE", "EMATE", "EBUD"};
+
+}  // namespace
+
+const char* DisplayModeName(int mode) {
+    return mode >= 0 && mode < DisplayModeCount ? ModeNames[size_t(mode)] : "";
+}
+
+const char* ExtraOptionName(int option) {
+    return option >= 0 && option < ExtraOptionCount ? ExtraNames[size_t(option)] : "";
+}
 
 DisplaySettings::DisplaySettings() {
     InitColourTables(Colours);

@@ -1,18 +1,14 @@
-#include "render/renderer.h"
+#include "picture/renderer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "render/cell_look.h"
-#include "render/genome_panel.h"
-#include "render/key_legend.h"
-#include "render/qt_colour.h"
-#include "render/surface_pixels.h"
+#include "picture/cell_look.h"
+#include "picture/surface_pixels.h"
 #include "sim/arith.h"
 #include "sim/regulation.h"
 #include "sim/world.h"
@@ -22,11 +18,6 @@ namespace qv {
 namespace {
 
 using detail::LookContext;
-
-bool FitsSurface(const QImage& image, const World& w) {
-    return image.format() == QImage::Format_RGB32 && image.width() == w.Columns * w.BiotSize &&
-           image.height() == w.Rows * w.BiotSize;
-}
 
 void Count(DisplayHistogram& h, uint32_t value, uint64_t added) {
     ++h.Counts[value];
@@ -97,7 +88,7 @@ uint32_t DrawColumns(const World& w, const DisplaySettings& s, int32_t* shownCol
             int32_t& shown = shownColours[slot];
             if (shown != int32_t(colour)) {
                 shown = int32_t(colour);
-                pixels.Paint(x, y, ToQRgb(colour));
+                pixels.Paint(x, y, PixelOf(colour));
                 ++painted;
             }
             if (++y == rows) y = 0;
@@ -121,7 +112,7 @@ unsigned BandCount(const World& w) {
 }
 
 template <int Mode>
-uint32_t DrawAllCells(const World& w, DisplaySettings& s, QImage& surface) {
+uint32_t DrawAllCells(const World& w, DisplaySettings& s, const PixelBuffer& surface) {
     const detail::SurfacePixels pixels(surface, w.BiotSize);
     const unsigned bands = BandCount(w);
     std::vector<LocalHistogram> histograms(bands);
@@ -146,7 +137,7 @@ uint32_t DrawAllCells(const World& w, DisplaySettings& s, QImage& surface) {
 }
 
 template <int... Modes>
-uint32_t DrawAllCellsIn(int mode, const World& w, DisplaySettings& s, QImage& surface,
+uint32_t DrawAllCellsIn(int mode, const World& w, DisplaySettings& s, const PixelBuffer& surface,
                         std::integer_sequence<int, Modes...>) {
     uint32_t painted = 0;
     (void)((mode == Modes ? (painted = DrawAllCells<Modes>(w, s, surface), true) : false) || ...);
@@ -172,25 +163,16 @@ using CellModes = std::integer_sequence<int, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1
 
 bool CellMode(int mode) { return mode >= 0 && mode < DisplayModeCount && mode != ModeBiots; }
 
-bool KeyDue(DisplaySettings& s) {
-    if (!s.KeyShown) return false;
-    if (s.KeyEveryRedraw) return true;
-    s.KeySkipCounter = (s.KeySkipCounter + 1) % 20;
-    return s.KeySkipCounter == 0;
-}
-
 }  // namespace
 
-QImage CreateSurfaceImage(const World& w) {
-    QImage image(std::max(w.Columns * w.BiotSize, 1), std::max(w.Rows * w.BiotSize, 1), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    return image;
-}
+bool CanPaint(const World& w, const DisplaySettings& s) { return !s.Minimised && w.HasSurface() && w.BiotSize > 0; }
 
-QImage CreateKeyImage() {
-    QImage image(KeyWidth, KeyHeight, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    return image;
+int32_t SurfacePixelWidth(const World& w) { return w.Columns * w.BiotSize; }
+int32_t SurfacePixelHeight(const World& w) { return w.Rows * w.BiotSize; }
+
+bool FitsSurface(const PixelBuffer& pixels, const World& w) {
+    return pixels.Pixels != nullptr && pixels.Width == SurfacePixelWidth(w) &&
+           pixels.Height == SurfacePixelHeight(w) && pixels.Stride >= pixels.Width;
 }
 
 CellLook CellLookFor(const World& w, const DisplaySettings& s, int32_t slot, int mode) {
@@ -207,7 +189,7 @@ bool CellHidden(const World& w, const DisplaySettings& s, int32_t slot, int mode
     return HiddenIn(mode, LookContext(w, s), slot, CellModes{});
 }
 
-bool DrawCell(const World& w, DisplaySettings& s, QImage& surface, int32_t slot, int mode) {
+bool DrawCell(const World& w, DisplaySettings& s, const PixelBuffer& surface, int32_t slot, int mode) {
     if (!CellMode(mode) || !FitsSurface(surface, w)) return false;
     FitShownColours(s.Shown, w);
     uint32_t colour = 0;
@@ -221,7 +203,7 @@ bool DrawCell(const World& w, DisplaySettings& s, QImage& surface, int32_t slot,
     shown = int32_t(colour);
     const int32_t x = NonNegativeRemainder(int64_t(slot >> w.RowShift) + s.View.PanColumns, w.Columns);
     const int32_t y = NonNegativeRemainder(int64_t(slot & w.RowMask) + s.View.PanRows, w.Rows);
-    detail::SurfacePixels(surface, w.BiotSize).Paint(x, y, ToQRgb(colour));
+    detail::SurfacePixels(surface, w.BiotSize).Paint(x, y, PixelOf(colour));
     return true;
 }
 
@@ -249,20 +231,15 @@ std::string EnergyStatusText(const World& w) {
     return text;
 }
 
-RedrawResult RedrawSurface(const World& w, DisplaySettings& s, QImage& surface, QImage& key) {
-    RedrawResult result;
-    if (s.Minimised || !w.HasSurface() || w.BiotSize <= 0) return result;
+SurfacePaint PaintSurface(const World& w, DisplaySettings& s, const PixelBuffer& surface) {
+    SurfacePaint result;
+    if (!CanPaint(w, s) || !FitsSurface(surface, w)) return result;
     result.Drawn = true;
-    if (!FitsSurface(surface, w)) {
-        surface = CreateSurfaceImage(w);
-        InvalidateShownColours(s);
-    }
     FitShownColours(s.Shown, w);
     DisplayHistogram& h = s.Histogram;
     h.Counts.fill(0);
     const int mode = s.DisplayMode;
     if (mode == ModeBiots) {
-        DrawGenomePanel(surface, s.View.SelectedGenome.data(), s.SimulationRunning);
         InvalidateShownColours(s);
     } else if (CellMode(mode)) {
         if (mode == ModeRelated) UpdateRelatedRange(w, s);
@@ -271,21 +248,6 @@ RedrawResult RedrawSurface(const World& w, DisplaySettings& s, QImage& surface, 
         result.CellsPainted = DrawAllCellsIn(mode, w, s, surface, CellModes{});
         h.Mean = h.Count == 0 ? 0.0 : double(h.Total) / double(h.Count);
     }
-    if (KeyDue(s)) {
-        if (key.width() != KeyWidth || key.height() != KeyHeight || key.format() != QImage::Format_RGB32)
-            key = CreateKeyImage();
-        result.KeyTitle = DrawKey(key, s, mode);
-        result.KeyDrawn = true;
-    }
-    result.ClockText = ClockStatusText(w);
-    result.EnergyText = EnergyStatusText(w);
-    return result;
-}
-
-RedrawResult TimerRedraw(const World& w, DisplaySettings& s, QImage& surface, QImage& key, bool animate) {
-    s.KeyEveryRedraw = !animate;
-    RedrawResult result = RedrawSurface(w, s, surface, key);
-    s.KeyEveryRedraw = true;
     return result;
 }
 

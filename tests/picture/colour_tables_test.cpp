@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/colour_tables.h"
+#include "picture/colour_tables.h"
 
 namespace qv {
 namespace {

@@ -2,7 +2,7 @@
 // The colour tables the renderer and the key draw with, and the functions
 // that turn a species colour into what is drawn. Every colour here is a
 // 0x00BBGGRR value (red in the low byte, as genome word 1 holds it); the
-// conversion to Qt's 0xAARRGGBB happens once, in qt_colour.h.
+// conversion to a pixel happens once, in pixel_buffer.h.
 #include <array>
 #include <cstdint>
 

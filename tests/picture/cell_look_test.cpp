@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "render/renderer.h"
-#include "render_fixture.h"
+#include "picture/renderer.h"
+#include "picture_fixture.h"
 
 namespace qv {
 namespace {
