@@ -379,6 +379,29 @@ private slots:
         QCOMPARE(form.Status(0), "File:        " + QString::fromStdString(form.SurfaceFileName));
     }
 
+    // The summary lines read what the worker's time-step tasks write (the
+    // nursery's costs, the congestion, the Fight Limit, the viscosity):
+    // clicked while the worker runs, each line is read with the worker at
+    // rest. Under ThreadSanitizer a read without a hold is reported here.
+    void statusBarClicksWhileRunningReadTheWorkersValuesAtRest() {
+        Desk desk;
+        WriteConfig(desk, [](World&, SurfaceView&) {});
+        MainWindow& form = desk.Activated();
+        form.StartStopToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > 2, 10000);
+        const QStringList heads = {"Nursery:     Energy Tax ", "Congestion: Activity Level ", "Viscosity:    Move Cost ",
+                                   "File:        "};
+        // Spread over a couple of seconds, so that the clicks fall among
+        // several of the time steps whose tasks write those values.
+        for (int click = 0; click < 400; ++click) {
+            QTest::mouseClick(form.StatusBar1, Qt::LeftButton);
+            QVERIFY2(form.Status(0).startsWith(heads[click % 4]), qPrintable(form.Status(0)));
+            QTest::qWait(5);
+        }
+        QVERIFY(form.Running());
+        form.StartStopToggle();
+    }
+
     void displayTimerRedrawsOnlyWhileRunning() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
