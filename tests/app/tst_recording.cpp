@@ -375,12 +375,13 @@ private slots:
         o.EverySteps = 7;
         RecordingOptionsDialog dialog(nullptr);
         dialog.Show(o);
-        QVERIFY(dialog.PerRedraw->isChecked());
-        QVERIFY(!dialog.EverySteps->isEnabled());  // only for the pacing by steps
-        dialog.PerSteps->setChecked(true);
-        QVERIFY(dialog.EverySteps->isEnabled());
-        dialog.EverySteps->setValue(12);
-        dialog.Fps->setValue(30);
+        QSpinBox& everySteps = Control<QSpinBox>(dialog, "EveryStepsSpin");
+        QVERIFY(Control<QRadioButton>(dialog, "PerRedrawButton").isChecked());
+        QVERIFY(!everySteps.isEnabled());  // only for the pacing by steps
+        Control<QRadioButton>(dialog, "PerStepsButton").setChecked(true);
+        QVERIFY(everySteps.isEnabled());
+        everySteps.setValue(12);
+        Control<QSpinBox>(dialog, "FpsSpin").setValue(30);
         desk.Answers << desk.Path("chosen.mkv");
         dialog.findChild<QPushButton*>("ChooseTargetButton")->click();
         QCOMPARE(desk.Requests.size(), 1);
