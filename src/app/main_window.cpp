@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QMenu>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -24,7 +23,6 @@
 #include "app/widgets.h"
 #include "app/window_placement.h"
 #include "render/renderer.h"
-#include "sim/initialise.h"
 #include "store/config_file.h"
 
 namespace qv::app {

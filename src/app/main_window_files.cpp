@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QTime>
 #include <QTimer>
-#include <QToolButton>
 
 #include "app/app_seams.h"
 #include "app/busy_scope.h"
