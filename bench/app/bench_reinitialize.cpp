@@ -15,8 +15,9 @@
 #include <memory>
 
 #include "app/app_seams.h"
-#include "app/options_dialog.h"
 #include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "app_fixture.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
@@ -45,16 +46,23 @@ public:
         qv::app::testOnly_ScreenSize = [] { return QSize(1920, 1080); };
         owned_ = std::make_unique<qv::app::MainWindow>();
         qv::app::MainWindow& form = *owned_;
-        form.FormCreate();
+        form.Create();
         form.show();
-        form.FormActivate();
-        form.ConfigForm->ResizeComboBox->setCurrentIndex(LargestPreset);
-        if (resized) form.ResizeButtonClick();
+        form.Activate();
+        qv::app::test::Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(LargestPreset);
+        if (resized) Resize();
     }
     QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
     qv::app::MainWindow& Form() { return *owned_; }
+    // ReSize Surface to the preset chosen.
+    void Resize() { qv::app::test::Control<QPushButton>(*owned_->options(), "ResizeButton").click(); }
+    // The cells of the surface.
+    double Cells() {
+        const qv::app::SurfaceSize size = owned_->session().Size();
+        return double(size.Columns) * size.Rows;
+    }
     ~LargeWindow() {
-        owned_->FormDestroy();
+        owned_->Shutdown();
         owned_.reset();
         qv::app::testOnly_MessageBox = nullptr;
         qv::app::testOnly_ScreenSize = nullptr;
@@ -77,36 +85,39 @@ void TimeEach(benchmark::State& state, LargeWindow& window, Work work) {
         work(window.Form());
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
-    state.counters["cells"] = double(window.Form().world().Columns) * window.Form().world().Rows;
+    state.counters["cells"] = window.Cells();
 }
 
 void BM_ReinitializeClick(benchmark::State& state) {
     LargeWindow window;
-    TimeEach(state, window, [](qv::app::MainWindow& form) { form.ConfigForm->RandButton->click(); });
+    TimeEach(state, window, [](qv::app::MainWindow& form) {
+        qv::app::test::Control<QPushButton>(*form.options(), "RandButton").click();
+    });
 }
 
 void BM_EngineInitialiseOnly(benchmark::State& state) {
     LargeWindow window;
     TimeEach(state, window, [](qv::app::MainWindow& form) {
-        qv::app::MainWindow::WorkerHold hold(form);
-        qv::InitialiseSurface(form.world(), qv::InitGroupsOf64);
+        const qv::app::Session::Held held = form.session().Hold();
+        qv::InitialiseSurface(held.world(), qv::InitGroupsOf64);
     });
 }
 
 void BM_FullRedrawOnly(benchmark::State& state) {
     LargeWindow window;
     TimeEach(state, window, [](qv::app::MainWindow& form) {
-        {
-            qv::app::MainWindow::WorkerHold hold(form);
-            qv::InvalidateShownColours(form.display());
-        }
-        form.RedrawSurface();
+        qv::InvalidateShownColours(form.session().display());
+        form.Redraw();
     });
 }
 
 void BM_ApplyDefaultsOnly(benchmark::State& state) {
     LargeWindow window;
-    TimeEach(state, window, [](qv::app::MainWindow& form) { form.ApplyDefaults(); });
+    // The session's part of the defaults: the options dialog's controls
+    // then only show them.
+    TimeEach(state, window, [](qv::app::MainWindow& form) {
+        form.session().ApplyDefaults(form.options()->MaskAliensInly());
+    });
 }
 
 // The first click after the resize: the new arrays' pages are touched for
@@ -117,9 +128,9 @@ void BM_ResizeToLargest(benchmark::State& state) {
         LargeWindow window(false);
         QElapsedTimer clock;
         clock.start();
-        window.Form().ResizeButtonClick();
+        window.Resize();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        state.counters["cells"] = double(window.Form().world().Columns) * window.Form().world().Rows;
+        state.counters["cells"] = window.Cells();
     }
 }
 
@@ -127,7 +138,7 @@ void BM_ResizeToLargest(benchmark::State& state) {
 void BM_LoadLargest(benchmark::State& state) {
     LargeWindow window;
     const std::string path = window.Path("large.qvf").toStdString();
-    qv::SaveSurfaceFile(window.Form().world(), window.Form().view(), path, qv::WindowInfo{});
+    window.Form().session().Save(path, qv::WindowInfo{});
     TimeEach(state, window, [&path](qv::app::MainWindow& form) { form.LoadEntire(path); });
 }
 

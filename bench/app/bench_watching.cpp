@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,13 +27,14 @@
 #include <vector>
 
 #include "app/app_seams.h"
-#include "app/options_dialog.h"
 #include "app/display_options_window.h"
+#include "app/options_dialog.h"
 #include "app/recording.h"
 #include "app/recording_options.h"
 #include "app/shortcuts.h"
 #include "app/widgets.h"
 #include "app/main_window.h"
+#include "app_fixture.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
@@ -50,6 +52,12 @@ void RunEventLoopFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The same first surface every time: Re-Initialize from a fixed seed.
+void SeedFirstSurface(qv::app::MainWindow& form) {
+    qv::Seed(form.session().Hold().world().MainRandom, 1);
+    qv::app::test::Control<QPushButton>(*form.options(), "RandButton").click();
 }
 
 struct Measured {
@@ -76,38 +84,33 @@ Measured RunOnce(Watching watching, int measureMs, bool animate) {
     Measured m;
     {
         qv::app::MainWindow form;
-        form.FormCreate();
+        form.Create();
         form.show();
-        form.FormActivate();
-        qv::Seed(form.world().MainRandom, 1);
-        form.InitialiseSurface(qv::InitGroupsOf64);
-        form.ConfigForm->RSeedCheckBox->setChecked(true);
+        form.Activate();
+        SeedFirstSurface(form);
+        qv::app::test::Control<QCheckBox>(*form.options(), "RSeedCheckBox").setChecked(true);
         if (animate) {
-            form.ConfigForm->DispTimerIntervalUpDown->setValue(1);
-            form.DispForm->SetAnimateChecked(true);
-            form.ConfigForm->ApplyDisplayInterval();
+            qv::app::test::Control<qv::app::ArrowSpinBox>(*form.options(), "DispTimerIntervalUpDown").setValue(1);
+            form.displayOptions()->SetAnimateChecked(true);
+            form.options()->ApplyDisplayInterval();
         }
-        if (watching == Statistics) form.Keys->Statistics->trigger();
-        if (watching == Recording) form.Keys->Record->trigger();
-        form.StartStopToggle();
+        if (watching == Statistics) form.keys()->Statistics->trigger();
+        if (watching == Recording) form.keys()->Record->trigger();
+        form.StartStop();
         RunEventLoopFor(WarmUpMs);
-        int32_t start = 0;
-        {
-            qv::app::MainWindow::WorkerHold hold(form);
-            start = form.world().Clock;
-        }
+        const int32_t start = qv::app::test::ClockOf(form);
         QElapsedTimer clock;
         clock.start();
         RunEventLoopFor(measureMs);
         {
-            qv::app::MainWindow::WorkerHold hold(form);
+            const qv::app::Session::Held held = form.session().Hold();
             const double seconds = double(clock.nsecsElapsed()) / 1e9;
-            m.PicksPerSecond = double(form.world().Clock - start) * double(form.world().CellCount + 1) / seconds;
+            m.PicksPerSecond = double(held.world().Clock - start) * double(held.world().CellCount + 1) / seconds;
         }
-        form.StartStopToggle();  // ends the recording too
-        m.Frames = form.Recorder->Frames();
-        m.Dropped = form.Recorder->Dropped();
-        form.FormDestroy();
+        form.StartStop();  // ends the recording too
+        m.Frames = form.recorder()->Frames();
+        m.Dropped = form.recorder()->Dropped();
+        form.Shutdown();
     }
     QDir::setCurrent(previous);
     return m;

@@ -11,15 +11,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <thread>
 
 #include "app/app_seams.h"
-#include "app/options_dialog.h"
 #include "app/display_options_window.h"
 #include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "app_fixture.h"
 #include "app/widgets.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
@@ -101,36 +104,37 @@ void BM_RunningWindow(benchmark::State& state) {
         }
         qv::app::testOnly_MessageBox = [](const QString&) {};
         qv::app::MainWindow form;
-        form.FormCreate();
+        form.Create();
         form.show();
-        form.FormActivate();
-        qv::Seed(form.world().MainRandom, 1);
-        form.InitialiseSurface(qv::InitGroupsOf64);
-        form.ConfigForm->DispTimerIntervalUpDown->setValue(interval);
-        form.DispForm->SetAnimateChecked(animate);
-        form.ConfigForm->ApplyDisplayInterval();
-        form.DisplaySpeedButtonClick();  // the key is drawn too, as a watcher has it
-        form.StartStopToggle();
+        form.Activate();
+        // The same first surface every time: Re-Initialize from a fixed seed.
+        qv::Seed(form.session().Hold().world().MainRandom, 1);
+        qv::app::test::Control<QPushButton>(*form.options(), "RandButton").click();
+        qv::app::test::Control<qv::app::ArrowSpinBox>(*form.options(), "DispTimerIntervalUpDown").setValue(interval);
+        form.displayOptions()->SetAnimateChecked(animate);
+        form.options()->ApplyDisplayInterval();
+        form.ShowDisplayOptions();  // the key is drawn too, as a watcher has it
+        form.StartStop();
         qint64 gap = 0;
         RunEventLoopFor(WarmUpMs, gap);
-        form.worker()->Pause();
-        const int32_t start = form.world().Clock;
-        form.worker()->Resume();
+        const int32_t start = qv::app::test::ClockOf(form);
         QElapsedTimer clock;
         clock.start();
         gap = 0;
         RunEventLoopFor(MeasureMs, gap);
-        form.worker()->Pause();
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        const double rate = PicksPerSecond(form.world().Clock - start, form.world(), seconds);
-        form.worker()->Resume();
-        form.StartStopToggle();
+        double seconds = 0, rate = 0;
+        {
+            const qv::app::Session::Held held = form.session().Hold();
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+            rate = PicksPerSecond(held.world().Clock - start, held.world(), seconds);
+        }
+        form.StartStop();
         state.SetIterationTime(seconds);
         state.counters["picks_per_s"] = rate;
         state.counters["share_of_headless"] = headlessRate > 0 ? rate / headlessRate : 0.0;
         state.counters["longest_gap_ms"] = double(gap);
-        state.counters["timer_ms"] = form.DispTimer->interval();
-        form.FormDestroy();
+        state.counters["timer_ms"] = qv::app::test::TimerOf(form, "DispTimer").interval();
+        form.Shutdown();
         QDir::setCurrent(previous);
     }
 }

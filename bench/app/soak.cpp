@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -16,8 +17,9 @@
 #include <vector>
 
 #include "app/app_seams.h"
-#include "app/options_dialog.h"
 #include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "app_fixture.h"
 #include "app/widgets.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
@@ -57,21 +59,24 @@ int main(int argc, char** argv) {
         std::printf("message: %s\n", qPrintable(text));
     };
     qv::app::MainWindow form;
-    form.FormCreate();
+    form.Create();
     form.show();
-    form.FormActivate();
-    form.ConfigForm->ResizeComboBox->setCurrentIndex(preset);
-    form.ResizeButtonClick();
-    form.ConfigForm->hide();
-    std::printf("surface %d x %d at %d px\n", form.world().Columns, form.world().Rows, form.world().BiotSize);
-    form.ConfigForm->AutoSaveUpDown->setValue(2);
-    form.ConfigForm->AutoSaveUpDown->stepBy(-1);  // one minute, as the arrow sets it
-    form.StartStopToggle();
+    form.Activate();
+    using qv::app::test::Control;
+    Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(preset);
+    Control<QPushButton>(*form.options(), "ResizeButton").click();
+    form.options()->hide();
+    const qv::app::SurfaceSize size = form.session().Size();
+    std::printf("surface %d x %d at %d px\n", size.Columns, size.Rows, size.BiotSize);
+    auto& minutesArrows = Control<qv::app::ArrowSpinBox>(*form.options(), "AutoSaveUpDown");
+    minutesArrows.setValue(2);
+    minutesArrows.stepBy(-1);  // one minute, as the arrow sets it
+    form.StartStop();
 
     std::vector<QString> kept;
     std::vector<long> memory;
     QDateTime lastSeen;
-    const QString target = QString::fromStdString(form.SaveDialogFileName);
+    const QString target = QString::fromStdString(form.session().Files().SaveDialogFile);
     QTimer watch;
     watch.setInterval(1000);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -81,21 +86,21 @@ int main(int argc, char** argv) {
         const QString copy = folder.filePath(QString("autosave-%1.qvf").arg(kept.size() + 1));
         QFile::copy(target, copy);
         kept.push_back(copy);
-        std::printf("auto-save %zu at clock %d\n", kept.size(), form.world().Clock);
+        std::printf("auto-save %zu at clock %d\n", kept.size(), qv::app::test::ClockOf(form));
     });
     watch.start();
     QTimer sample;
     sample.setInterval(30000);
     QObject::connect(&sample, &QTimer::timeout, [&] {
         memory.push_back(ResidentKilobytes());
-        std::printf("memory %ld kB, clock %d, running %d\n", memory.back(), form.world().Clock,
-                    int(form.Running()));
+        std::printf("memory %ld kB, clock %d, running %d\n", memory.back(), qv::app::test::ClockOf(form),
+                    int(form.session().Running()));
         std::fflush(stdout);
     });
     sample.start();
     QTimer::singleShot(minutes * 60000 + 3000, &application, &QApplication::quit);
     QApplication::exec();
-    form.StartStopToggle();
+    form.StartStop();
 
     int failures = 0;
     for (const QString& path : kept) {
@@ -113,6 +118,6 @@ int main(int argc, char** argv) {
                         memory.back() <= memory[memory.size() / 2] + memory[memory.size() / 2] / 20;
     std::printf("%zu auto-saves, %d failed to load, memory %s\n", kept.size(), failures,
                 steady ? "steady" : "GROWING");
-    form.FormDestroy();
+    form.Shutdown();
     return failures == 0 && steady && kept.size() >= size_t(minutes) - 1 ? 0 : 1;
 }

@@ -6,17 +6,17 @@
 
 namespace qv::app {
 
-class MainWindow;
+class StatusStrip;
 
 class BusyScope {
 public:
-    BusyScope(MainWindow& form, const QString& doing);
+    BusyScope(StatusStrip& status, const QString& doing);
     ~BusyScope();
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    MainWindow& form_;
+    StatusStrip& status_;
     QString doing_, before_;
 };
 

@@ -44,7 +44,7 @@ DesktopMode::DesktopMode(MainWindow& form) : QObject(&form), form_(form) {
     MakeTrayIcon();
     // Escape leaves the desktop as it leaves full screen; F11 would put a
     // window of the desktop type in the full-screen layer, above the others.
-    connect(form_.Keys->LeaveFullScreen, &QAction::triggered, this, [this] {
+    connect(form_.keys()->LeaveFullScreen, &QAction::triggered, this, [this] {
         if (on_) Leave();
     });
     // A screen resized or turned (xrandr) is covered again.
@@ -62,12 +62,12 @@ void DesktopMode::Show() {
     }
     on_ = true;
     // A background fills the screen: every core unless the user chose not.
-    form_.UseAllCores(AllCoresWanted(true));
-    form_.Keys->FullScreen->setEnabled(false);
+    form_.session().UseAllCores(AllCoresWanted(true));
+    form_.keys()->FullScreen->setEnabled(false);
     form_.setWindowFlags(form_.windowFlags() | DesktopFlags);
     CoverScreen();
-    form_.FullScreen->SetDesktop(true);
-    form_.Awake->SetDesktop(true);
+    form_.fullScreen().SetDesktop(true);
+    form_.awake()->SetDesktop(true);
     // The native window exists, unmapped, once winId is asked for: the
     // hints go on before the window manager first sees it.
     MarkAsDesktopWindow(form_.winId());
@@ -79,14 +79,14 @@ void DesktopMode::AfterActivation() {
     if (!fallback_) return;
     const QString message = FallbackMessage(QGuiApplication::platformName());
     std::fprintf(stderr, "quilvane: %s\n", qPrintable(message));
-    form_.FullScreen->Enter();
+    form_.fullScreen().Enter();
     // After full screen is in place, so the message shows over it.
     QTimer::singleShot(0, &form_, [this, message] { ShowMessage(&form_, message); });
 }
 
 void DesktopMode::Leave() {
     if (fallback_) {
-        form_.FullScreen->Leave();
+        form_.fullScreen().Leave();
         return;
     }
     if (!on_) return;
@@ -95,9 +95,9 @@ void DesktopMode::Leave() {
     form_.hide();
     UnmarkDesktopWindow(form_.winId());
     form_.setWindowFlags(form_.windowFlags() & ~DesktopFlags);
-    form_.FullScreen->SetDesktop(false);
-    form_.Awake->SetDesktop(false);
-    form_.Keys->FullScreen->setEnabled(true);
+    form_.fullScreen().SetDesktop(false);
+    form_.awake()->SetDesktop(false);
+    form_.keys()->FullScreen->setEnabled(true);
     form_.showNormal();
     form_.FitViewToSurface();
 }
@@ -124,11 +124,11 @@ void DesktopMode::MakeTrayIcon() {
     TrayMenu->setObjectName("DesktopTrayMenu");
     QAction* controls = TrayMenu->addAction("Show the Controls");
     connect(controls, &QAction::triggered, this, [this] { ShowControls(); });
-    TrayMenu->addAction(form_.Keys->StartStop);
+    TrayMenu->addAction(form_.keys()->StartStop);
     QAction* window = TrayMenu->addAction("Back to a Window");
     connect(window, &QAction::triggered, this, [this] { Leave(); });
     TrayMenu->addSeparator();
-    TrayMenu->addAction(form_.Keys->Quit);
+    TrayMenu->addAction(form_.keys()->Quit);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     Tray = new QSystemTrayIcon(form_.windowIcon(), this);
     Tray->setToolTip(form_.windowTitle());
@@ -141,6 +141,6 @@ void DesktopMode::MakeTrayIcon() {
 
 // The Display Control window, over the desktop, with the keys that reach
 // everything else (Space, O, Ctrl+S and the rest work there too).
-void DesktopMode::ShowControls() { form_.DisplaySpeedButtonClick(); }
+void DesktopMode::ShowControls() { form_.ShowDisplayOptions(); }
 
 }  // namespace qv::app

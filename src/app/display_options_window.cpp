@@ -7,8 +7,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "app/options_dialog.h"
-#include "app/main_window.h"
+#include "app/session.h"
 #include "app/text_fit.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
@@ -29,7 +28,8 @@ void StyleOnBlack(QWidget* widget, const char* colour, int pixels, bool bold = f
 
 }  // namespace
 
-DisplayOptionsWindow::DisplayOptionsWindow(MainWindow& main) : QDialog(&main), main_(main) {
+DisplayOptionsWindow::DisplayOptionsWindow(QWidget* parent, Session& session, const QImage* key)
+    : QDialog(parent), session_(session), keyPicture_(key) {
     setObjectName("DispForm");
     setWindowTitle(" Display Options");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -41,60 +41,60 @@ DisplayOptionsWindow::DisplayOptionsWindow(MainWindow& main) : QDialog(&main), m
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Display2RadioGroup = new RadioGroup(
+    modes_ = new RadioGroup(
         "Options",
         NamesOf(DisplayModeCount, DisplayModeName), 1, this);
-    Display2RadioGroup->setObjectName("Display2RadioGroup");
-    Display2RadioGroup->setGeometry(0, 2, 80, 265);
-    StyleOnBlack(Display2RadioGroup, "aqua", 13);
-    Display2RadioGroup->SetCompact();
-    Display2RadioGroup->SetItemIndex(0);
+    modes_->setObjectName("Display2RadioGroup");
+    modes_->setGeometry(0, 2, 80, 265);
+    StyleOnBlack(modes_, "aqua", 13);
+    modes_->SetCompact();
+    modes_->SetItemIndex(0);
 
-    DMode2Label = new QLabel("DMode", this);
-    DMode2Label->setObjectName("DMode2Label");
-    DMode2Label->setGeometry(88, 0, 51, 16);
-    DMode2Label->setAlignment(Qt::AlignCenter);
-    DMode2Label->setWordWrap(true);
+    keyTitle_ = new QLabel("DMode", this);
+    keyTitle_->setObjectName("DMode2Label");
+    keyTitle_->setGeometry(88, 0, 51, 16);
+    keyTitle_->setAlignment(Qt::AlignCenter);
+    keyTitle_->setWordWrap(true);
     // The title spans the key; its face shrinks until the longest mode
     // name fits.
-    DMode2Label->setGeometry(78, 0, 82, 16);
-    QFont title = DMode2Label->font();
+    keyTitle_->setGeometry(78, 0, 82, 16);
+    QFont title = keyTitle_->font();
     title.setBold(true);
     const int titlePixels = PixelSizeThatFits(
         title, NamesOf(DisplayModeCount, DisplayModeName) + NamesOf(ExtraOptionCount, ExtraOptionName),
-        DMode2Label->width() - 2, 15, 8);
-    DMode2Label->setStyleSheet(
+        keyTitle_->width() - 2, 15, 8);
+    keyTitle_->setStyleSheet(
         QString("color: white; font-size: %1px; font-weight: bold; background: transparent;").arg(titlePixels));
 
-    Key2Panel = new QFrame(this);
-    Key2Panel->setObjectName("Key2Panel");
-    Key2Panel->setGeometry(77, 16, 83, 295);
-    Key2Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Key2Panel->setStyleSheet("background-color: black;");
-    Key2Image = new ImageView(Key2Panel);
-    Key2Image->setObjectName("Key2Image");
-    Key2Image->setGeometry(1, 1, 81, 293);
-    Key2Image->SetImage(&main_.KeyBitmap());
+    keyPanel_ = new QFrame(this);
+    keyPanel_->setObjectName("Key2Panel");
+    keyPanel_->setGeometry(77, 16, 83, 295);
+    keyPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    keyPanel_->setStyleSheet("background-color: black;");
+    key_ = new ImageView(keyPanel_);
+    key_->setObjectName("Key2Image");
+    key_->setGeometry(1, 1, 81, 293);
+    key_->SetImage(keyPicture_);
 
-    PanGroupBox = new QGroupBox("- Pan -", this);
-    PanGroupBox->setObjectName("PanGroupBox");
-    PanGroupBox->setGeometry(0, 265, 80, 46);
-    StyleOnBlack(PanGroupBox, "white", 15);
-    ScreenH2UpDown = new UpDown(Qt::Horizontal, -1000, 1000, this);
-    ScreenH2UpDown->setObjectName("ScreenH2UpDown");
-    ScreenH2UpDown->setGeometry(10, 283, 29, 19);
-    ScreenV2UpDown = new UpDown(Qt::Vertical, -1000, 1000, this);
-    ScreenV2UpDown->setObjectName("ScreenV2UpDown");
-    ScreenV2UpDown->setGeometry(45, 279, 24, 25);
+    panGroup_ = new QGroupBox("- Pan -", this);
+    panGroup_->setObjectName("PanGroupBox");
+    panGroup_->setGeometry(0, 265, 80, 46);
+    StyleOnBlack(panGroup_, "white", 15);
+    panColumns_ = new UpDown(Qt::Horizontal, -1000, 1000, this);
+    panColumns_->setObjectName("ScreenH2UpDown");
+    panColumns_->setGeometry(10, 283, 29, 19);
+    panRows_ = new UpDown(Qt::Vertical, -1000, 1000, this);
+    panRows_->setObjectName("ScreenV2UpDown");
+    panRows_->setGeometry(45, 279, 24, 25);
 
-    BottomPanel = new QFrame(this);
-    BottomPanel->setObjectName("BottomPanel");
-    BottomPanel->setGeometry(0, 311, 161, 26);
-    BottomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    BottomPanel->setStyleSheet("QFrame#BottomPanel { background-color: navy; }");
-    DFastCheckBox = new QCheckBox("Animate", BottomPanel);
-    DFastCheckBox->setObjectName("DFastCheckBox");
-    DFastCheckBox->setGeometry(5, 5, 68, 15);
+    bottomPanel_ = new QFrame(this);
+    bottomPanel_->setObjectName("BottomPanel");
+    bottomPanel_->setGeometry(0, 311, 161, 26);
+    bottomPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bottomPanel_->setStyleSheet("QFrame#BottomPanel { background-color: navy; }");
+    animate_ = new QCheckBox("Animate", bottomPanel_);
+    animate_->setObjectName("DFastCheckBox");
+    animate_->setGeometry(5, 5, 68, 15);
     // Drawn boxes, so that the ticks show on the black panel.
     auto boxStyle = [](int pixels) {
         return QString("QCheckBox { color: aqua; background-color: black; font-size: %1px; }"
@@ -102,134 +102,127 @@ DisplayOptionsWindow::DisplayOptionsWindow(MainWindow& main) : QDialog(&main), m
                        "QCheckBox::indicator:checked { background-color: aqua; }")
             .arg(pixels);
     };
-    DFastCheckBox->setStyleSheet(boxStyle(11));
-    Mask2CheckBox = new QCheckBox("Mask", BottomPanel);
-    Mask2CheckBox->setObjectName("Mask2CheckBox");
-    Mask2CheckBox->setGeometry(81, 5, 53, 16);
-    Mask2CheckBox->setStyleSheet(boxStyle(12));
-    Mask2Panel = new ClickPanel(BottomPanel);
-    Mask2Panel->setObjectName("Mask2Panel");
-    Mask2Panel->setGeometry(136, 5, 18, 16);
-    Mask2Panel->hide();
+    animate_->setStyleSheet(boxStyle(11));
+    mask_ = new QCheckBox("Mask", bottomPanel_);
+    mask_->setObjectName("Mask2CheckBox");
+    mask_->setGeometry(81, 5, 53, 16);
+    mask_->setStyleSheet(boxStyle(12));
+    maskSwatch_ = new ClickPanel(bottomPanel_);
+    maskSwatch_->setObjectName("Mask2Panel");
+    maskSwatch_->setGeometry(136, 5, 18, 16);
+    maskSwatch_->hide();
 
     FitToText();
     PlaceOnScreen(this, QPoint(856, 115));
     KeepOnScreen(this);
 
-    connect(Display2RadioGroup, &RadioGroup::clicked, this, [this] { Display2RadioGroupClick(); });
-    connect(Mask2CheckBox, &QCheckBox::toggled, this, [this] { Mask2CheckBoxClick(); });
-    connect(Mask2Panel, &ClickPanel::clicked, this, [this] { Mask2PanelClick(); });
-    connect(ScreenH2UpDown, &UpDown::clicked, this, [this] { ScreenH2UpDownClick(); });
-    connect(ScreenV2UpDown, &UpDown::clicked, this, [this] { ScreenV2UpDownClick(); });
-    connect(DFastCheckBox, &QCheckBox::toggled, this, [this] { DFastCheckBoxClick(); });
+    connect(modes_, &RadioGroup::clicked, this, &DisplayOptionsWindow::ApplySelectedMode);
+    connect(mask_, &QCheckBox::toggled, this, &DisplayOptionsWindow::onMaskToggled);
+    connect(maskSwatch_, &ClickPanel::clicked, this, [this] { mask_->setChecked(!mask_->isChecked()); });
+    connect(panColumns_, &UpDown::clicked, this, &DisplayOptionsWindow::onPanColumns);
+    connect(panRows_, &UpDown::clicked, this, &DisplayOptionsWindow::onPanRows);
+    connect(animate_, &QCheckBox::toggled, this, &DisplayOptionsWindow::onAnimateToggled);
 }
 
 // Widens the window where the font needs it: the mode names beside the
 // key, and the title beside the close button. The key keeps its size at
 // the right-hand edge; the names and the bottom panel take the extra width.
 void DisplayOptionsWindow::FitToText() {
-    const int keyWidth = Key2Panel->width() + 1;
-    const int overlap = Display2RadioGroup->width() - Key2Panel->x();
-    const int names = std::max(Display2RadioGroup->width(), Display2RadioGroup->sizeHint().width() + 2);
+    const int keyWidth = keyPanel_->width() + 1;
+    const int overlap = modes_->width() - keyPanel_->x();
+    const int names = std::max(modes_->width(), modes_->sizeHint().width() + 2);
     const int width = std::max({this->width(), names - overlap + keyWidth, WidthForTitle(*this)});
     if (width == this->width()) return;
     const int keyLeft = width - keyWidth;
     setFixedSize(width, height());
-    Display2RadioGroup->resize(keyLeft + overlap, Display2RadioGroup->height());
-    PanGroupBox->resize(keyLeft + overlap, PanGroupBox->height());
-    DMode2Label->move(keyLeft + 1, DMode2Label->y());
-    Key2Panel->move(keyLeft, Key2Panel->y());
-    BottomPanel->resize(width, BottomPanel->height());
+    modes_->resize(keyLeft + overlap, modes_->height());
+    panGroup_->resize(keyLeft + overlap, panGroup_->height());
+    keyTitle_->move(keyLeft + 1, keyTitle_->y());
+    keyPanel_->move(keyLeft, keyPanel_->y());
+    bottomPanel_->resize(width, bottomPanel_->height());
 }
 
-void DisplayOptionsWindow::Display2RadioGroupClick() {
-    const int mode = Display2RadioGroup->ItemIndex();
-    SelectDisplayMode(main_.display(), mode);
+void DisplayOptionsWindow::ApplySelectedMode() {
+    const int mode = modes_->ItemIndex();
+    SelectDisplayMode(session_.display(), mode);
     if (mode == ModeSpecies) {
-        const QSignalBlocker quiet(Mask2CheckBox);
-        Mask2CheckBox->setChecked(false);
-        Mask2Panel->hide();
+        const QSignalBlocker quiet(mask_);
+        mask_->setChecked(false);
+        maskSwatch_->hide();
     }
-    main_.RedrawSurface();
+    emit redrawWanted();
 }
 
-void DisplayOptionsWindow::Mask2CheckBoxClick() {
-    DisplaySettings& s = main_.display();
-    s.MaskOn = Mask2CheckBox->isChecked();
+void DisplayOptionsWindow::onMaskToggled() {
+    DisplaySettings& s = session_.display();
+    s.MaskOn = mask_->isChecked();
     if (s.MaskOn)
         ShowMaskSwatch(s.MaskColour);
     else
-        Mask2Panel->hide();
-    InvalidateShownColours(main_.display());
-    main_.RedrawSurface();
+        maskSwatch_->hide();
+    InvalidateShownColours(s);
+    emit redrawWanted();
 }
 
-void DisplayOptionsWindow::Mask2PanelClick() { Mask2CheckBox->setChecked(!Mask2CheckBox->isChecked()); }
-
-void DisplayOptionsWindow::ScreenH2UpDownClick() {
-    // The pan is the view's; only the redraw needs the worker to rest.
-    const World& w = main_.world();
-    main_.view().PanColumns = PanColumnsForPosition(ScreenH2UpDown->Position(), w.Columns);
-    InvalidateShownColours(main_.display());
-    main_.RedrawSurface();
+// The pan is the view's; only the redraw needs the worker to rest.
+void DisplayOptionsWindow::onPanColumns() {
+    session_.view().PanColumns = PanColumnsForPosition(panColumns_->Position(), session_.Size().Columns);
+    InvalidateShownColours(session_.display());
+    emit redrawWanted();
 }
 
-void DisplayOptionsWindow::ScreenV2UpDownClick() {
-    const World& w = main_.world();
-    main_.view().PanRows = PanRowsForPosition(ScreenV2UpDown->Position(), w.Rows);
-    InvalidateShownColours(main_.display());
-    main_.RedrawSurface();
+void DisplayOptionsWindow::onPanRows() {
+    session_.view().PanRows = PanRowsForPosition(panRows_->Position(), session_.Size().Rows);
+    InvalidateShownColours(session_.display());
+    emit redrawWanted();
 }
 
-void DisplayOptionsWindow::DFastCheckBoxClick() {
-    StoredSettings& settings = main_.view().Settings;
-    if (!main_.ConfigForm) return;
-    settings.DisplayInterval = main_.ConfigForm->DispTimerIntervalUpDown->value();
-    const int unit = DFastCheckBox->isChecked() ? 100 : 1000;
-    main_.DispTimer->setInterval(settings.DisplayInterval * unit);
-    settings.Animate = DFastCheckBox->isChecked() ? 1 : 0;
+void DisplayOptionsWindow::onAnimateToggled(bool on) {
+    session_.view().Settings.Animate = on ? 1 : 0;
+    emit animateChanged();
 }
 
-void DisplayOptionsWindow::FormClose() {
-    main_.display().KeyShown = false;
+void DisplayOptionsWindow::reject() {
+    session_.display().KeyShown = false;
     hide();
 }
 
 void DisplayOptionsWindow::closeEvent(QCloseEvent* event) {
-    main_.display().KeyShown = false;
+    session_.display().KeyShown = false;
     QDialog::closeEvent(event);
 }
 
-void DisplayOptionsWindow::SelectMode(int mode) { Display2RadioGroup->SetItemIndex(mode); }
-void DisplayOptionsWindow::SetMaskChecked(bool checked) { Mask2CheckBox->setChecked(checked); }
-void DisplayOptionsWindow::SetAnimateChecked(bool checked) { DFastCheckBox->setChecked(checked); }
+void DisplayOptionsWindow::SelectMode(int mode) { modes_->SetItemIndex(mode); }
+void DisplayOptionsWindow::SetMaskChecked(bool checked) { mask_->setChecked(checked); }
+bool DisplayOptionsWindow::MaskChecked() const { return mask_->isChecked(); }
+void DisplayOptionsWindow::SetAnimateChecked(bool checked) { animate_->setChecked(checked); }
 
 void DisplayOptionsWindow::ShowMaskSwatch(uint32_t colour) {
-    Mask2Panel->SetColour(ToQColor(colour));
-    Mask2Panel->show();
+    maskSwatch_->SetColour(ToQColor(colour));
+    maskSwatch_->show();
 }
 
-void DisplayOptionsWindow::SetMaskSwatchColour(uint32_t colour) { Mask2Panel->SetColour(ToQColor(colour)); }
+void DisplayOptionsWindow::SetMaskSwatchColour(uint32_t colour) { maskSwatch_->SetColour(ToQColor(colour)); }
 
-void DisplayOptionsWindow::HideMaskSwatch() { Mask2Panel->hide(); }
+void DisplayOptionsWindow::HideMaskSwatch() { maskSwatch_->hide(); }
 
 void DisplayOptionsWindow::ResetPanPositions() {
-    ScreenH2UpDown->SetPosition(0);
-    ScreenV2UpDown->SetPosition(0);
+    panColumns_->SetPosition(0);
+    panRows_->SetPosition(0);
 }
 
-void DisplayOptionsWindow::SetKeyTitle(const QString& title) { DMode2Label->setText(title); }
+void DisplayOptionsWindow::SetKeyTitle(const QString& title) { keyTitle_->setText(title); }
 
 void DisplayOptionsWindow::RefreshKey() {
-    Key2Image->SetImage(&main_.KeyBitmap());
-    Key2Image->update();
+    key_->SetImage(keyPicture_);
+    key_->update();
 }
 
 void DisplayOptionsWindow::EnableControls(bool on) {
-    Display2RadioGroup->setEnabled(on);
-    Mask2CheckBox->setEnabled(on);
-    ScreenH2UpDown->setEnabled(on);
-    ScreenV2UpDown->setEnabled(on);
+    modes_->setEnabled(on);
+    mask_->setEnabled(on);
+    panColumns_->setEnabled(on);
+    panRows_->setEnabled(on);
 }
 
 }  // namespace qv::app

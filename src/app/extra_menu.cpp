@@ -3,18 +3,14 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
 #include <QMenu>
 #include <QTimer>
-#include <QToolButton>
 
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
-#include "app/recording.h"
+#include "app/main_window.h"
 #include "app/recording_options_dialog.h"
 #include "app/shortcuts.h"
-#include "app/statistics_window.h"
-#include "app/main_window.h"
 #include "app/surface_opening.h"
 #include "sim/engine.h"
 #include "sim/worker.h"
@@ -23,50 +19,39 @@ namespace qv::app {
 
 ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(form) {
     setObjectName("ExtraMenu");
-    Button = new QToolButton(form_.Panel1);
-    Button->setObjectName("MoreSpeedButton");
-    Button->setText(QString::fromUtf8("\u00bb"));
-    Button->setToolTip("More Commands");
-    Button->setPopupMode(QToolButton::InstantPopup);
-    Menu = new QMenu(Button);
+    Menu = new QMenu(&form_);
     Menu->setObjectName("MoreMenu");
     Menu->addAction(keys.FullScreen);
     keys.FitView->setCheckable(true);
     Menu->addAction(keys.FitView);
-    FitMaximised = Menu->addAction("Fill the Maximised Window");
-    FitMaximised->setObjectName("FitMaximisedAction");
-    FitMaximised->setCheckable(true);
+    fitMaximised_ = Menu->addAction("Fill the Maximised Window");
+    fitMaximised_->setObjectName("FitMaximisedAction");
+    fitMaximised_->setCheckable(true);
     Menu->addAction(keys.Statistics);
-    AllCores = Menu->addAction("Use All Processor Cores");
-    AllCores->setObjectName("UseAllCoresAction");
-    AllCores->setCheckable(true);
-    Statistics = new StatisticsWindow(form_);
-    connect(keys.Statistics, &QAction::triggered, Statistics, &StatisticsWindow::ShowWindow);
+    allCores_ = Menu->addAction("Use All Processor Cores");
+    allCores_->setObjectName("UseAllCoresAction");
+    allCores_->setCheckable(true);
     Menu->addAction(keys.Record);
-    RecordingOptions = Menu->addAction("Recording Options...");
-    RecordingOptions->setObjectName("RecordingOptionsAction");
-    Recorder = new Recording(form_, keys.Record);
-    form_.Recorder = Recorder;
-    connect(RecordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_); });
+    QAction* recordingOptions = Menu->addAction("Recording Options...");
+    recordingOptions->setObjectName("RecordingOptionsAction");
+    connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_); });
     Menu->addSeparator();
-    RecentMenu = Menu->addMenu("Recent Surfaces");
-    RecentMenu->setObjectName("RecentMenu");
-    Button->setMenu(Menu);
-    Button->show();
+    recent_ = Menu->addMenu("Recent Surfaces");
+    recent_->setObjectName("RecentMenu");
+    form_.SetMoreMenu(Menu);
 
     connect(Menu, &QMenu::aboutToShow, this, [this, &keys] {
-        keys.FitView->setChecked(form_.FullScreen->IsOn() ? form_.FullScreen->FitsInFullScreen()
-                                                           : form_.FullScreen->FitsMaximised());
-        FitMaximised->setChecked(form_.FullScreen->FitsMaximised());
-        const Worker* worker = form_.worker();
-        AllCores->setChecked(worker && worker->EngineForNextRun().Kind == Engine::Tiled);
+        const FullScreenView& view = form_.fullScreen();
+        keys.FitView->setChecked(view.IsOn() ? view.FitsInFullScreen() : view.FitsMaximised());
+        fitMaximised_->setChecked(view.FitsMaximised());
+        const Worker* worker = form_.session().worker();
+        allCores_->setChecked(worker && worker->EngineForNextRun().Kind == Engine::Tiled);
         FillRecentMenu();
     });
-    connect(FitMaximised, &QAction::triggered, this,
-            [this](bool on) { form_.FullScreen->SetFitMaximised(on); });
-    connect(AllCores, &QAction::triggered, this, [this](bool on) {
+    connect(fitMaximised_, &QAction::triggered, this, [this](bool on) { form_.fullScreen().SetFitMaximised(on); });
+    connect(allCores_, &QAction::triggered, this, [this](bool on) {
         RememberAllCores(on);
-        form_.UseAllCores(on);
+        form_.session().UseAllCores(on);
     });
     connect(&form_, &MainWindow::surfaceFileTaken, this, [](const QString& path) { AddRecentSurface(path); });
 
@@ -75,11 +60,11 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
 }
 
 void ExtraMenu::FillRecentMenu() {
-    RecentMenu->clear();
+    recent_->clear();
     const QStringList recent = RecentSurfaces();
-    RecentMenu->setEnabled(!recent.isEmpty());
+    recent_->setEnabled(!recent.isEmpty());
     for (const QString& path : recent) {
-        QAction* open = RecentMenu->addAction(path);
+        QAction* open = recent_->addAction(path);
         // Queued: the load may show message boxes, which must not open
         // while the menu is still closing.
         connect(open, &QAction::triggered, this, [this, path] {

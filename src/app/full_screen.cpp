@@ -2,13 +2,11 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QFrame>
 #include <QTimer>
 #include <algorithm>
 
 #include "app/app_settings.h"
 #include "app/main_window.h"
-#include "app/widgets.h"
 
 namespace qv::app {
 
@@ -61,23 +59,21 @@ void FullScreenView::ToggleFit() {
         fitFullScreen_ = !fitFullScreen_;
     else
         SetFitMaximised(!fitMaximised_);
-    form_.PlaceSurfaceImage();
     emit changed();
 }
 
 void FullScreenView::SetFitMaximised(bool on) {
     fitMaximised_ = on;
     OpenSettings()->setValue(FitMaximisedKey, on);
-    form_.PlaceSurfaceImage();
     emit changed();
 }
 
 int FullScreenView::CellPixels() const {
     const bool fitted = IsOn() || desktop_ ? fitFullScreen_ : form_.isMaximized() && fitMaximised_;
     if (!fitted) return 0;
-    const World& w = form_.world();
-    const QSize area = form_.ImagePanel->contentsRect().size() * form_.devicePixelRatioF();
-    return FittedCellPixels(area, w.Columns, w.Rows);
+    const SurfaceSize size = form_.session().Size();
+    const QSize area = form_.PictureArea() * form_.devicePixelRatioF();
+    return FittedCellPixels(area, size.Columns, size.Rows);
 }
 
 // The strip and the status bar follow the window's state, whoever changed
@@ -85,7 +81,6 @@ int FullScreenView::CellPixels() const {
 bool FullScreenView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &form_ && event->type() == QEvent::WindowStateChange) {
         ShowChrome(!IsOn() && !desktop_);
-        form_.PlaceSurfaceImage();
         emit changed();
     }
     return QObject::eventFilter(watched, event);
@@ -94,16 +89,12 @@ bool FullScreenView::eventFilter(QObject* watched, QEvent* event) {
 void FullScreenView::SetDesktop(bool on) {
     desktop_ = on;
     ShowChrome(!on && !IsOn());
-    form_.PlaceSurfaceImage();
     emit changed();
 }
 
 void FullScreenView::ShowChrome(bool on) {
     if (chromeShown_ == on) return;
     chromeShown_ = on;
-    form_.Panel1->setVisible(on);
-    form_.StatusBar1->setVisible(on);
-    form_.ImagePanel->setFrameStyle(on ? QFrame::Box | QFrame::Sunken : QFrame::NoFrame);
     // The cursor stays over the desktop: it is where the user works.
     if (on || desktop_) {
         cursorTimer_->stop();
@@ -113,8 +104,7 @@ void FullScreenView::ShowChrome(bool on) {
         lastCursor_ = QCursor::pos();
         cursorTimer_->start();
     }
-    // The client area's layout depends on what is shown.
-    form_.LayOutClient();
+    form_.ShowChrome(on);
 }
 
 void FullScreenView::WatchCursor() {

@@ -48,6 +48,8 @@ public:
     static constexpr int CursorIdleMs = 2000;
 
 signals:
+    // The fitted view or the window's state changed: the picture is placed
+    // again.
     void changed();
 
 protected:

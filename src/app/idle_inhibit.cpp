@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "app/app_settings.h"
-#include "app/extra_menu.h"
 #include "app/full_screen.h"
 #include "app/main_window.h"
 
@@ -39,18 +38,17 @@ QAction* AddOption(QMenu* menu, const QString& text, const char* name, const cha
 
 }  // namespace
 
-IdleInhibit::IdleInhibit(MainWindow& form) : QObject(&form), form_(form), poll_(new QTimer(this)) {
+IdleInhibit::IdleInhibit(MainWindow& form, QMenu& menu) : QObject(&form), form_(form), poll_(new QTimer(this)) {
     setObjectName("IdleInhibit");
-    QMenu* menu = form_.Extras->Menu;
-    menu->addSeparator();
-    InFullScreen = AddOption(menu, "Keep the Screen Awake in Full Screen", "AwakeInFullScreenAction",
+    menu.addSeparator();
+    InFullScreen = AddOption(&menu, "Keep the Screen Awake in Full Screen", "AwakeInFullScreenAction",
                              AwakeInFullScreenKey, true);
-    OnDesktop = AddOption(menu, "Keep the Screen Awake on the Desktop", "AwakeOnDesktopAction",
+    OnDesktop = AddOption(&menu, "Keep the Screen Awake on the Desktop", "AwakeOnDesktopAction",
                           AwakeOnDesktopKey, false);
     OnDesktop->setVisible(false);
     connect(InFullScreen, &QAction::toggled, this, [this] { Update(); });
     connect(OnDesktop, &QAction::toggled, this, [this] { Update(); });
-    connect(form_.FullScreen, &FullScreenView::changed, this, [this] { Update(); });
+    connect(&form_.fullScreen(), &FullScreenView::changed, this, [this] { Update(); });
     poll_->setInterval(PollMs);
     connect(poll_, &QTimer::timeout, this, [this] { Update(); });
 }
@@ -81,7 +79,7 @@ void IdleInhibit::SetDesktop(bool on) {
 }
 
 bool IdleInhibit::Wanted() const {
-    if (!form_.Running()) return false;
+    if (!form_.session().Running()) return false;
     if (form_.isFullScreen()) return InFullScreen->isChecked();
     return desktop_ && OnDesktop->isChecked();
 }

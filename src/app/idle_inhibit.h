@@ -11,6 +11,7 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 class QDBusPendingCallWatcher;
 class QTimer;
 
@@ -21,10 +22,11 @@ class MainWindow;
 class IdleInhibit : public QObject {
     Q_OBJECT
 public:
-    explicit IdleInhibit(MainWindow& form);
+    // Its two options go at the end of menu.
+    IdleInhibit(MainWindow& form, QMenu& menu);
     ~IdleInhibit() override;
 
-    // The two options, checkable, at the end of the extra menu.
+    // The two options, checkable.
     QAction* InFullScreen = nullptr;
     QAction* OnDesktop = nullptr;
 

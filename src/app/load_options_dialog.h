@@ -1,32 +1,30 @@
 #pragma once
 // The load options window "Load Options": load a surface whole, or mix
-// half or a quarter of another surface into the present one.
+// half or a quarter of another surface into the present one. It asks for
+// the file and hands it to the main window with its signals.
 #include <QDialog>
-
-class QPushButton;
 
 namespace qv::app {
 
 class RadioGroup;
-class MainWindow;
+class Session;
 
 enum LoadModes : int { LoadEntire = 0, LoadMixHalf = 1, LoadMixQuarter = 2 };
 
 class LoadOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LoadOptionsDialog(MainWindow& main);
+    LoadOptionsDialog(QWidget* parent, Session& session);
 
-    int LoadMode() const;
-    void LoadButtonClick();
-    void CancelButtonClick();
-
-    RadioGroup* LoadModeRadioGroup = nullptr;
-    QPushButton* LoadButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+signals:
+    void loadRequested(const QString& path);
+    void mixRequested(const QString& path, bool quarter);
 
 private:
-    MainWindow& main_;
+    void onSelectFileClicked();
+
+    Session& session_;
+    RadioGroup* loadMode_ = nullptr;
 };
 
 }  // namespace qv::app

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     try {
         qv::app::MainWindow form;
-        form.FormCreate();
+        form.Create();
         qv::app::CloseOnSignals(form);
         const bool wasFullScreen = qv::app::RestoreWindows(form);
         qv::app::RememberWindowsOnClose(form);
@@ -72,18 +72,18 @@ int main(int argc, char** argv) {
         // After the first activation, which runs the start-up sequence: the
         // file named here then replaces whatever that sequence showed.
         QTimer::singleShot(0, &form, [&form, &line, wasFullScreen, desktop] {
-            form.FormActivate();
+            form.Activate();
             if (desktop)
                 desktop->AfterActivation();
             else if (line.FullScreen || wasFullScreen)
-                form.FullScreen->Enter();
+                form.fullScreen().Enter();
             if (!line.SurfaceFile.isEmpty()) {
-                form.RerunTimer->stop();
+                form.session().CancelContinue();
                 qv::app::OpenSurfaceFile(form, line.SurfaceFile, true);
             }
         });
         QApplication::exec();
-        form.FormDestroy();
+        form.Shutdown();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, qv::app::ApplicationTitle, error.what());
     }

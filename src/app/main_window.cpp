@@ -1,37 +1,29 @@
-// The main window's construction, creation step, first activation, layout
-// and shutdown.
+// The main window's construction, its controls and their layout, the
+// windows and parts around it, the start-up and the shutdown.
 #include "app/main_window.h"
 
-#include <filesystem>
-#include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
-#include <ctime>
 
 #include "app/app_seams.h"
-#include "app/options_dialog.h"
 #include "app/display_options_window.h"
-#include "app/engine_setting.h"
 #include "app/extra_menu.h"
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
 #include "app/load_options_dialog.h"
+#include "app/options_dialog.h"
 #include "app/recording.h"
 #include "app/shortcuts.h"
+#include "app/statistics_window.h"
 #include "app/text_fit.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
-#include "picture/colour_tables.h"
-#include "sim/parameters.h"
-#include "sim/random.h"
-#include "sim/worker.h"
-#include "store/allocation.h"
+#include "render/image_renderer.h"
 #include "store/config_file.h"
-#include "store/messages.h"
 
 namespace qv::app {
 
@@ -41,8 +33,9 @@ constexpr int DesignWidth = 861;
 constexpr int DesignHeight = 573;
 constexpr int StripHeight = 26;
 constexpr int StatusHeight = 21;
+constexpr int DisplayMilliseconds = 2000;
 
-QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* caption, const char* hint,
+QToolButton* MakeStripButton(QWidget* parent, const char* name, const char* caption, const char* hint,
                              QStyle::StandardPixmap glyph, bool flat) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -65,7 +58,7 @@ ClickPanel* MakeRunningPanel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(this) {
     setObjectName("SurForm");
     setWindowTitle(" Quilvane Surface Wallpaper");
     QFont font = this->font();
@@ -73,186 +66,218 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setFont(font);
     BuildControls();
 
-    SurfaceAllocated = false;
-    w_.Columns = 177;
-    w_.Rows = 113;
-    w_.BiotSize = 4;
     const QSize screen = DesktopSize();
-    ScreenWidth = screen.width();
-    ScreenHeight = screen.height();
-    ComputeGeometry(w_);
-    s_.View.Settings.ContinueLast = 0;
-
+    session_.SetScreen(screen);
     SetOuterSize(DesignWidth, DesignHeight);
     KeepOnScreen(this);
     // Narrow enough for the smallest fitted surfaces, wide enough for the
     // strip's icons, the menu button and the running panels.
     setMinimumSize(77 + ExtraMenu::ButtonWidth + 7 + 7 * (IconButtonWidth + 7) - FrameWidth,
                    StripHeight + StatusHeight + 40);
-    FitOnScreen(this, QPoint((ScreenWidth - DesignWidth) / 2, (ScreenHeight - DesignHeight) / 2));
-    FullScreen = new FullScreenView(*this);
+    FitOnScreen(this, QPoint((screen.width() - DesignWidth) / 2, (screen.height() - DesignHeight) / 2));
+    fullScreen_ = new FullScreenView(*this);
+    connect(fullScreen_, &FullScreenView::changed, this, &MainWindow::PlaceSurfaceImage);
 
-    DispTimer = new QTimer(this);
-    DispTimer->setObjectName("DispTimer");
-    DispTimer->setInterval(2000);
-    connect(DispTimer, &QTimer::timeout, this, &MainWindow::DispTimerTimer);
-    RerunTimer = new QTimer(this);
-    RerunTimer->setObjectName("RerunTimer");
-    RerunTimer->setInterval(1000);
-    connect(RerunTimer, &QTimer::timeout, this, &MainWindow::RerunTimerTimer);
-    SaveTimer = new QTimer(this);
-    SaveTimer->setObjectName("SaveTimer");
-    SaveTimer->setInterval(600000);
-    connect(SaveTimer, &QTimer::timeout, this, &MainWindow::SaveTimerTimer);
-    DispTimer->start();
-    RerunTimer->start();
-    SaveTimer->start();
+    displayTimer_ = new QTimer(this);
+    displayTimer_->setObjectName("DispTimer");
+    displayTimer_->setInterval(DisplayMilliseconds);
+    connect(displayTimer_, &QTimer::timeout, this, &MainWindow::onDisplayTimer);
+    displayTimer_->start();
+    connect(&session_, &Session::autoSaveDue, this, &MainWindow::onAutoSaveDue);
+    connect(&session_, &Session::continueDue, this, &MainWindow::onContinueDue);
 }
 
-MainWindow::~MainWindow() { FormDestroy(); }
+MainWindow::~MainWindow() { Shutdown(); }
 
 void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
-    Panel1 = new QFrame(client);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    RunningPanel = MakeRunningPanel(Panel1, "RunningPanel");
-    Running2Panel = MakeRunningPanel(Panel1, "Running2Panel");
-    StartSpeedButton = MakeSpeedButton(Panel1, "StartSpeedButton", " Start", "Start / Stop",
-                                       QStyle::SP_MediaPlay, false);
-    DisplaySpeedButton = MakeSpeedButton(Panel1, "DisplaySpeedButton", " Display", "Show Display Control",
-                                         QStyle::SP_DesktopIcon, false);
-    ConfigSpeedButton = MakeSpeedButton(Panel1, "ConfigSpeedButton", "Options", "Configuration Settings",
-                                        QStyle::SP_FileDialogDetailedView, false);
-    SBHelpSpeedButton = MakeSpeedButton(Panel1, "SBHelpSpeedButton", " Help", "Show Help File",
-                                        QStyle::SP_DialogHelpButton, false);
-    SnapShotSpeedButton = MakeSpeedButton(Panel1, "SnapShotSpeedButton", " Snap", "Save Bitmap",
-                                          QStyle::SP_DriveFDIcon, false);
-    LoadSpeedButton = MakeSpeedButton(Panel1, "LoadSpeedButton", " Load", "Load a Surface",
-                                      QStyle::SP_DialogOpenButton, true);
-    SaveSpeedButton = MakeSpeedButton(Panel1, "SaveSpeedButton", " Save", "Save Surface",
-                                      QStyle::SP_DialogSaveButton, true);
+    strip_ = new QFrame(client);
+    strip_->setObjectName("Panel1");
+    strip_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    runningLeft_ = MakeRunningPanel(strip_, "RunningPanel");
+    runningRight_ = MakeRunningPanel(strip_, "Running2Panel");
+    startStopButton_ = MakeStripButton(strip_, "StartSpeedButton", " Start", "Start / Stop", QStyle::SP_MediaPlay,
+                                       false);
+    displayButton_ = MakeStripButton(strip_, "DisplaySpeedButton", " Display", "Show Display Control",
+                                     QStyle::SP_DesktopIcon, false);
+    optionsButton_ = MakeStripButton(strip_, "ConfigSpeedButton", "Options", "Configuration Settings",
+                                     QStyle::SP_FileDialogDetailedView, false);
+    helpButton_ = MakeStripButton(strip_, "SBHelpSpeedButton", " Help", "Show Help File",
+                                  QStyle::SP_DialogHelpButton, false);
+    snapButton_ = MakeStripButton(strip_, "SnapShotSpeedButton", " Snap", "Save Bitmap", QStyle::SP_DriveFDIcon,
+                                  false);
+    loadButton_ = MakeStripButton(strip_, "LoadSpeedButton", " Load", "Load a Surface", QStyle::SP_DialogOpenButton,
+                                  true);
+    saveButton_ = MakeStripButton(strip_, "SaveSpeedButton", " Save", "Save Surface", QStyle::SP_DialogSaveButton,
+                                  true);
+    // After the seven buttons in the focus chain; shown once it has a menu.
+    moreButton_ = new QToolButton(strip_);
+    moreButton_->setObjectName("MoreSpeedButton");
+    moreButton_->setText(QString::fromUtf8("\u00bb"));
+    moreButton_->setToolTip("More Commands");
+    moreButton_->setPopupMode(QToolButton::InstantPopup);
+    moreButton_->hide();
 
-    ImagePanel = new QFrame(client);
-    ImagePanel->setObjectName("ImagePanel");
-    ImagePanel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    ImagePanel->setLineWidth(2);
-    QPalette black = ImagePanel->palette();
+    imagePanel_ = new QFrame(client);
+    imagePanel_->setObjectName("ImagePanel");
+    imagePanel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    imagePanel_->setLineWidth(2);
+    QPalette black = imagePanel_->palette();
     black.setColor(QPalette::Window, Qt::black);
-    ImagePanel->setPalette(black);
-    ImagePanel->setAutoFillBackground(true);
-    SurfaceImage = new ImageView(ImagePanel);
-    SurfaceImage->setObjectName("SurfaceImage");
+    imagePanel_->setPalette(black);
+    imagePanel_->setAutoFillBackground(true);
+    surfaceView_ = new ImageView(imagePanel_);
+    surfaceView_->setObjectName("SurfaceImage");
 
-    StatusBar1 = new StatusStrip({436, 90, 70, 90, 50}, client);
-    StatusBar1->setObjectName("StatusBar1");
-    FitStatusPanels(*StatusBar1);
+    statusBar_ = new StatusStrip({436, 90, 70, 90, 50}, client);
+    statusBar_->setObjectName("StatusBar1");
+    FitStatusPanels(*statusBar_);
+    // The recording's indicator: red while a video is written, then the
+    // name of the file written.
+    statusBar_->AddNote("RecordingIndicator");
 
-    connect(StartSpeedButton, &QToolButton::clicked, this, [this] { StartSpeedButtonClick(); });
-    connect(RunningPanel, &ClickPanel::clicked, this, [this] { RunningPanelClick(); });
-    connect(Running2Panel, &ClickPanel::clicked, this, [this] { Running2PanelClick(); });
-    connect(DisplaySpeedButton, &QToolButton::clicked, this, [this] { DisplaySpeedButtonClick(); });
-    connect(ConfigSpeedButton, &QToolButton::clicked, this, [this] { ConfigSpeedButtonClick(); });
-    connect(SBHelpSpeedButton, &QToolButton::clicked, this, [this] { SBHelpSpeedButtonClick(); });
-    connect(SnapShotSpeedButton, &QToolButton::clicked, this, [this] { SnapShotSpeedButtonClick(); });
-    connect(LoadSpeedButton, &QToolButton::clicked, this, [this] { LoadSpeedButtonClick(); });
-    connect(SaveSpeedButton, &QToolButton::clicked, this, [this] { SaveSpeedButtonClick(); });
-    connect(StatusBar1, &StatusStrip::clicked, this, [this] { StatusBar1Click(); });
-    connect(SurfaceImage, &ImageView::mouseDown, this, [this](int x, int y) { SurfaceImageMouseDown(x, y); });
-    connect(SurfaceImage, &ImageView::mouseUp, this, [this](int, int) { SurfaceImageMouseUp(); });
+    connect(startStopButton_, &QToolButton::clicked, this, &MainWindow::StartStop);
+    connect(runningLeft_, &ClickPanel::clicked, this, &MainWindow::StartStop);
+    connect(runningRight_, &ClickPanel::clicked, this, &MainWindow::StartStop);
+    connect(displayButton_, &QToolButton::clicked, this, &MainWindow::ShowDisplayOptions);
+    connect(optionsButton_, &QToolButton::clicked, this, &MainWindow::ShowOptions);
+    connect(helpButton_, &QToolButton::clicked, this, &MainWindow::ShowHelp);
+    connect(snapButton_, &QToolButton::clicked, this, &MainWindow::SaveSnapshot);
+    connect(loadButton_, &QToolButton::clicked, this, &MainWindow::ShowLoadOptions);
+    connect(saveButton_, &QToolButton::clicked, this, &MainWindow::Save);
+    connect(statusBar_, &StatusStrip::clicked, this, &MainWindow::onStatusBarClicked);
+    connect(surfaceView_, &ImageView::mouseDown, this, &MainWindow::onSurfacePressed);
+    connect(surfaceView_, &ImageView::mouseUp, this, [this](int, int) { Redraw(); });
 }
 
 void MainWindow::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
 
-void MainWindow::FormCreate() {
-    ConfigForm = new OptionsDialog(*this);
-    DispForm = new DisplayOptionsWindow(*this);
-    LoadForm = new LoadOptionsDialog(*this);
-    Keys = new Shortcuts(*this);
-    Extras = new ExtraMenu(*this, *Keys);
-    Awake = new IdleInhibit(*this);
+void MainWindow::Create() {
+    options_ = new OptionsDialog(this, session_);
+    display_ = new DisplayOptionsWindow(this, session_, &keyImage_);
+    load_ = new LoadOptionsDialog(this, session_);
+    ConnectWindows();
+    keys_ = new Shortcuts(*this, display_);
+    statistics_ = new StatisticsWindow(*this, session_);
+    recorder_ = new Recording(*this, session_, keys_->Record);
+    extras_ = new ExtraMenu(*this, *keys_);
+    awake_ = new IdleInhibit(*this, *extras_->Menu);
+    ConnectKeys();
     ArrangeButtons();
 
-    if (const StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {
-        SurfaceAllocated = false;
-        FreeSurface(w_);
+    if (const StoreResult allocated = session_.Create(QDir::currentPath().toStdString()); allocated.Failed) {
         ShowMessage(this, QString::fromStdString(allocated.Message));
-        // Every command but Start and Help works on the surface: without
-        // one they stay out of reach.
-        for (QToolButton* button : {DisplaySpeedButton, ConfigSpeedButton, SnapShotSpeedButton,
-                                    LoadSpeedButton, SaveSpeedButton})
+        for (QToolButton* button : {displayButton_, optionsButton_, snapButton_, loadButton_, saveButton_})
             button->setEnabled(false);
         return;
     }
-    SurfaceAllocated = true;
-    worker_ = std::make_unique<Worker>(w_);
-    UseAllCores(AllCoresWanted(false));
-
-    WorkingFolder = QDir::currentPath().toStdString();
-    SurfaceFolder = WorkingFolder;
-    TakeSurfaceFolder(WorkingFolder);
-    TempFileName = WorkingFolder + "/TEMP.qvf";
-    SaveDialogFileName = TempFileName;
-    SurfaceFileName = TempFileName;
-
     keyImage_ = CreateKeyImage();
-    DispForm->RefreshKey();
-    InitColourTables(s_.Colours);
-    s_.ColourMode = ConfigForm->ColourMode();
-    s_.ExtraOption = ConfigForm->ExtraOption();
-    BuildPalette(s_);
-    Seed(w_.MainRandom, uint32_t(std::time(nullptr)));
-    InitialiseSurface(ConfigForm->InitMode());
-    BuildFixedTables();
-
-    Activated = false;
-    AutoSaveOn = true;
-    s_.KeyShown = false;
-    s_.DeadVisible = false;
-    s_.View.Settings.WindowMaximised = 0;
-    SummaryMode = 0;
-    w_.D.Congestion = 10000;
-    w_.D.HDiff = 0;
-    s_.KeyEveryRedraw = true;
-    s_.View.Settings.Animate = 0;
-
+    display_->RefreshKey();
+    session_.SetUpColours(options_->ColourMode(), options_->ExtraOption());
+    session_.SeedFromClock();
+    InitialiseSurface(options_->InitMode());
+    session_.PrepareFirstRun();
+    activated_ = false;
+    summaryMode_ = 0;
     ApplyDefaults();
-    s_.MaskOn = DispForm->Mask2CheckBox->isChecked();
-    StatusBar1->SetPanelWidth(0, OuterWidth() - 260);
-    DispForm->Display2RadioGroupClick();
+    session_.display().MaskOn = display_->MaskChecked();
+    statusBar_->SetPanelWidth(0, OuterWidth() - 260);
+    display_->ApplySelectedMode();
     ArrangeButtons();
-    BuildBoostMap(w_);
-    s_.RelatedRangeStale = true;
+    session_.RebuildBoostMap();
 }
 
-void MainWindow::FormActivate() {
+// The other windows ask through their signals; what they ask is done here.
+void MainWindow::ConnectWindows() {
+    connect(options_, &OptionsDialog::startStopRequested, this, &MainWindow::StartStop);
+    connect(options_, &OptionsDialog::reinitialiseRequested, this, &MainWindow::Reinitialise);
+    connect(options_, &OptionsDialog::saveRequested, this, &MainWindow::Save);
+    connect(options_, &OptionsDialog::resizeRequested, this, &MainWindow::ResizeSurface);
+    connect(options_, &OptionsDialog::resizeBiotsRequested, this, &MainWindow::ResizeBiots);
+    connect(options_, &OptionsDialog::redrawWanted, this, &MainWindow::Redraw);
+    connect(options_, &OptionsDialog::displayIntervalChanged, this, &MainWindow::ApplyDisplayInterval);
+    connect(options_, &OptionsDialog::speciesColoursChanged, this, [this] {
+        display_->SelectMode(ModeSpecies);
+        display_->ApplySelectedMode();
+    });
+    connect(display_, &DisplayOptionsWindow::redrawWanted, this, &MainWindow::Redraw);
+    // A change of Animate applies the interval the options dialog shows.
+    connect(display_, &DisplayOptionsWindow::animateChanged, options_, &OptionsDialog::ApplyDisplayInterval);
+    connect(load_, &LoadOptionsDialog::loadRequested, this, [this](const QString& path) {
+        // The load window does not hold the simulation off while it is
+        // open: a run started meanwhile is stopped before the file is read.
+        StopIfRunning();
+        LoadEntire(path.toStdString());
+    });
+    connect(load_, &LoadOptionsDialog::mixRequested, this, &MainWindow::onMixRequested);
+}
+
+void MainWindow::ConnectKeys() {
+    connect(keys_->StartStop, &QAction::triggered, this, &MainWindow::StartStop);
+    connect(keys_->Load, &QAction::triggered, this, &MainWindow::ShowLoadOptions);
+    connect(keys_->Save, &QAction::triggered, this, &MainWindow::Save);
+    connect(keys_->Help, &QAction::triggered, this, &MainWindow::ShowHelp);
+    // The same orderly close as the window's close button.
+    connect(keys_->Quit, &QAction::triggered, this, &MainWindow::close);
+    connect(keys_->Display, &QAction::triggered, this, &MainWindow::ShowDisplayOptions);
+    connect(keys_->Options, &QAction::triggered, this, &MainWindow::ShowOptions);
+    connect(keys_->FullScreen, &QAction::triggered, fullScreen_, &FullScreenView::Toggle);
+    connect(keys_->LeaveFullScreen, &QAction::triggered, fullScreen_, &FullScreenView::Leave);
+    connect(keys_->FitView, &QAction::triggered, fullScreen_, &FullScreenView::ToggleFit);
+    connect(keys_->Statistics, &QAction::triggered, statistics_, &StatisticsWindow::ShowWindow);
+    for (int i = 0; i < keys_->DisplayModes.size(); ++i) {
+        const int mode = DisplayModeKeys[i].Mode;
+        connect(keys_->DisplayModes[i], &QAction::triggered, display_, [this, mode] { display_->SelectMode(mode); });
+    }
+    NameKeysInTooltips();
+}
+
+// Each button's tooltip names its key after the text it had.
+void MainWindow::NameKeysInTooltips() {
+    const std::pair<QToolButton*, QString> named[] = {
+        {startStopButton_, "Space"},
+        {displayButton_, "D"},
+        {optionsButton_, "O"},
+        {helpButton_, "F1"},
+        {loadButton_, keys_->Load->shortcut().toString(QKeySequence::NativeText)},
+        {saveButton_, keys_->Save->shortcut().toString(QKeySequence::NativeText)}};
+    for (const auto& [button, key] : named) button->setToolTip(QString("%1 (%2)").arg(button->toolTip(), key));
+}
+
+void MainWindow::SetMoreMenu(QMenu* menu) {
+    moreButton_->setMenu(menu);
+    moreButton_->show();
+    ArrangeButtons();
+}
+
+void MainWindow::Activate() {
     // The first-run branch shows and hides the options dialog, which moves
     // the activation away and back: the start-up work must not run twice.
     // Without a surface there is nothing to start or continue.
-    if (!SurfaceAllocated) {
-        Activated = true;
+    if (!session_.SurfaceAllocated()) {
+        activated_ = true;
         return;
     }
-    if (!Activated && !activating_ && ConfigForm) {
+    if (!activated_ && !activating_ && options_) {
         activating_ = true;
         StartUpDecision();
         ApplyDefaults();
-        Activated = true;
+        activated_ = true;
         activating_ = false;
         // The first run starts only now, so the worker never steps before
         // the defaults are in place.
         if (startAfterDefaults_) {
             startAfterDefaults_ = false;
-            StartStopToggle();
+            StartStop();
         }
     }
-    if (ConfigForm) ConfigForm->ApplyDisplayInterval();
+    if (options_) options_->ApplyDisplayInterval();
 }
 
 void MainWindow::StartUpDecision() {
-    const StoreResult config = ReadConfigFile(w_, s_.View, ConfigFileName);
+    const StoreResult config = session_.ReadConfiguration();
     if (config.CannotOpen) {
         FirstRun();
     } else if (config.Failed) {
@@ -260,97 +285,36 @@ void MainWindow::StartUpDecision() {
                     QDir::current().filePath(ConfigFileName) + ": not a settings file (bad signature or too short)");
         return;
     } else {
-        ConfigForm->SetNotesText(QString::fromStdString(s_.View.Settings.SurfaceNotes));
-        const std::string& last = s_.View.Settings.LastSurfacePath;
-        if (!s_.View.Settings.ContinueLast) {
-            // An empty stored path would put the temporary surface file at
-            // the root of the file system; the folder then stays as it is.
-            if (!last.empty()) SurfaceFolder = last;
-            RerunTimer->stop();
-        } else if (!last.empty()) {
-            SurfaceFolder = last;
-            SurfaceFileName = last;
-            LoadDialogFileName = last;
-            SaveDialogFileName = last;
-        }
+        options_->SetNotesText(QString::fromStdString(session_.view().Settings.SurfaceNotes));
+        session_.TakeStartUpSettings();
     }
-    DispTimer->start();
+    displayTimer_->start();
 }
 
 void MainWindow::FirstRun() {
-    s_.View.Settings.DisplayInterval = ConfigForm->DispTimerIntervalUpDown->value();
+    session_.view().Settings.DisplayInterval = options_->DisplayIntervalChosen();
     StartHelpViewer("QUILVANEDEMOV2.HLP");
     FitViewToSurface();
-    ConfigForm->hide();
+    options_->hide();
     showMaximized();
     startAfterDefaults_ = true;
-    RerunTimer->stop();
+    session_.CancelContinue();
 }
 
-void MainWindow::FormResize() {
-    PlaceSurfaceImage();
-    ArrangeButtons();
-    StatusBar1->SetPanelWidth(0, OuterWidth() - 278);
-}
-
-void MainWindow::ArrangeButtons() {
-    const int width = OuterWidth();
-    // The menu button follows the seven buttons in the same row, 7 pixels
-    // after the last one.
-    const int menu = Extras ? ExtraMenu::ButtonWidth : 0;
-    const int row = width - 77 - (Extras ? menu + 7 : 0);
-    const int step = row / 7;
-    const int rest = row - 7 * step;
-    const int margin = rest / 2 + 39;
-    QToolButton* buttons[] = {StartSpeedButton, DisplaySpeedButton, ConfigSpeedButton, SBHelpSpeedButton,
-                              SnapShotSpeedButton, LoadSpeedButton, SaveSpeedButton};
-    for (int k = 0; k < 7; ++k) buttons[k]->setGeometry(margin + k * step, 2, step - 7, 22);
-    // Too narrow for every caption, the buttons show their icons alone
-    // rather than cut captions; the tooltips still name them.
-    bool captionsFit = true;
-    for (QToolButton* button : buttons) captionsFit &= CaptionWidth(*button, button->text()) <= step - 7;
-    for (QToolButton* button : buttons)
-        button->setToolButtonStyle(captionsFit ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    if (Extras) Extras->Button->setGeometry(margin + 7 * step, 2, menu, 22);
-    Running2Panel->move(width - 38, 1);
-}
-
-// A file's path gives its folder; a folder's path is kept. Only the last
-// part of a path that names no folder is taken for a file name: a dot in a
-// folder's name ("release-2.0", "~/.local", the dotted names mktemp makes)
-// would otherwise send the temporary surface file to the folder above, and
-// one more folder up at each initialisation.
-void MainWindow::TakeSurfaceFolder(const std::string& path) {
-    if (path.empty() || WorkingFolder.empty() || path[0] != WorkingFolder[0]) return;
-    std::string folder = path;
-    std::error_code error;
-    const size_t slash = folder.rfind('/');
-    const bool namesFile = slash != std::string::npos && folder.find('.', slash) != std::string::npos;
-    if (namesFile && !std::filesystem::is_directory(folder, error)) folder.erase(slash);
-    SurfaceFolder = folder;
-}
-
-void MainWindow::FormDestroy() {
-    if (destroyed_ || !ConfigForm) return;
+void MainWindow::Shutdown() {
+    if (destroyed_ || !options_) return;
     destroyed_ = true;
-    DispTimer->stop();
-    RerunTimer->stop();
-    SaveTimer->stop();
-    if (worker_) worker_->Pause();
+    displayTimer_->stop();
+    session_.Quiesce();
     // The video's index is written while the worker still exists to be
     // let go of its last frame.
-    if (Recorder) Recorder->End();
-    QDir::setCurrent(QString::fromStdString(WorkingFolder));
-    s_.View.Settings.SurfaceNotes = ConfigForm->NotesText().toStdString();
-    const StoreResult written = WriteConfigFile(w_, s_.View, WorkingFolder, OuterHeight(), OuterWidth());
+    recorder_->End();
+    const StoreResult written = session_.WriteConfiguration(OuterHeight(), OuterWidth());
     if (written.Failed)
         ShowMessage(this, QString("%1/%2 not written: %3")
-                              .arg(QString::fromStdString(WorkingFolder), ConfigFileName,
+                              .arg(QString::fromStdString(session_.Files().WorkingFolder), ConfigFileName,
                                    QString::fromStdString(written.Message)));
-    // The worker ends before the arrays go, so it can never see them freed.
-    worker_.reset();
-    FreeSurface(w_);
-    SurfaceAllocated = false;
+    session_.Free();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -363,37 +327,71 @@ void MainWindow::LayOutClient() {
     const int width = client->width(), height = client->height();
     // In full screen the strip and the status bar are hidden and the image
     // panel takes the whole window.
-    const int strip = Panel1->isHidden() ? 0 : StripHeight;
-    const int status = StatusBar1->isHidden() ? 0 : StatusHeight;
-    Panel1->setGeometry(0, 0, width, StripHeight);
-    ImagePanel->setGeometry(0, strip, width, std::max(height - strip - status, 0));
-    StatusBar1->setGeometry(0, height - StatusHeight, width, StatusHeight);
-    if (ConfigForm) FormResize();
+    const int strip = strip_->isHidden() ? 0 : StripHeight;
+    const int status = statusBar_->isHidden() ? 0 : StatusHeight;
+    strip_->setGeometry(0, 0, width, StripHeight);
+    imagePanel_->setGeometry(0, strip, width, std::max(height - strip - status, 0));
+    statusBar_->setGeometry(0, height - StatusHeight, width, StatusHeight);
+    if (options_) AfterResize();
 }
+
+void MainWindow::AfterResize() {
+    PlaceSurfaceImage();
+    ArrangeButtons();
+    statusBar_->SetPanelWidth(0, OuterWidth() - 278);
+}
+
+void MainWindow::ArrangeButtons() {
+    const int width = OuterWidth();
+    // The menu button follows the seven buttons in the same row, 7 pixels
+    // after the last one.
+    const bool menu = moreButton_->menu() != nullptr;
+    const int row = width - 77 - (menu ? ExtraMenu::ButtonWidth + 7 : 0);
+    const int step = row / 7;
+    const int rest = row - 7 * step;
+    const int margin = rest / 2 + 39;
+    QToolButton* buttons[] = {startStopButton_, displayButton_, optionsButton_, helpButton_,
+                              snapButton_,      loadButton_,    saveButton_};
+    for (int k = 0; k < 7; ++k) buttons[k]->setGeometry(margin + k * step, 2, step - 7, 22);
+    // Too narrow for every caption, the buttons show their icons alone
+    // rather than cut captions; the tooltips still name them.
+    bool captionsFit = true;
+    for (QToolButton* button : buttons) captionsFit &= CaptionWidth(*button, button->text()) <= step - 7;
+    for (QToolButton* button : buttons)
+        button->setToolButtonStyle(captionsFit ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    if (menu) moreButton_->setGeometry(margin + 7 * step, 2, ExtraMenu::ButtonWidth, 22);
+    runningRight_->move(width - 38, 1);
+}
+
+void MainWindow::ShowChrome(bool on) {
+    strip_->setVisible(on);
+    statusBar_->setVisible(on);
+    imagePanel_->setFrameStyle(on ? QFrame::Box | QFrame::Sunken : QFrame::NoFrame);
+    // The client area's layout depends on what is shown.
+    LayOutClient();
+}
+
+QSize MainWindow::PictureArea() const { return imagePanel_->contentsRect().size(); }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Offscreen and some window managers never activate the window; the
     // first showing stands in for the first activation then.
-    if (!Activated) QTimer::singleShot(0, this, [this] { FormActivate(); });
+    if (!activated_) QTimer::singleShot(0, this, [this] { Activate(); });
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    if (event->type() == QEvent::WindowStateChange) s_.Minimised = isMinimized();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
+    if (event->type() == QEvent::WindowStateChange) session_.display().Minimised = isMinimized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    FormDestroy();
-    for (QWidget* window : {static_cast<QWidget*>(ConfigForm), static_cast<QWidget*>(DispForm),
-                            static_cast<QWidget*>(LoadForm)})
+    Shutdown();
+    for (QWidget* window : {static_cast<QWidget*>(options_), static_cast<QWidget*>(display_),
+                            static_cast<QWidget*>(load_)})
         if (window) window->hide();
     event->accept();
-}
-
-void MainWindow::UseAllCores(bool on) {
-    if (worker_) ApplyAllCores(*worker_, on);
 }
 
 }  // namespace qv::app

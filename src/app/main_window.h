@@ -1,40 +1,41 @@
 #pragma once
 // The main window " Quilvane Surface Wallpaper": the button strip, the
-// surface image and the status bar. It owns the surface, the worker, the
-// display settings and the three other windows for the whole run.
+// surface's picture and the status bar, over the session it shows. It
+// makes the three other windows and the parts around it (full screen, the
+// keys, the » menu, the recording, keeping the screen awake) and runs the
+// commands they ask for.
 //
-// The worker and the window meet only through the worker's Start, Stop and
-// its holds (sim/worker.h): the window reads the surface only while the
-// worker rests.
+// The window never holds the World: it reads and changes it through the
+// session, under the session's holds (app/session.h).
 #include <QImage>
 #include <QMainWindow>
-#include <QTimer>
-#include <memory>
-#include <string>
 
-#include "app/save_targets.h"
-#include "picture/display_settings.h"
-#include "render/image_renderer.h"
-#include "sim/worker.h"
-#include "sim/world.h"
-#include "store/surface_file.h"
+#include "app/session.h"
 
-class QToolButton;
 class QFrame;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace qv {
+struct RedrawResult;
+}
 
 namespace qv::app {
 
 class ClickPanel;
+class DisplayOptionsWindow;
 class ExtraMenu;
 class FullScreenView;
 class IdleInhibit;
 class ImageView;
+class LoadOptionsDialog;
+class OptionsDialog;
 class Recording;
 class Shortcuts;
+class StatisticsWindow;
 class StatusStrip;
-class OptionsDialog;
-class DisplayOptionsWindow;
-class LoadOptionsDialog;
+struct StatusNote;
 
 // The platform's window frame, which the fitted window sizes include: the
 // client area is this much narrower and shorter than the window.
@@ -47,120 +48,52 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // --- the state every window works on
-    // The World is the worker's while it runs; the display settings and
-    // the view in them are the user-interface thread's alone.
-    World& world() { return w_; }
-    DisplaySettings& display() { return s_; }
-    SurfaceView& view() { return s_.View; }
-    Worker* worker() { return worker_.get(); }
-    bool Running() const;
-    // The tiled engine on every core but one (on) or the exact engine, from
-    // the next Start.
-    void UseAllCores(bool on);
-    const Worker* worker() const { return worker_.get(); }
-    bool SurfaceAllocated = false;
-    bool Activated = false;
-    bool AutoSaveOn = true;
-    int SummaryMode = 0;
-    int ScreenWidth = 0, ScreenHeight = 0;
-    std::string WorkingFolder, SurfaceFolder, SurfaceFileName, TempFileName, MixFileName;
-    std::string SaveDialogFileName, LoadDialogFileName;
-
-    OptionsDialog* ConfigForm = nullptr;
-    DisplayOptionsWindow* DispForm = nullptr;
-    LoadOptionsDialog* LoadForm = nullptr;
-
-    // The desktop around the described window: full screen and the fitted
-    // view, the window-wide keys, and the menu button at the strip's end.
-    FullScreenView* FullScreen = nullptr;
-    Shortcuts* Keys = nullptr;
-    ExtraMenu* Extras = nullptr;
-    IdleInhibit* Awake = nullptr;
-    Recording* Recorder = nullptr;  // the Record command, once the menu is built
-
-    QTimer* DispTimer = nullptr;
-    QTimer* RerunTimer = nullptr;
-    QTimer* SaveTimer = nullptr;
-
-    QImage& SurfaceBitmap() { return surfaceImage_; }
-    QImage& KeyBitmap() { return keyImage_; }
-
     // --- lifecycle
-    void FormCreate();
-    void FormActivate();
-    void FormResize();
-    void LayOutClient();
-    void ArrangeButtons();
-    void TakeSurfaceFolder(const std::string& path);
-    void FormDestroy();
+    // The other windows, the parts around this one, the surface and its
+    // worker. Without the memory for the surface every command but Start
+    // and Help stays out of reach.
+    void Create();
+    // The start-up, once, at the first activation: continue the last
+    // surface, show the introduction on a first run, or wait stopped.
+    void Activate();
+    // Writes "TEMP20.QVC", finishes a recording, ends the worker and frees
+    // the surface; once.
+    void Shutdown();
 
-    // --- run control and status
-    void StartStopToggle();
-    void StopIfRunning();
-    void StartSpeedButtonClick() { StartStopToggle(); }
-    void RunningPanelClick() { StartStopToggle(); }
-    void Running2PanelClick() { StartStopToggle(); }
-    void ConfigSpeedButtonClick();
-    void DisplaySpeedButtonClick();
-    void StatusBar1Click();
-    void ShowSummary();
-    QString SummaryLine() const;
+    // --- what the window shows, and the windows and parts around it
+    Session& session() { return session_; }
+    OptionsDialog* options() const { return options_; }
+    DisplayOptionsWindow* displayOptions() const { return display_; }
+    LoadOptionsDialog* loadOptions() const { return load_; }
+    Shortcuts* keys() const { return keys_; }
+    FullScreenView& fullScreen() const { return *fullScreen_; }
+    IdleInhibit* awake() const { return awake_; }
+    Recording* recorder() const { return recorder_; }
+
+    // --- commands of the parts around the window
+    void StartStop();
+    void ShowDisplayOptions();
+    // Loads a surface file whole; false (after saying why) when refused.
+    bool LoadEntire(const std::string& path);
+    void Redraw();
+    // The window closes round the surface's picture at its biot size.
+    void FitViewToSurface();
+
+    // --- the status bar and the picture
     void SetStatus(int panel, const QString& text);
     QString Status(int panel) const;
-    void SetRunningLook(bool running);
-    void ShowRunningIcon(bool running);
-
-    // --- drawing and view
-    void RedrawSurface();
-    void DispTimerTimer();
-    void FitViewToSurface();
-    void PlaceSurfaceImage();
-    void ShowEnergyStatus();
-    void SurfaceImageMouseDown(int x, int y);
-    void SurfaceImageMouseUp();
-    void EnableDisplayControls(bool on);
+    void ShowStatusNote(const StatusNote& note);
+    void HideStatusNote();
+    const QImage& Picture() const { return surfaceImage_; }
+    // The image panel's inside, where the picture is centred.
+    QSize PictureArea() const;
+    // The strip and the status bar, shown in a window and hidden in full
+    // screen and on the desktop.
+    void ShowChrome(bool on);
+    // The menu of the » button at the strip's end.
+    void SetMoreMenu(QMenu* menu);
     int OuterWidth() const { return width() + FrameWidth; }
     int OuterHeight() const { return height() + FrameHeight; }
-    void SetOuterSize(int width, int height);
-
-    // --- surface commands
-    void InitialiseSurface(int mode);
-    void ApplyDefaults();
-    void SyncControlsWithSettings();
-    void LoadSpeedButtonClick();
-    bool LoadEntire(const std::string& path);
-    bool MixFile(const std::string& path, bool quarter);
-    void SaveSpeedButtonClick();
-    void SaveTimerTimer();
-    void RerunTimerTimer();
-    void ResizeButtonClick();
-    void ResizeBiotsButtonClick();
-    void SBHelpSpeedButtonClick();
-    void SnapShotSpeedButtonClick();
-    bool StartHelpViewer(const QString& helpFile);
-
-    // Holds the worker at rest for as long as it lives, so the window can
-    // read or change the surface while the simulation runs.
-    class WorkerHold : public qv::WorkerHold {
-    public:
-        explicit WorkerHold(MainWindow& form) : qv::WorkerHold(form.worker_.get()) {}
-    };
-
-    // The controls, by their names.
-    QFrame* Panel1 = nullptr;
-    ClickPanel* RunningPanel = nullptr;
-    ClickPanel* Running2Panel = nullptr;
-    QToolButton* StartSpeedButton = nullptr;
-    QToolButton* DisplaySpeedButton = nullptr;
-    QToolButton* ConfigSpeedButton = nullptr;
-    QToolButton* SBHelpSpeedButton = nullptr;
-    QToolButton* SnapShotSpeedButton = nullptr;
-    QToolButton* LoadSpeedButton = nullptr;
-    QToolButton* SaveSpeedButton = nullptr;
-    StatusStrip* StatusBar1 = nullptr;
-    QFrame* ImagePanel = nullptr;
-    ImageView* SurfaceImage = nullptr;
 
 signals:
     // A surface file was loaded whole or saved under this name.
@@ -175,27 +108,89 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // main_window.cpp: the controls, the layout and the start-up.
     void BuildControls();
-    void AfterRedraw(const RedrawResult& result);
-    void ShowStoreResult(const StoreResult& result);
-    WindowInfo PlacementForSave() const;
+    void ConnectWindows();
+    void ConnectKeys();
+    void NameKeysInTooltips();
     void StartUpDecision();
     void FirstRun();
+    void SetOuterSize(int width, int height);
+    void LayOutClient();
+    void AfterResize();
+    void ArrangeButtons();
+
+    // main_window_run.cpp: running, the status bar, redrawing, the mouse.
+    void StopIfRunning();
+    void SetRunningLook(bool running);
+    void ShowRunningIcon(bool running);
+    void ShowOptions();
+    void onStatusBarClicked();
+    void ShowSummary();
+    QString SummaryText();
+    void onDisplayTimer();
+    void AfterRedraw(const RedrawResult& result);
+    void ApplyDisplayInterval();
+    void PlaceSurfaceImage();
+    void ShowEnergyStatus();
+    void onSurfacePressed(int x, int y);
+    void EnableDisplayControls(bool on);
+
+    // main_window_files.cpp: the surface commands.
+    void InitialiseSurface(int mode);
+    void ApplyDefaults();
+    void SyncControlsWithSettings();
+    void Reinitialise(int mode);
+    void ShowLoadOptions();
+    void onMixRequested(const QString& path, bool quarter);
+    bool MixFile(const std::string& path, bool quarter);
     void ShowFittedSurface(bool geometryChanged);
     void ShowReadSurface();
+    void Save();
+    void onAutoSaveDue();
+    void onContinueDue();
+    void ResizeSurface(int preset);
+    void ResizeBiots(int size);
+    void ShowHelp();
+    bool StartHelpViewer(const QString& helpFile);
+    void SaveSnapshot();
+    void ShowStoreResult(const StoreResult& result);
+    WindowInfo PlacementForSave() const;
 
-    void AfterRefusedContinue();
-    std::string lastRefusal_;  // what the last refused load said, with the file and the reason
-
-    World w_;
-    DisplaySettings s_;
-    SaveTargets saveTargets_;
-    std::unique_ptr<Worker> worker_;
+    Session session_;
     QImage surfaceImage_;
     QImage keyImage_;
+    int summaryMode_ = 0;  // which line the status bar's first panel shows
+    bool activated_ = false;
     bool activating_ = false;
     bool startAfterDefaults_ = false;
     bool destroyed_ = false;
+
+    OptionsDialog* options_ = nullptr;
+    DisplayOptionsWindow* display_ = nullptr;
+    LoadOptionsDialog* load_ = nullptr;
+    StatisticsWindow* statistics_ = nullptr;
+    FullScreenView* fullScreen_ = nullptr;
+    Shortcuts* keys_ = nullptr;
+    ExtraMenu* extras_ = nullptr;
+    IdleInhibit* awake_ = nullptr;
+    Recording* recorder_ = nullptr;
+    QTimer* displayTimer_ = nullptr;
+
+    QFrame* strip_ = nullptr;
+    ClickPanel* runningLeft_ = nullptr;
+    ClickPanel* runningRight_ = nullptr;
+    QToolButton* startStopButton_ = nullptr;
+    QToolButton* displayButton_ = nullptr;
+    QToolButton* optionsButton_ = nullptr;
+    QToolButton* helpButton_ = nullptr;
+    QToolButton* snapButton_ = nullptr;
+    QToolButton* loadButton_ = nullptr;
+    QToolButton* saveButton_ = nullptr;
+    QToolButton* moreButton_ = nullptr;
+    StatusStrip* statusBar_ = nullptr;
+    QFrame* imagePanel_ = nullptr;
+    ImageView* surfaceView_ = nullptr;
 };
 
 }  // namespace qv::app

@@ -1,6 +1,5 @@
 #include "app/options_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,54 +13,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/busy_scope.h"
-#include "app/display_options_window.h"
-#include "app/main_window.h"
+#include "app/session.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
 #include "render/colour_commands.h"
 #include "picture/colour_tables.h"
 #include "render/key_legend.h"
-#include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "store/resize.h"
 #include "quilvane_version.h"
 
 namespace qv::app {
-
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new QGroupBox(caption, this);
-    outer->addWidget(box);
-    auto* grid = new QGridLayout(box);
-    grid_ = grid;
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(0);
-    const int perColumn = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], box);
-        group_->addButton(button, i);
-        grid->addWidget(button, i % perColumn, i / perColumn);
-    }
-    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) emit clicked();
-    });
-}
-
-int RadioGroup::ItemIndex() const { return group_->checkedId(); }
-void RadioGroup::SetItemIndex(int index) {
-    if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
-}
-QRadioButton* RadioGroup::Button(int index) const { return static_cast<QRadioButton*>(group_->button(index)); }
-void RadioGroup::SetCompact() {
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setHorizontalSpacing(0);
-    for (QAbstractButton* button : group_->buttons()) button->setStyleSheet("spacing: 2px;");
-}
-
-int RadioGroup::Count() const { return int(group_->buttons().size()); }
 
 namespace {
 
@@ -81,10 +43,6 @@ ArrowSpinBox* MakeUpDown(const char* upDownName, const char* editName, int minim
     return box;
 }
 
-}  // namespace
-
-namespace {
-
 // The two long group titles of the right-hand column need a tighter face
 // than the rest of the dialog to show whole in the form's fixed width; the
 // controls inside keep a slightly smaller face than the dialog's.
@@ -99,7 +57,7 @@ void TightenTitle(QGroupBox* group) {
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(MainWindow& main) : QDialog(&main), main_(main) {
+OptionsDialog::OptionsDialog(QWidget* parent, Session& session) : QDialog(parent), session_(session) {
     setObjectName("ConfigForm");
     setWindowTitle("Surface Options");
     setWindowFlags(DialogBorderFlags);
@@ -114,25 +72,27 @@ OptionsDialog::OptionsDialog(MainWindow& main) : QDialog(&main), main_(main) {
     auto* goPanel = new QFrame(this);
     goPanel->setObjectName("GoPanel");
     goPanel->setGeometry(0, 0, 107, 314);
-    GoButton = MakeButton("GoButton", "Go", goPanel);
-    GoButton->setGeometry(13, 6, 81, 301);
-    QFont big = GoButton->font();
+    QPushButton* go = MakeButton("GoButton", "Go", goPanel);
+    go->setGeometry(13, 6, 81, 301);
+    QFont big = go->font();
     big.setPixelSize(28);
     big.setBold(true);
-    GoButton->setFont(big);
+    go->setFont(big);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(107, 0, 475, 314);
-    PageControl1->addTab(BuildDisplayTab(), "Display");
-    PageControl1->addTab(BuildInitialisationTab(), "Initialisation");
-    PageControl1->addTab(BuildNotesTab(), "Notes");
-    PageControl1->setCurrentIndex(0);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("PageControl1");
+    tabs_->setGeometry(107, 0, 475, 314);
+    tabs_->addTab(BuildDisplayTab(), "Display");
+    tabs_->addTab(BuildInitialisationTab(), "Initialisation");
+    tabs_->addTab(BuildNotesTab(), "Notes");
+    tabs_->setCurrentIndex(0);
 
-    connect(GoButton, &QPushButton::clicked, this, [this] { GoButtonClick(); });
+    connect(go, &QPushButton::clicked, this, &OptionsDialog::onGoClicked);
+    connect(&session_, &Session::notesWanted, this, &OptionsDialog::StoreNotes);
     // On creation the dialog sets these; the defaults replace them before use.
-    main_.world().P.SpvrMode = 2;
-    main_.world().P.SpvrFixed = 3;
+    const Session::Held held(session_);
+    held.world().P.SpvrMode = 2;
+    held.world().P.SpvrFixed = 3;
 }
 
 QWidget* OptionsDialog::BuildDisplayTab() {
@@ -143,40 +103,40 @@ QWidget* OptionsDialog::BuildDisplayTab() {
     auto* heading = new QLabel("These Options affect only the appearance of the Siurface", tab);
     grid->addWidget(heading, 0, 0, 1, 3);
 
-    ColorModeRadioGroup = new RadioGroup("Colour Mode", NamesOf(ColourModeCount, ColourModeName), 1, tab);
-    ColorModeRadioGroup->setObjectName("ColorModeRadioGroup");
-    ColorModeRadioGroup->SetItemIndex(2);
-    grid->addWidget(ColorModeRadioGroup, 1, 0);
+    colourMode_ = new RadioGroup("Colour Mode", NamesOf(ColourModeCount, ColourModeName), 1, tab);
+    colourMode_->setObjectName("ColorModeRadioGroup");
+    colourMode_->SetItemIndex(2);
+    grid->addWidget(colourMode_, 1, 0);
 
     auto* middle = new QVBoxLayout;
-    MMCheckBox = new QCheckBox("Mask Aliens Inly", tab);
-    MMCheckBox->setObjectName("MMCheckBox");
-    DeadVisibleCheckBox = new QCheckBox("Dead Visible", tab);
-    DeadVisibleCheckBox->setObjectName("DeadVisibleCheckBox");
-    middle->addWidget(MMCheckBox);
-    middle->addWidget(DeadVisibleCheckBox);
+    maskAliensInly_ = new QCheckBox("Mask Aliens Inly", tab);
+    maskAliensInly_->setObjectName("MMCheckBox");
+    deadVisible_ = new QCheckBox("Dead Visible", tab);
+    deadVisible_->setObjectName("DeadVisibleCheckBox");
+    middle->addWidget(maskAliensInly_);
+    middle->addWidget(deadVisible_);
     middle->addWidget(new QLabel("Display Timer Interval", tab));
     auto* intervalRow = new QHBoxLayout;
-    DispTimerIntervalUpDown = MakeUpDown("DispTimerIntervalUpDown", "DispTimerIntervalEdit", 1, 1000, 2, tab);
-    DTUnitLabel = new QLabel("Secs", tab);
-    DTUnitLabel->setObjectName("DTUnitLabel");
-    intervalRow->addWidget(DispTimerIntervalUpDown);
-    intervalRow->addWidget(DTUnitLabel);
+    displayInterval_ = MakeUpDown("DispTimerIntervalUpDown", "DispTimerIntervalEdit", 1, 1000, 2, tab);
+    auto* seconds = new QLabel("Secs", tab);
+    seconds->setObjectName("DTUnitLabel");
+    intervalRow->addWidget(displayInterval_);
+    intervalRow->addWidget(seconds);
     middle->addLayout(intervalRow);
     middle->addWidget(new QLabel("Display  Lifespan ", tab));
-    LifespanComboBox = new QComboBox(tab);
-    LifespanComboBox->setObjectName("LifespanComboBox");
-    LifespanComboBox->setEditable(true);
-    for (int32_t lifespan : LifespanTable) LifespanComboBox->addItem(QString::number(lifespan));
-    LifespanComboBox->setCurrentIndex(7);
-    middle->addWidget(LifespanComboBox);
+    lifespan_ = new QComboBox(tab);
+    lifespan_->setObjectName("LifespanComboBox");
+    lifespan_->setEditable(true);
+    for (int32_t lifespan : LifespanTable) lifespan_->addItem(QString::number(lifespan));
+    lifespan_->setCurrentIndex(7);
+    middle->addWidget(lifespan_);
     middle->addStretch();
     grid->addLayout(middle, 1, 1);
 
-    DispFlagRadioGroup = new RadioGroup("Extra Display Options", NamesOf(ExtraOptionCount, ExtraOptionName), 2, tab);
-    DispFlagRadioGroup->setObjectName("DispFlagRadioGroup");
-    DispFlagRadioGroup->SetItemIndex(0);
-    grid->addWidget(DispFlagRadioGroup, 1, 2);
+    extraOption_ = new RadioGroup("Extra Display Options", NamesOf(ExtraOptionCount, ExtraOptionName), 2, tab);
+    extraOption_->setObjectName("DispFlagRadioGroup");
+    extraOption_->SetItemIndex(0);
+    grid->addWidget(extraOption_, 1, 2);
 
     grid->addWidget(BuildFlipGroup(), 2, 0, 1, 2);
 
@@ -189,25 +149,26 @@ QWidget* OptionsDialog::BuildDisplayTab() {
     resizeTitle->setWordWrap(true);
     resizeLayout->addWidget(resizeTitle, 0, 0, 1, 2);
     resizeLayout->addWidget(new QLabel("Biot Size in Pixels", resizeGroup), 1, 0);
-    ResizeUpDown = MakeUpDown("ResizeUpDown", "ResizeEdit", 1, 20, 3, resizeGroup);
-    ResizeUpDown->Edit()->setReadOnly(true);
-    ResizeUpDown->Changing = [this](int proposed) { return ResizeUpDownChangingEx(proposed); };
-    resizeLayout->addWidget(ResizeUpDown, 1, 1);
-    ResizeBiotsButton = MakeButton("ResizeBiotsButton", "ReSize Biots", resizeGroup);
-    resizeLayout->addWidget(ResizeBiotsButton, 2, 0, 1, 2);
+    biotSize_ = MakeUpDown("ResizeUpDown", "ResizeEdit", 1, 20, 3, resizeGroup);
+    biotSize_->Edit()->setReadOnly(true);
+    biotSize_->Changing = [this](int proposed) { return BiotSizeFitsScreen(proposed); };
+    resizeLayout->addWidget(biotSize_, 1, 1);
+    QPushButton* resizeBiots = MakeButton("ResizeBiotsButton", "ReSize Biots", resizeGroup);
+    resizeLayout->addWidget(resizeBiots, 2, 0, 1, 2);
     TightenTitle(resizeGroup);
     grid->addWidget(resizeGroup, 2, 2);
     grid->setColumnStretch(2, 1);
 
-    connect(ColorModeRadioGroup, &RadioGroup::clicked, this, [this] { ColorModeRadioGroupClick(); });
-    connect(MMCheckBox, &QCheckBox::toggled, this, [this] { MMCheckBoxClick(); });
-    connect(DeadVisibleCheckBox, &QCheckBox::toggled, this, [this] { DeadVisibleCheckBoxClick(); });
-    connect(DispTimerIntervalUpDown, &ArrowSpinBox::arrowClicked, this, [this] { ApplyDisplayInterval(); });
-    connect(DispTimerIntervalUpDown, &ArrowSpinBox::enterPressed, this,
-            [this] { DispTimerIntervalEditKeyPress(13); });
-    connect(LifespanComboBox, &QComboBox::activated, this, [this](int index) { LifespanComboBoxChange(index); });
-    connect(ResizeBiotsButton, &QPushButton::clicked, this, [this] { main_.ResizeBiotsButtonClick(); });
-    connect(DispFlagRadioGroup, &RadioGroup::clicked, this, [this] { DispFlagRadioGroupClick(); });
+    connect(colourMode_, &RadioGroup::clicked, this, &OptionsDialog::onColourModeClicked);
+    connect(maskAliensInly_, &QCheckBox::toggled, this, &OptionsDialog::onMaskAliensToggled);
+    connect(deadVisible_, &QCheckBox::toggled, this,
+            [this](bool checked) { session_.display().DeadVisible = checked; });
+    connect(displayInterval_, &ArrowSpinBox::arrowClicked, this, &OptionsDialog::ApplyDisplayInterval);
+    // Only Enter applies a typed interval; the arrows apply theirs at once.
+    connect(displayInterval_, &ArrowSpinBox::enterPressed, this, &OptionsDialog::ApplyDisplayInterval);
+    connect(lifespan_, &QComboBox::activated, this, &OptionsDialog::onLifespanChosen);
+    connect(resizeBiots, &QPushButton::clicked, this, [this] { emit resizeBiotsRequested(biotSize_->value()); });
+    connect(extraOption_, &RadioGroup::clicked, this, &OptionsDialog::onExtraOptionClicked);
     return tab;
 }
 
@@ -230,9 +191,9 @@ QGroupBox* OptionsDialog::BuildFlipGroup() {
         const int kind = flip.kind;
         if (kind < 0) {
             button->setToolTip("Flip BG or R to Darken Surface");
-            connect(button, &QPushButton::clicked, this, [this] { DarkButtonClick(); });
+            connect(button, &QPushButton::clicked, this, &OptionsDialog::onDarkClicked);
         } else {
-            connect(button, &QPushButton::clicked, this, [this, kind] { FlipButtonClick(kind); });
+            connect(button, &QPushButton::clicked, this, [this, kind] { onFlipClicked(kind); });
         }
     }
     return group;
@@ -246,65 +207,67 @@ QWidget* OptionsDialog::BuildInitialisationTab() {
 
     auto* newGroup = new QGroupBox("Start New Surface with Same Size", tab);
     auto* newLayout = new QVBoxLayout(newGroup);
-    InitRadioGroup = new RadioGroup("Initialisation Mode",
-                                    {"Groups of 64", "Random 10% 1 90% 0", "Random 50% 1 50% 0",
-                                     "All Same Random Biot", "All Same as Selected"},
-                                    1, newGroup);
-    InitRadioGroup->setObjectName("InitRadioGroup");
-    InitRadioGroup->SetItemIndex(0);
-    newLayout->addWidget(InitRadioGroup);
-    RandButton = MakeButton("RandButton", "Re-Initialize", newGroup);
-    newLayout->addWidget(RandButton);
+    initMode_ = new RadioGroup("Initialisation Mode",
+                               {"Groups of 64", "Random 10% 1 90% 0", "Random 50% 1 50% 0", "All Same Random Biot",
+                                "All Same as Selected"},
+                               1, newGroup);
+    initMode_->setObjectName("InitRadioGroup");
+    initMode_->SetItemIndex(0);
+    newLayout->addWidget(initMode_);
+    QPushButton* reinitialise = MakeButton("RandButton", "Re-Initialize", newGroup);
+    newLayout->addWidget(reinitialise);
     grid->addWidget(newGroup, 0, 0, 3, 1);
 
-    ISaveButton = MakeButton("ISaveButton", "Save and Name", tab);
-    grid->addWidget(ISaveButton, 3, 0);
+    QPushButton* saveAndName = MakeButton("ISaveButton", "Save and Name", tab);
+    grid->addWidget(saveAndName, 3, 0);
 
     auto* resizeGroup = new QGroupBox("ReSize, Keep (Part of or Multiples of) Present Surface", tab);
     auto* resizeLayout = new QGridLayout(resizeGroup);
     resizeLayout->addWidget(new QLabel("Size", resizeGroup), 0, 0);
-    ResizeComboBox = new QComboBox(resizeGroup);
-    ResizeComboBox->setObjectName("ResizeComboBox");
-    for (const ResizePresetRow& preset : ResizePreset) ResizeComboBox->addItem(preset.Caption);
-    ResizeComboBox->setMaxVisibleItems(11);
-    ResizeComboBox->setPlaceholderText(ResizeComboText);
-    ResizeComboBox->setCurrentIndex(-1);
-    resizeLayout->addWidget(ResizeComboBox, 0, 1);
-    ResizeButton = MakeButton("ResizeButton", "ReSize Surface", resizeGroup);
-    resizeLayout->addWidget(ResizeButton, 1, 0, 1, 2);
+    resizePreset_ = new QComboBox(resizeGroup);
+    resizePreset_->setObjectName("ResizeComboBox");
+    for (const ResizePresetRow& preset : ResizePreset) resizePreset_->addItem(preset.Caption);
+    resizePreset_->setMaxVisibleItems(11);
+    resizePreset_->setPlaceholderText(ResizeComboText);
+    resizePreset_->setCurrentIndex(-1);
+    resizeLayout->addWidget(resizePreset_, 0, 1);
+    QPushButton* resize = MakeButton("ResizeButton", "ReSize Surface", resizeGroup);
+    resizeLayout->addWidget(resize, 1, 0, 1, 2);
     TightenTitle(resizeGroup);
     grid->addWidget(resizeGroup, 0, 1);
     grid->setColumnStretch(1, 1);
 
-    RerunLastCheckBox = new QCheckBox("Continue Last Surface on Startup", tab);
-    RerunLastCheckBox->setObjectName("RerunLastCheckBox");
-    RerunLastCheckBox->setChecked(true);
-    grid->addWidget(RerunLastCheckBox, 1, 1);
+    continueLast_ = new QCheckBox("Continue Last Surface on Startup", tab);
+    continueLast_->setObjectName("RerunLastCheckBox");
+    continueLast_->setChecked(true);
+    grid->addWidget(continueLast_, 1, 1);
 
     auto* saveRow = new QHBoxLayout;
-    AutoSaveCheckBox = new QCheckBox("Save Every ", tab);
-    AutoSaveCheckBox->setObjectName("AutoSaveCheckBox");
-    AutoSaveCheckBox->setChecked(true);
-    AutoSaveUpDown = MakeUpDown("AutoSaveUpDown", "AutoSaveEdit", 1, 30000, 10, tab);
-    saveRow->addWidget(AutoSaveCheckBox);
-    saveRow->addWidget(AutoSaveUpDown);
+    autoSave_ = new QCheckBox("Save Every ", tab);
+    autoSave_->setObjectName("AutoSaveCheckBox");
+    autoSave_->setChecked(true);
+    autoSaveMinutes_ = MakeUpDown("AutoSaveUpDown", "AutoSaveEdit", 1, 30000, 10, tab);
+    saveRow->addWidget(autoSave_);
+    saveRow->addWidget(autoSaveMinutes_);
     saveRow->addWidget(new QLabel("Minutes", tab));
     saveRow->addStretch();
     grid->addLayout(saveRow, 2, 1);
 
-    RSCButton = MakeButton("RSCButton", "Reset Species Colours Only", tab);
-    grid->addWidget(RSCButton, 3, 1);
-    RSeedCheckBox = new QCheckBox("Same R-Seed every time on Run", tab);
-    RSeedCheckBox->setObjectName("RSeedCheckBox");
-    RSeedCheckBox->setVisible(false);
+    QPushButton* resetColours = MakeButton("RSCButton", "Reset Species Colours Only", tab);
+    grid->addWidget(resetColours, 3, 1);
+    sameSeed_ = new QCheckBox("Same R-Seed every time on Run", tab);
+    sameSeed_->setObjectName("RSeedCheckBox");
+    sameSeed_->setVisible(false);
 
-    connect(RandButton, &QPushButton::clicked, this, [this] { RandButtonClick(); });
-    connect(ISaveButton, &QPushButton::clicked, this, [this] { ISaveButtonClick(); });
-    connect(ResizeButton, &QPushButton::clicked, this, [this] { main_.ResizeButtonClick(); });
-    connect(RerunLastCheckBox, &QCheckBox::toggled, this, [this] { RerunLastCheckBoxClick(); });
-    connect(AutoSaveCheckBox, &QCheckBox::toggled, this, [this] { AutoSaveCheckBoxClick(); });
-    connect(AutoSaveUpDown, &ArrowSpinBox::arrowClicked, this, [this] { AutoSaveUpDownClick(); });
-    connect(RSCButton, &QPushButton::clicked, this, [this] { RSCButtonClick(); });
+    connect(reinitialise, &QPushButton::clicked, this, [this] { emit reinitialiseRequested(InitMode()); });
+    connect(saveAndName, &QPushButton::clicked, this, &OptionsDialog::saveRequested);
+    connect(resize, &QPushButton::clicked, this, [this] { emit resizeRequested(resizePreset_->currentIndex()); });
+    connect(continueLast_, &QCheckBox::toggled, this,
+            [this](bool checked) { session_.view().Settings.ContinueLast = checked; });
+    connect(autoSave_, &QCheckBox::toggled, this, [this](bool checked) { session_.SetAutoSaveOn(checked); });
+    connect(autoSaveMinutes_, &ArrowSpinBox::arrowClicked, this,
+            [this] { session_.SetAutoSaveMinutes(autoSaveMinutes_->value()); });
+    connect(resetColours, &QPushButton::clicked, this, &OptionsDialog::onResetColoursClicked);
     return tab;
 }
 
@@ -313,9 +276,9 @@ QWidget* OptionsDialog::BuildNotesTab() {
     tab->setObjectName("NotesTabSheet");
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(6, 4, 6, 4);
-    Memo1 = new QPlainTextEdit(tab);
-    Memo1->setObjectName("Memo1");
-    column->addWidget(Memo1, 1);
+    notes_ = new QPlainTextEdit(tab);
+    notes_->setObjectName("Memo1");
+    column->addWidget(notes_, 1);
     column->addWidget(new QLabel("Text entered above (Max 512 chrs) will be saved with the surface.", tab));
     auto* about = new QFrame(tab);
     about->setObjectName("AboutPanel");
@@ -329,30 +292,50 @@ QWidget* OptionsDialog::BuildNotesTab() {
     aboutLayout->addWidget(
         new QLabel("Source and user guide: the Quilvane Surface repository, help/QUILVANE.HLP", about));
     column->addWidget(about);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { LimitNotes(); });
+    connect(notes_, &QPlainTextEdit::textChanged, this, &OptionsDialog::LimitNotes);
     return tab;
 }
 
 void OptionsDialog::LimitNotes() {
-    const QString text = Memo1->toPlainText();
+    const QString text = notes_->toPlainText();
     if (text.size() <= NotesLimit) return;
-    const QSignalBlocker quiet(Memo1);
-    Memo1->setPlainText(text.left(NotesLimit));
-    Memo1->moveCursor(QTextCursor::End);
+    const QSignalBlocker quiet(notes_);
+    notes_->setPlainText(text.left(NotesLimit));
+    notes_->moveCursor(QTextCursor::End);
 }
 
-// --- settings read by other windows
+// --- the choices shown
 
-int OptionsDialog::InitMode() const { return std::max(InitRadioGroup->ItemIndex(), 0); }
-void OptionsDialog::SetInitMode(int mode) { InitRadioGroup->SetItemIndex(mode); }
-int OptionsDialog::ColourMode() const { return ColorModeRadioGroup->ItemIndex(); }
-int OptionsDialog::ExtraOption() const { return std::max(DispFlagRadioGroup->ItemIndex(), 0); }
-bool OptionsDialog::SameSeedOnRun() const { return RSeedCheckBox->isChecked(); }
+int OptionsDialog::InitMode() const { return std::max(initMode_->ItemIndex(), 0); }
+void OptionsDialog::SetInitMode(int mode) { initMode_->SetItemIndex(mode); }
+int OptionsDialog::ColourMode() const { return colourMode_->ItemIndex(); }
+int OptionsDialog::ExtraOption() const { return std::max(extraOption_->ItemIndex(), 0); }
+bool OptionsDialog::SameSeedOnRun() const { return sameSeed_->isChecked(); }
+bool OptionsDialog::MaskAliensInly() const { return maskAliensInly_->isChecked(); }
+int OptionsDialog::DisplayIntervalChosen() const { return displayInterval_->value(); }
+
+void OptionsDialog::ShowSettings() {
+    const StoredSettings& settings = session_.view().Settings;
+    biotSize_->setValue(session_.Size().BiotSize);
+    displayInterval_->setValue(settings.DisplayInterval);
+    continueLast_->setChecked(settings.ContinueLast != 0);
+    int lifespan = -1;
+    {
+        const Session::Held held(session_);
+        const Parameters& p = held.world().P;
+        if (p.LifespanOn && p.LifespanIndex >= 0 && p.LifespanIndex < int(LifespanTable.size()))
+            lifespan = p.LifespanIndex;
+    }
+    if (lifespan >= 0) lifespan_->setCurrentIndex(lifespan);
+}
+
+void OptionsDialog::ShowBiotSize(int size) { biotSize_->setValue(size); }
+void OptionsDialog::ShowResizePreset(int item) { resizePreset_->setCurrentIndex(item); }
 
 // The memo stores line breaks as carriage return and line feed, as the
 // surface file holds them.
 QString OptionsDialog::NotesText() const {
-    QString text = Memo1->toPlainText();
+    QString text = notes_->toPlainText();
     text.replace("\n", "\r\n");
     return text;
 }
@@ -360,103 +343,76 @@ QString OptionsDialog::NotesText() const {
 void OptionsDialog::SetNotesText(const QString& text) {
     QString plain = text;
     plain.replace("\r\n", "\n");
-    Memo1->setPlainText(plain);
+    notes_->setPlainText(plain);
 }
 
-void OptionsDialog::AppendNotes(const QString& text) { SetNotesText(NotesText() + text); }
+void OptionsDialog::StoreNotes() { session_.view().Settings.SurfaceNotes = NotesText().toStdString(); }
 
 // --- handlers
 
 void OptionsDialog::ApplyDisplayInterval() {
-    StoredSettings& settings = main_.view().Settings;
-    settings.DisplayInterval = DispTimerIntervalUpDown->value();
-    const bool animate = main_.DispForm && main_.DispForm->DFastCheckBox->isChecked();
-    main_.DispTimer->setInterval(settings.DisplayInterval * (animate ? 100 : 1000));
+    session_.view().Settings.DisplayInterval = displayInterval_->value();
+    emit displayIntervalChanged();
 }
 
-void OptionsDialog::DispTimerIntervalEditKeyPress(int key) {
-    if (key == 13) ApplyDisplayInterval();
-}
-
-void OptionsDialog::ColorModeRadioGroupClick() {
+void OptionsDialog::onColourModeClicked() {
     // The palette is the display's own: the worker need not rest for it.
-    main_.display().ColourMode = ColourMode();
-    BuildPalette(main_.display());
-    main_.RedrawSurface();
+    session_.display().ColourMode = ColourMode();
+    BuildPalette(session_.display());
+    emit redrawWanted();
 }
 
-void OptionsDialog::MMCheckBoxClick() {
-    MainWindow::WorkerHold hold(main_);
-    SetMaskAliensInly(main_.world(), main_.display(), MMCheckBox->isChecked());
+void OptionsDialog::onMaskAliensToggled() {
+    const Session::Held held(session_);
+    SetMaskAliensInly(held.world(), session_.display(), maskAliensInly_->isChecked());
 }
 
-bool OptionsDialog::ResizeUpDownChangingEx(int proposed) const {
-    const World& w = main_.world();
-    return !(proposed * w.Rows > main_.ScreenHeight - 100 || proposed * w.Columns > main_.ScreenWidth - 6);
+bool OptionsDialog::BiotSizeFitsScreen(int proposed) const {
+    const SurfaceSize size = session_.Size();
+    const QSize screen = session_.Screen();
+    return !(proposed * size.Rows > screen.height() - 100 || proposed * size.Columns > screen.width() - 6);
 }
 
-void OptionsDialog::DeadVisibleCheckBoxClick() { main_.display().DeadVisible = DeadVisibleCheckBox->isChecked(); }
-
-void OptionsDialog::LifespanComboBoxChange(int index) {
-    if (index >= 0 && index < int(LifespanTable.size())) main_.view().DisplayLifespan = LifespanTable[size_t(index)];
+void OptionsDialog::onLifespanChosen(int index) {
+    if (index >= 0 && index < int(LifespanTable.size()))
+        session_.view().DisplayLifespan = LifespanTable[size_t(index)];
 }
 
-void OptionsDialog::DispFlagRadioGroupClick() {
-    main_.display().ExtraOption = ExtraOption();
-    if (main_.display().DisplayMode == ModeExtra) main_.RedrawSurface();
+void OptionsDialog::onExtraOptionClicked() {
+    session_.display().ExtraOption = ExtraOption();
+    if (session_.display().DisplayMode == ModeExtra) emit redrawWanted();
 }
 
-void OptionsDialog::FlipButtonClick(int kind) {
+void OptionsDialog::onFlipClicked(int kind) {
     {
-        MainWindow::WorkerHold hold(main_);
-        FlipSpeciesColours(main_.world(), main_.display(), kind);
+        const Session::Held held(session_);
+        FlipSpeciesColours(held.world(), session_.display(), kind);
     }
-    main_.DispForm->SelectMode(ModeSpecies);
-    main_.DispForm->Display2RadioGroupClick();
+    emit speciesColoursChanged();
 }
 
-void OptionsDialog::DarkButtonClick() {
+void OptionsDialog::onDarkClicked() {
     {
-        MainWindow::WorkerHold hold(main_);
-        DarkFlip(main_.world(), main_.display());
+        const Session::Held held(session_);
+        DarkFlip(held.world(), session_.display());
     }
-    main_.DispForm->SelectMode(ModeSpecies);
-    main_.DispForm->Display2RadioGroupClick();
+    emit speciesColoursChanged();
 }
 
-void OptionsDialog::RSCButtonClick() {
+void OptionsDialog::onResetColoursClicked() {
     {
-        MainWindow::WorkerHold hold(main_);
-        main_.view().Settings.SurfaceNotes = NotesText().toStdString();
-        ResetSpeciesColours(main_.world(), main_.view());
-        InvalidateShownColours(main_.display());
+        const Session::Held held(session_);
+        StoreNotes();
+        ResetSpeciesColours(held.world(), session_.view());
+        InvalidateShownColours(session_.display());
     }
-    SetNotesText(QString::fromStdString(main_.view().Settings.SurfaceNotes));
-    main_.RedrawSurface();
+    SetNotesText(QString::fromStdString(session_.view().Settings.SurfaceNotes));
+    emit redrawWanted();
 }
 
-void OptionsDialog::RandButtonClick() {
-    main_.StopIfRunning();
-    const World& w = main_.world();
-    const BusyScope busy(main_, QString("Initializing %1 x %2 ...").arg(w.Columns).arg(w.Rows));
-    const int mode = InitMode();
-    if (mode != InitAllSameSelected) {
-        main_.ApplyDefaults();
-        SetInitMode(mode);
-    }
-    main_.InitialiseSurface(mode);
-    main_.RedrawSurface();
-    main_.SetStatus(1, "T 0");
-}
-
-void OptionsDialog::GoButtonClick() {
-    main_.StartStopToggle();
+void OptionsDialog::onGoClicked() {
+    emit startStopRequested();
     close();
 }
-
-void OptionsDialog::ISaveButtonClick() { main_.SaveSpeedButtonClick(); }
-void OptionsDialog::RerunLastCheckBoxClick() { main_.view().Settings.ContinueLast = RerunLastCheckBox->isChecked(); }
-void OptionsDialog::AutoSaveCheckBoxClick() { main_.AutoSaveOn = AutoSaveCheckBox->isChecked(); }
-void OptionsDialog::AutoSaveUpDownClick() { main_.SaveTimer->setInterval(AutoSaveUpDown->value() * 60000); }
 
 }  // namespace qv::app

@@ -2,84 +2,65 @@
 // The options dialog "Surface Options": display options, species colour
 // commands, biot size, display timer, initialisation and resize, continue
 // and auto-save, and the notes stored with the surface.
+//
+// It changes the display settings and, under a hold, the surface through
+// the session; what only the main window can do (run, initialise, save,
+// resize, redraw) it asks for with its signals.
 #include <QDialog>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QGroupBox;
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 class QTabWidget;
 
 namespace qv::app {
 
 class ArrowSpinBox;
-class MainWindow;
-
-// A radio group: a captioned box of exclusive buttons with an item index.
 class RadioGroup;
+class Session;
 
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OptionsDialog(MainWindow& main);
+    OptionsDialog(QWidget* parent, Session& session);
 
     // The notes memo holds at most this many characters.
     static constexpr int NotesLimit = 512;
 
+    // The display interval shown becomes the stored one.
     void ApplyDisplayInterval();
-    void DispTimerIntervalEditKeyPress(int key);
-    void ColorModeRadioGroupClick();
-    void MMCheckBoxClick();
-    bool ResizeUpDownChangingEx(int proposed) const;
-    void DeadVisibleCheckBoxClick();
-    void LifespanComboBoxChange(int index);
-    void DispFlagRadioGroupClick();
-    void FlipButtonClick(int kind);
-    void DarkButtonClick();
-    void RSCButtonClick();
-    void RandButtonClick();
-    void GoButtonClick();
-    void ISaveButtonClick();
-    void RerunLastCheckBoxClick();
-    void AutoSaveCheckBoxClick();
-    void AutoSaveUpDownClick();
 
+    // --- the choices shown
     int InitMode() const;
     void SetInitMode(int mode);
     int ColourMode() const;
     int ExtraOption() const;
     bool SameSeedOnRun() const;
+    bool MaskAliensInly() const;
+    int DisplayIntervalChosen() const;
+
+    // --- the settings the session holds, shown
+    // The biot size, the display interval, continuing and the lifespan.
+    void ShowSettings();
+    void ShowBiotSize(int size);
+    void ShowResizePreset(int item);
+
+    // The notes as the surface file holds them, lines ended by CR LF.
     QString NotesText() const;
     void SetNotesText(const QString& text);
-    void AppendNotes(const QString& text);
 
-    QTabWidget* PageControl1 = nullptr;
-    QPushButton* GoButton = nullptr;
-    RadioGroup* ColorModeRadioGroup = nullptr;
-    QCheckBox* MMCheckBox = nullptr;
-    QCheckBox* DeadVisibleCheckBox = nullptr;
-    ArrowSpinBox* DispTimerIntervalUpDown = nullptr;
-    QLabel* DTUnitLabel = nullptr;
-    QComboBox* LifespanComboBox = nullptr;
-    ArrowSpinBox* ResizeUpDown = nullptr;
-    QPushButton* ResizeBiotsButton = nullptr;
-    RadioGroup* DispFlagRadioGroup = nullptr;
-    RadioGroup* InitRadioGroup = nullptr;
-    QPushButton* RandButton = nullptr;
-    QPushButton* ISaveButton = nullptr;
-    QComboBox* ResizeComboBox = nullptr;
-    QPushButton* ResizeButton = nullptr;
-    QCheckBox* RerunLastCheckBox = nullptr;
-    QCheckBox* AutoSaveCheckBox = nullptr;
-    ArrowSpinBox* AutoSaveUpDown = nullptr;
-    QPushButton* RSCButton = nullptr;
-    QCheckBox* RSeedCheckBox = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+signals:
+    void startStopRequested();
+    void reinitialiseRequested(int mode);
+    void saveRequested();
+    void resizeRequested(int preset);
+    void resizeBiotsRequested(int size);
+    // The picture shows a changed display setting at the next redraw.
+    void redrawWanted();
+    // The species' colours were rewritten: the Species display shows them.
+    void speciesColoursChanged();
+    void displayIntervalChanged();
 
 private:
     QWidget* BuildDisplayTab();
@@ -87,26 +68,34 @@ private:
     QWidget* BuildNotesTab();
     QGroupBox* BuildFlipGroup();
     void LimitNotes();
+    void StoreNotes();
 
-    MainWindow& main_;
-};
+    void onColourModeClicked();
+    void onMaskAliensToggled();
+    bool BiotSizeFitsScreen(int proposed) const;
+    void onLifespanChosen(int index);
+    void onExtraOptionClicked();
+    void onFlipClicked(int kind);
+    void onDarkClicked();
+    void onResetColoursClicked();
+    void onGoClicked();
 
-class RadioGroup : public QWidget {
-    Q_OBJECT
-public:
-    RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent = nullptr);
-    int ItemIndex() const;
-    // Selecting from code emits clicked only when the selection changes.
-    void SetItemIndex(int index);
-    QRadioButton* Button(int index) const;
-    int Count() const;
-    // Tight margins for a narrow group.
-    void SetCompact();
-signals:
-    void clicked();
-private:
-    QButtonGroup* group_;
-    QGridLayout* grid_ = nullptr;
+    Session& session_;
+    QTabWidget* tabs_ = nullptr;
+    RadioGroup* colourMode_ = nullptr;
+    QCheckBox* maskAliensInly_ = nullptr;
+    QCheckBox* deadVisible_ = nullptr;
+    ArrowSpinBox* displayInterval_ = nullptr;
+    QComboBox* lifespan_ = nullptr;
+    ArrowSpinBox* biotSize_ = nullptr;
+    RadioGroup* extraOption_ = nullptr;
+    RadioGroup* initMode_ = nullptr;
+    QComboBox* resizePreset_ = nullptr;
+    QCheckBox* continueLast_ = nullptr;
+    QCheckBox* autoSave_ = nullptr;
+    ArrowSpinBox* autoSaveMinutes_ = nullptr;
+    QCheckBox* sameSeed_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
 };
 
 }  // namespace qv::app

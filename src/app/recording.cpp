@@ -3,18 +3,16 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
 
 #include "app/app_seams.h"
 #include "app/recording_options.h"
-#include "app/step_frames.h"
 #include "app/main_window.h"
+#include "app/session.h"
+#include "app/step_frames.h"
 #include "app/widgets.h"
-#include "sim/worker.h"
 #include "video/encoding_thread.h"
 #include "video/video_encoder.h"
 
@@ -37,35 +35,24 @@ QString Elapsed(qint64 milliseconds) {
 
 }  // namespace
 
-Recording::Recording(MainWindow& form, QAction* toggle) : QObject(&form), form_(form), toggle_(toggle) {
+Recording::Recording(MainWindow& form, Session& session, QAction* toggle)
+    : QObject(&form), form_(form), session_(session), toggle_(toggle), tick_(new QTimer(this)),
+      savedNoteTimer_(new QTimer(this)) {
     setObjectName("Recording");
     toggle_->setCheckable(true);
     connect(toggle_, &QAction::triggered, this, [this] { Toggle(); });
     connect(&form_, &MainWindow::populationReplaced, this, [this] { End(); });
 
-    // Over the unused right end of the status bar's first panel, the wide
-    // one: the panels keep their places and their text. (The last panel
-    // lies beyond the window's edge at the program's own window width.)
-    Indicator = new QLabel(form_.StatusBar1);
-    Indicator->setObjectName("RecordingIndicator");
-    Indicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Indicator->setStyleSheet(RecordingLook);
-    Indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Indicator->hide();
-    statusBar_ = form_.StatusBar1;
-    statusBar_->installEventFilter(this);
-
     // The first panel shows the summary line again at the next redraw; the
     // saved file's name stays in view a while longer in the indicator.
-    SavedNoteTimer = new QTimer(this);
-    SavedNoteTimer->setSingleShot(true);
-    SavedNoteTimer->setInterval(SavedNoteMilliseconds);
-    connect(SavedNoteTimer, &QTimer::timeout, Indicator, &QLabel::hide);
+    savedNoteTimer_->setObjectName("RecordingSavedNoteTimer");
+    savedNoteTimer_->setSingleShot(true);
+    savedNoteTimer_->setInterval(SavedNoteMilliseconds);
+    connect(savedNoteTimer_, &QTimer::timeout, &form_, &MainWindow::HideStatusNote);
 
-    Tick = new QTimer(this);
-    Tick->setObjectName("RecordingTick");
-    Tick->setInterval(TickMilliseconds);
-    connect(Tick, &QTimer::timeout, this, [this] {
+    tick_->setObjectName("RecordingTick");
+    tick_->setInterval(TickMilliseconds);
+    connect(tick_, &QTimer::timeout, this, [this] {
         if (!IsOn()) return;
         if (encoder_->Failed()) {
             End();
@@ -88,7 +75,7 @@ void Recording::Toggle() {
 bool Recording::Begin() {
     if (IsOn()) return true;
     toggle_->setChecked(false);
-    if (!form_.SurfaceAllocated || form_.SurfaceBitmap().isNull()) {
+    if (!session_.SurfaceAllocated() || form_.Picture().isNull()) {
         ShowMessage(&form_, "There is no surface to record.");
         return false;
     }
@@ -99,7 +86,7 @@ bool Recording::Begin() {
         Failed("The video could not be recorded.", folder + ": the folder cannot be made");
         return false;
     }
-    size_ = form_.SurfaceBitmap().size();
+    size_ = form_.Picture().size();
     try {
         encoder_ = std::make_unique<video::EncodingThread>(std::make_unique<video::VideoEncoder>(
             path_.toStdString(), size_.width(), size_.height(), options.Fps, 1));
@@ -109,30 +96,26 @@ bool Recording::Begin() {
         return false;
     }
     dropped_ = lastFrames_ = 0;
-    if (options.PerSteps && form_.worker()) {
-        stepFrames_ = std::make_unique<StepFrames>(options.EverySteps, size_, form_.display(), *encoder_);
-        MainWindow::WorkerHold hold(form_);
-        form_.worker()->SetStepHook(&StepFrames::AtStepEnd, stepFrames_.get(), RecordingHookSlot);
+    if (options.PerSteps && session_.worker()) {
+        stepFrames_ = std::make_unique<StepFrames>(options.EverySteps, size_, session_.display(), *encoder_);
+        session_.SetStepHook(&StepFrames::AtStepEnd, stepFrames_.get(), RecordingHookSlot);
     } else {
         // The picture as it is shown now opens the video.
-        encoder_->Offer(form_.SurfaceBitmap());
+        encoder_->Offer(form_.Picture());
     }
     elapsed_.start();
     toggle_->setChecked(true);
-    Tick->start();
+    tick_->start();
     ShowIndicator();
     return true;
 }
 
 void Recording::End(const QString& reason) {
     if (!IsOn()) return;
-    Tick->stop();
-    if (stepFrames_ && form_.worker()) {
-        // The hold waits for the worker to leave the step, which it does as
-        // soon as the encoding thread takes its last frame.
-        MainWindow::WorkerHold hold(form_);
-        form_.worker()->SetStepHook(nullptr, nullptr, RecordingHookSlot);
-    }
+    tick_->stop();
+    // The hook's hold waits for the worker to leave the step, which it does
+    // as soon as the encoding thread takes its last frame.
+    if (stepFrames_) session_.SetStepHook(nullptr, nullptr, RecordingHookSlot);
     const video::EncodingResult result = encoder_->Finish();
     encoder_.reset();
     stepFrames_.reset();
@@ -162,7 +145,7 @@ void Recording::PictureDrawn(const QImage& picture) {
         return;
     }
     if (stepFrames_)
-        stepFrames_->SetLook(form_.display());
+        stepFrames_->SetLook(session_.display());
     else
         encoder_->Offer(picture);
 }
@@ -173,51 +156,26 @@ int64_t Recording::Frames() const {
 }
 
 void Recording::ShowIndicator() {
-    SavedNoteTimer->stop();
-    Indicator->setStyleSheet(RecordingLook);
-    Indicator->setText(QString::fromUtf8("\u25CF REC %1 ").arg(Elapsed(elapsed_.elapsed())));
-    Indicator->setToolTip(QString("%1 frames to %2").arg(Frames()).arg(path_));
-    PlaceIndicator();
-    Indicator->show();
-    Indicator->raise();
+    savedNoteTimer_->stop();
+    form_.ShowStatusNote({QString::fromUtf8("\u25CF REC %1 ").arg(Elapsed(elapsed_.elapsed())), RecordingLook,
+                          QString("%1 frames to %2").arg(Frames()).arg(path_)});
 }
 
 // In the first panel, as the auto-save says when it has saved; after the
 // command that ended the recording, which may set that panel itself.
 void Recording::Told(const QString& text) {
-    Indicator->hide();
+    form_.HideStatusNote();
     QTimer::singleShot(0, &form_, [this, text] { form_.SetStatus(0, text); });
 }
 
 void Recording::ShowSavedNote() {
-    Indicator->setStyleSheet(SavedLook);
-    Indicator->setText(QString("Video saved: %1 ").arg(QFileInfo(path_).fileName()));
-    Indicator->setToolTip(path_);
-    PlaceIndicator();
-    Indicator->show();
-    Indicator->raise();
-    SavedNoteTimer->start();
+    form_.ShowStatusNote({QString("Video saved: %1 ").arg(QFileInfo(path_).fileName()), SavedLook, path_});
+    savedNoteTimer_->start();
 }
 
 void Recording::Failed(const QString& text, const QString& detail) {
-    Indicator->hide();
+    form_.HideStatusNote();
     ShowMessage(&form_, text, detail);
-}
-
-// At the first panel's right end, as wide as its text, within its sunken
-// frame.
-void Recording::PlaceIndicator() {
-    const QRect panel = form_.StatusBar1->findChild<QLabel*>("StatusPanel0")->geometry();
-    const int width = std::min(Indicator->sizeHint().width(), panel.width() - 4);
-    Indicator->setGeometry(panel.right() - width - 1, panel.top() + 2, width, panel.height() - 4);
-}
-
-// The first panel's width follows the window's. The filter also sees the
-// status bar's last events while the window is being destroyed, when form_
-// is no longer a whole MainWindow: only the pointer kept here is compared.
-bool Recording::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == statusBar_ && IsOn()) PlaceIndicator();
-    return false;
 }
 
 }  // namespace qv::app

@@ -20,7 +20,6 @@
 
 class QAction;
 class QImage;
-class QLabel;
 class QTimer;
 
 namespace qv::video {
@@ -29,14 +28,15 @@ class EncodingThread;
 
 namespace qv::app {
 
-class StepFrames;
 class MainWindow;
+class Session;
+class StepFrames;
 
 class Recording : public QObject {
     Q_OBJECT
 public:
     // toggle is the checkable Record action, kept in step with the state.
-    Recording(MainWindow& form, QAction* toggle);
+    Recording(MainWindow& form, Session& session, QAction* toggle);
     ~Recording() override;
 
     bool IsOn() const { return encoder_ != nullptr; }
@@ -58,23 +58,17 @@ public:
     int64_t Frames() const;
     int64_t Dropped() const { return dropped_; }
 
-    QLabel* Indicator = nullptr;
-    QTimer* Tick = nullptr;
-    QTimer* SavedNoteTimer = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ShowIndicator();
-    void PlaceIndicator();
     void Told(const QString& text);
     void ShowSavedNote();
     void Failed(const QString& text, const QString& detail);
 
     MainWindow& form_;
-    QObject* statusBar_ = nullptr;
+    Session& session_;
     QAction* toggle_;
+    QTimer* tick_;            // the indicator's clock while recording
+    QTimer* savedNoteTimer_;  // how long the saved file's name stays
     std::unique_ptr<video::EncodingThread> encoder_;
     std::unique_ptr<StepFrames> stepFrames_;
     QSize size_;

@@ -19,14 +19,14 @@ public:
     void Show(const RecordingOptions& o);
     RecordingOptions Chosen() const;
 
-    QRadioButton* PerRedraw = nullptr;
-    QRadioButton* PerSteps = nullptr;
-    QSpinBox* EverySteps = nullptr;
-    QSpinBox* Fps = nullptr;
-    QLineEdit* Target = nullptr;
-
 private:
     void ChooseTarget();
+
+    QRadioButton* perRedraw_ = nullptr;
+    QRadioButton* perSteps_ = nullptr;
+    QSpinBox* everySteps_ = nullptr;
+    QSpinBox* fps_ = nullptr;
+    QLineEdit* target_ = nullptr;
 };
 
 // Shows the dialog on the options kept and keeps what the user accepts.

@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QToolButton>
+#include <QWidget>
 
-#include "app/display_options_window.h"
-#include "app/full_screen.h"
-#include "app/main_window.h"
-#include "app/widgets.h"
+#include "picture/display_settings.h"
 #include "render/key_legend.h"
 
 namespace qv::app {
@@ -17,7 +14,7 @@ const DisplayModeKey DisplayModeKeys[13] = {
     {ModeAge, 'A'},     {ModeBoost, 'B'},  {ModeRelated, 'R'},  {ModeAlive, 'L'},   {ModeHormone, 'H'},
     {ModeGender, 'G'},  {ModeBiots, 'I'},  {ModeExtra, 'X'}};
 
-Shortcuts::Shortcuts(MainWindow& form) : QObject(&form), form_(form) {
+Shortcuts::Shortcuts(QWidget& window, QWidget* alsoIn) : QObject(&window), window_(window), alsoIn_(alsoIn) {
     setObjectName("Shortcuts");
     // Space and Return reach the window's action before a focused button
     // sees them; text fields claim them first, so typing is not disturbed.
@@ -37,25 +34,8 @@ Shortcuts::Shortcuts(MainWindow& form) : QObject(&form), form_(form) {
     Statistics = Add("Statistics", {Qt::Key_T}, true);
     // Ctrl+R: the plain letters choose display modes, R among them.
     Record = Add("Record", {QKeySequence(Qt::CTRL | Qt::Key_R)}, true);
-    for (const DisplayModeKey& entry : DisplayModeKeys) {
-        QAction* action = Add(DisplayModeName(entry.Mode), {QKeySequence(entry.Key)}, true);
-        const int mode = entry.Mode;
-        connect(action, &QAction::triggered, this, [this, mode] { form_.DispForm->SelectMode(mode); });
-        DisplayModes << action;
-    }
-
-    connect(StartStop, &QAction::triggered, this, [this] { form_.StartStopToggle(); });
-    connect(Load, &QAction::triggered, this, [this] { form_.LoadSpeedButtonClick(); });
-    connect(Save, &QAction::triggered, this, [this] { form_.SaveSpeedButtonClick(); });
-    connect(Help, &QAction::triggered, this, [this] { form_.SBHelpSpeedButtonClick(); });
-    // The same orderly close as the window's close button.
-    connect(Quit, &QAction::triggered, this, [this] { form_.close(); });
-    connect(Display, &QAction::triggered, this, [this] { form_.DisplaySpeedButtonClick(); });
-    connect(Options, &QAction::triggered, this, [this] { form_.ConfigSpeedButtonClick(); });
-    connect(FullScreen, &QAction::triggered, this, [this] { form_.FullScreen->Toggle(); });
-    connect(LeaveFullScreen, &QAction::triggered, this, [this] { form_.FullScreen->Leave(); });
-    connect(FitView, &QAction::triggered, this, [this] { form_.FullScreen->ToggleFit(); });
-    NameKeysInTooltips();
+    for (const DisplayModeKey& entry : DisplayModeKeys)
+        DisplayModes << Add(DisplayModeName(entry.Mode), {QKeySequence(entry.Key)}, true);
 }
 
 QAction* Shortcuts::Add(const QString& text, const QList<QKeySequence>& keys, bool alsoInDisplayWindow) {
@@ -67,19 +47,9 @@ QAction* Shortcuts::Add(const QString& text, const QList<QKeySequence>& keys, bo
         if (!key.isEmpty() && !unique.contains(key)) unique << key;
     action->setShortcuts(unique);
     action->setShortcutContext(Qt::WindowShortcut);
-    form_.addAction(action);
-    if (alsoInDisplayWindow && form_.DispForm) form_.DispForm->addAction(action);
+    window_.addAction(action);
+    if (alsoInDisplayWindow && alsoIn_) alsoIn_->addAction(action);
     return action;
-}
-
-// Each button's tooltip names its key after the text it had.
-void Shortcuts::NameKeysInTooltips() {
-    const std::pair<QToolButton*, QString> keys[] = {
-        {form_.StartSpeedButton, "Space"},       {form_.DisplaySpeedButton, "D"},
-        {form_.ConfigSpeedButton, "O"},          {form_.SBHelpSpeedButton, "F1"},
-        {form_.LoadSpeedButton, Load->shortcut().toString(QKeySequence::NativeText)},
-        {form_.SaveSpeedButton, Save->shortcut().toString(QKeySequence::NativeText)}};
-    for (const auto& [button, key] : keys) button->setToolTip(QString("%1 (%2)").arg(button->toolTip(), key));
 }
 
 }  // namespace qv::app

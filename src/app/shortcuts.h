@@ -2,17 +2,17 @@
 // The window-wide keys of the main window (most of them also work while
 // the Display Options window is active): start and stop, the file
 // commands, help, quit, full screen, the fitted view, the two windows,
-// recording and a key for each display mode.
+// recording and a key for each display mode. The main window connects
+// each to its command.
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class QAction;
 class QKeySequence;
+class QWidget;
 
 namespace qv::app {
-
-class MainWindow;
 
 // One display mode and the letter of its name that selects it.
 struct DisplayModeKey {
@@ -26,7 +26,8 @@ extern const DisplayModeKey DisplayModeKeys[13];
 class Shortcuts : public QObject {
     Q_OBJECT
 public:
-    explicit Shortcuts(MainWindow& form);
+    // The keys work in window and, most of them, in alsoIn too.
+    Shortcuts(QWidget& window, QWidget* alsoIn);
 
     QAction* StartStop = nullptr;
     QAction* Load = nullptr;
@@ -40,13 +41,13 @@ public:
     QAction* FitView = nullptr;
     QAction* Statistics = nullptr;
     QAction* Record = nullptr;  // checkable: on while a video is being written
-    QList<QAction*> DisplayModes;
+    QList<QAction*> DisplayModes;  // in the order of DisplayModeKeys
 
 private:
     QAction* Add(const QString& text, const QList<QKeySequence>& keys, bool alsoInDisplayWindow);
-    void NameKeysInTooltips();
 
-    MainWindow& form_;
+    QWidget& window_;
+    QWidget* alsoIn_;
 };
 
 }  // namespace qv::app

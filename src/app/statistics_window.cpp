@@ -12,6 +12,7 @@
 
 #include "app/app_seams.h"
 #include "app/main_window.h"
+#include "app/session.h"
 #include "app/window_placement.h"
 #include "charts/chart_sheet.h"
 #include "charts/statistics_charts.h"
@@ -35,11 +36,13 @@ QChartView* ChartView(QWidget* parent) {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(MainWindow& form) : QWidget(&form, Qt::Window), form_(form) {
+StatisticsWindow::StatisticsWindow(MainWindow& form, Session& session)
+    : QWidget(&form, Qt::Window), form_(form), session_(session) {
     setObjectName("StatisticsWindow");
     setWindowTitle("Statistics");
-    Tabs = new QTabWidget(this);
-    for (const charts::ChartPage& page : charts::ChartPages) Tabs->addTab(ChartView(Tabs), page.Name);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("ChartTabs");
+    for (const charts::ChartPage& page : charts::ChartPages) tabs_->addTab(ChartView(tabs_), page.Name);
     auto* csv = new QPushButton("Export CSV...", this);
     csv->setObjectName("ExportCsvButton");
     auto* png = new QPushButton("Export PNG...", this);
@@ -52,18 +55,19 @@ StatisticsWindow::StatisticsWindow(MainWindow& form) : QWidget(&form, Qt::Window
     buttons->addWidget(png);
     buttons->addWidget(all);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Tabs);
+    layout->addWidget(tabs_);
     layout->addLayout(buttons);
     connect(csv, &QPushButton::clicked, this, &StatisticsWindow::AskCsv);
     connect(png, &QPushButton::clicked, this, &StatisticsWindow::AskPng);
     connect(all, &QPushButton::clicked, this, &StatisticsWindow::AskAllPng);
-    connect(Tabs, &QTabWidget::currentChanged, this, &StatisticsWindow::Redraw);
+    connect(tabs_, &QTabWidget::currentChanged, this, &StatisticsWindow::Redraw);
     connect(&form_, &MainWindow::populationReplaced, this, &StatisticsWindow::Clear);
 
-    CollectTimer = new QTimer(this);
-    CollectTimer->setInterval(CollectMilliseconds);
-    connect(CollectTimer, &QTimer::timeout, this, &StatisticsWindow::Collect);
-    CollectTimer->start();
+    auto* collectTimer = new QTimer(this);
+    collectTimer->setObjectName("CollectTimer");
+    collectTimer->setInterval(CollectMilliseconds);
+    connect(collectTimer, &QTimer::timeout, this, &StatisticsWindow::Collect);
+    collectTimer->start();
     // The surface and its worker are made after this window: listening
     // begins as soon as the event loop runs, before the first step.
     QTimer::singleShot(0, this, &StatisticsWindow::Collect);
@@ -85,9 +89,8 @@ StatisticsWindow::~StatisticsWindow() {
 // The worker exists only once the surface is allocated: the hook goes in
 // on the first collection after that, with the worker held for a moment.
 void StatisticsWindow::Listen() {
-    if (listening_ || !form_.worker()) return;
-    MainWindow::WorkerHold hold(form_);
-    form_.worker()->SetStepHook(&StatisticsHandover::AtStepEnd, handover_.get());
+    if (listening_ || !session_.worker()) return;
+    session_.SetStepHook(&StatisticsHandover::AtStepEnd, handover_.get(), 0);
     listening_ = true;
 }
 
@@ -127,9 +130,9 @@ void StatisticsWindow::hideEvent(QHideEvent* event) {
 
 // Only the chart on show is rebuilt.
 void StatisticsWindow::Redraw() {
-    auto* view = static_cast<QChartView*>(Tabs->currentWidget());
+    auto* view = static_cast<QChartView*>(tabs_->currentWidget());
     QChart* old = view->chart();
-    view->setChart(charts::ChartPages[size_t(Tabs->currentIndex())].Build(history_.Points()));
+    view->setChart(charts::ChartPages[size_t(tabs_->currentIndex())].Build(history_.Points()));
     delete old;
 }
 
@@ -146,7 +149,7 @@ bool StatisticsWindow::ExportCsv(const QString& path) {
 
 bool StatisticsWindow::ExportPng(const QString& path) {
     Redraw();
-    if (!Tabs->currentWidget()->grab().save(path, "PNG")) {
+    if (!tabs_->currentWidget()->grab().save(path, "PNG")) {
         ShowMessage(this, "The chart could not be written.", path);
         return false;
     }

@@ -21,11 +21,13 @@ class QTimer;
 namespace qv::app {
 
 class MainWindow;
+class Session;
 
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit StatisticsWindow(MainWindow& form);
+    // Beside form; the worker's statistics come through session.
+    StatisticsWindow(MainWindow& form, Session& session);
     // Remembers where the window was when the program ends with it open.
     ~StatisticsWindow() override;
 
@@ -45,9 +47,6 @@ public:
     const StatisticsHistory& History() const { return history_; }
     StatisticsHandover& Handover() { return *handover_; }
 
-    QTabWidget* Tabs = nullptr;
-    QTimer* CollectTimer = nullptr;
-
 protected:
     void hideEvent(QHideEvent* event) override;
 
@@ -60,6 +59,8 @@ private:
     void AskAllPng();
 
     MainWindow& form_;
+    Session& session_;
+    QTabWidget* tabs_ = nullptr;
     std::unique_ptr<StatisticsHandover> handover_ = std::make_unique<StatisticsHandover>();
     StatisticsHistory history_;
     bool listening_ = false;

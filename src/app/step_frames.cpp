@@ -52,10 +52,7 @@ void StepFrames::Take(const World& w) {
         }
     }
     RedrawSurface(w, look_, surface_, key_);
-    if (encoder_.OfferWaiting(surface_)) {
-        lastClock_.store(w.Clock, std::memory_order_relaxed);
-        taken_.fetch_add(1, std::memory_order_relaxed);
-    }
+    if (encoder_.OfferWaiting(surface_)) taken_.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace qv::app

@@ -37,7 +37,6 @@ public:
     void SetLook(const DisplaySettings& look);
 
     int64_t Taken() const { return taken_.load(std::memory_order_relaxed); }
-    int32_t LastClock() const { return lastClock_.load(std::memory_order_relaxed); }
 
 private:
     void Take(const World& w);
@@ -54,7 +53,6 @@ private:
     DisplaySettings pendingLook_;
     bool lookChanged_ = false;
     std::atomic<int64_t> taken_{0};
-    std::atomic<int32_t> lastClock_{0};
 };
 
 }  // namespace qv::app

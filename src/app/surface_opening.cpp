@@ -11,7 +11,7 @@
 namespace qv::app {
 
 bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start) {
-    if (!form.SurfaceAllocated) return false;
+    if (!form.session().SurfaceAllocated()) return false;
     // Missing and unreadable files are named here; a file that opens but is
     // no surface is refused by the load with its own message.
     const QFileInfo file(path);
@@ -21,7 +21,7 @@ bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start) {
         return false;
     }
     if (!form.LoadEntire(file.absoluteFilePath().toStdString())) return false;
-    if (start && !form.Running()) form.StartStopToggle();
+    if (start && !form.session().Running()) form.StartStop();
     return true;
 }
 

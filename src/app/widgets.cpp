@@ -1,7 +1,12 @@
 #include "app/widgets.h"
 
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 #include <algorithm>
@@ -189,9 +194,75 @@ void StatusStrip::Place() {
         panels_[i]->setGeometry(left, 0, width, 21);
         left += widths_[i];
     }
+    if (note_ && !note_->isHidden()) PlaceNote();
 }
 
 void StatusStrip::mousePressEvent(QMouseEvent*) { emit clicked(); }
+
+void StatusStrip::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (note_ && !note_->isHidden()) PlaceNote();
+}
+
+void StatusStrip::AddNote(const QString& objectName) {
+    note_ = new QLabel(this);
+    note_->setObjectName(objectName);
+    note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_->hide();
+}
+
+void StatusStrip::ShowNote(const StatusNote& note) {
+    note_->setStyleSheet(note.Look);
+    note_->setText(note.Text);
+    note_->setToolTip(note.ToolTip);
+    PlaceNote();
+    note_->show();
+    note_->raise();
+}
+
+void StatusStrip::HideNote() { note_->hide(); }
+
+// At the first panel's right end, as wide as its text, within its sunken
+// frame.
+void StatusStrip::PlaceNote() {
+    const QRect panel = panels_.front()->geometry();
+    const int width = std::min(note_->sizeHint().width(), panel.width() - 4);
+    note_->setGeometry(panel.right() - width - 1, panel.top() + 2, width, panel.height() - 4);
+}
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
+    : QWidget(parent), group_(new QButtonGroup(this)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QGroupBox(caption, this);
+    outer->addWidget(box);
+    auto* grid = new QGridLayout(box);
+    grid_ = grid;
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(0);
+    const int perColumn = (int(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], box);
+        group_->addButton(button, i);
+        grid->addWidget(button, i % perColumn, i / perColumn);
+    }
+    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) emit clicked();
+    });
+}
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+void RadioGroup::SetItemIndex(int index) {
+    if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
+}
+QRadioButton* RadioGroup::Button(int index) const { return static_cast<QRadioButton*>(group_->button(index)); }
+int RadioGroup::Count() const { return int(group_->buttons().size()); }
+void RadioGroup::SetCompact() {
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(0);
+    for (QAbstractButton* button : group_->buttons()) button->setStyleSheet("spacing: 2px;");
+}
 
 QStringList NamesOf(int count, const char* (*nameOf)(int)) {
     QStringList names;

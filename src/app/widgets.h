@@ -1,8 +1,9 @@
 #pragma once
 // Small widgets standing in for the controls the windows are drawn with:
 // a clickable coloured panel, an image that reports mouse buttons, an edit
-// with up-down arrows that can refuse a step, a bare pair of arrows, and a
-// status bar of fixed-width panels.
+// with up-down arrows that can refuse a step, a bare pair of arrows, a
+// captioned group of exclusive choices, and a status bar of fixed-width
+// panels.
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +13,10 @@
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+class QButtonGroup;
+class QGridLayout;
+class QRadioButton;
 
 namespace qv::app {
 
@@ -94,7 +99,35 @@ private:
     int minimum_, maximum_, position_ = 0;
 };
 
+// A captioned box of exclusive choices with an item index.
+class RadioGroup : public QWidget {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent = nullptr);
+    int ItemIndex() const;
+    // Selecting from code emits clicked only when the selection changes.
+    void SetItemIndex(int index);
+    QRadioButton* Button(int index) const;
+    int Count() const;
+    // Tight margins for a narrow group.
+    void SetCompact();
+signals:
+    void clicked();
+private:
+    QButtonGroup* group_;
+    QGridLayout* grid_ = nullptr;
+};
+
+// What a note over the status bar shows, and in which look (a style sheet).
+struct StatusNote {
+    QString Text;
+    QString Look;
+    QString ToolTip;
+};
+
 // A status bar of panels with fixed widths; a click anywhere emits clicked.
+// It may carry a note at the right end of its first panel, over the unused
+// part of that panel: the panels keep their places and their text.
 class StatusStrip : public QFrame {
     Q_OBJECT
 public:
@@ -103,14 +136,21 @@ public:
     QString Text(int panel) const;
     void SetPanelWidth(int panel, int width);
     int PanelWidth(int panel) const;
+    // The note's label, hidden until shown; clicks pass through it.
+    void AddNote(const QString& objectName);
+    void ShowNote(const StatusNote& note);
+    void HideNote();
 signals:
     void clicked();
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 private:
     void Place();
+    void PlaceNote();
     std::vector<QLabel*> panels_;
     std::vector<int> widths_;
+    QLabel* note_ = nullptr;
 };
 
 }  // namespace qv::app

@@ -8,10 +8,10 @@
 
 #include "app/app_seams.h"
 #include "app/app_settings.h"
-#include "app/options_dialog.h"
 #include "app/display_options_window.h"
 #include "app/load_options_dialog.h"
 #include "app/main_window.h"
+#include "app/options_dialog.h"
 
 namespace qv::app {
 
@@ -120,17 +120,17 @@ void RememberWindowsOnClose(MainWindow& form) { form.installEventFilter(new Clos
 
 void RememberWindows(const MainWindow& form) {
     RememberPosition(&form, MainPositionKey);
-    if (form.DispForm) RememberPosition(form.DispForm, DisplayPositionKey);
-    if (form.ConfigForm) RememberPosition(form.ConfigForm, OptionsPositionKey);
-    if (form.LoadForm) RememberPosition(form.LoadForm, LoadPositionKey);
+    if (form.displayOptions()) RememberPosition(form.displayOptions(), DisplayPositionKey);
+    if (form.options()) RememberPosition(form.options(), OptionsPositionKey);
+    if (form.loadOptions()) RememberPosition(form.loadOptions(), LoadPositionKey);
     OpenSettings()->setValue(FullScreenKey, form.isFullScreen());
 }
 
 bool RestoreWindows(MainWindow& form) {
     RestorePosition(&form, MainPositionKey);
-    if (form.DispForm) RestorePosition(form.DispForm, DisplayPositionKey);
-    if (form.ConfigForm) RestorePosition(form.ConfigForm, OptionsPositionKey);
-    if (form.LoadForm) RestorePosition(form.LoadForm, LoadPositionKey);
+    if (form.displayOptions()) RestorePosition(form.displayOptions(), DisplayPositionKey);
+    if (form.options()) RestorePosition(form.options(), OptionsPositionKey);
+    if (form.loadOptions()) RestorePosition(form.loadOptions(), LoadPositionKey);
     return OpenSettings()->value(FullScreenKey, false).toBool();
 }
 

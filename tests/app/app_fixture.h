@@ -1,7 +1,8 @@
 #pragma once
 // A desk for one window test: its own working folder, and the seams that
 // stand in for the file dialogs, message boxes, the help viewer and the
-// screen, recording what the program asked of them.
+// screen, recording what the program asked of them; and the windows'
+// controls, found as the user finds them, by their object names.
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +64,22 @@ inline void WriteSurfaceFile(const QString& path, const SurfaceFileContents& mad
     QVERIFY(!SaveSurfaceFile(w, v, path.toStdString(), WindowInfo{}).Failed);
 }
 
+// A window's control by its object name; a name that is not there ends
+// the test program, naming it.
+template <class T = QWidget>
+T& Control(const QObject& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("%s has no %s", qPrintable(window.objectName()), name);
+    return *found;
+}
+
+// The main window's timers: "DispTimer" redraws, "SaveTimer" auto-saves,
+// "RerunTimer" continues the last surface.
+inline QTimer& TimerOf(const MainWindow& form, const char* name) { return Control<QTimer>(form, name); }
+
+// The surface with the worker held at rest while the result lives.
+inline Session::Held Hold(MainWindow& form) { return form.session().Hold(); }
+
 struct ViewerStart {
     QString Program;
     QStringList Arguments;
@@ -69,10 +87,7 @@ struct ViewerStart {
 };
 
 // The clock, read while the worker rests.
-inline int32_t ClockOf(MainWindow& form) {
-    MainWindow::WorkerHold hold(form);
-    return form.world().Clock;
-}
+inline int32_t ClockOf(MainWindow& form) { return Hold(form).world().Clock; }
 
 class Desk {
 public:
@@ -107,13 +122,13 @@ public:
     MainWindow& Form() {
         if (!form_) {
             form_ = std::make_unique<MainWindow>();
-            form_->FormCreate();
+            form_->Create();
         }
         return *form_;
     }
     MainWindow& Activated() {
         MainWindow& form = Form();
-        form.FormActivate();
+        form.Activate();
         return form;
     }
     // Activated as on a later start: a configuration file is present, so the

@@ -224,7 +224,7 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<uint32_t> active = desk.Values(x.Root(), "_NET_ACTIVE_WINDOW");
         return !active.empty() && active[0] == background;
-    })) << "the background did not take the focus";
+    })) << "the background did not take the focus; the program said: " << FileText(scratch / "quilvane.err");
     std::string said;
     ASSERT_EQ(RunToEnd(xdotool, {"key", "Escape"}, environment, scratch / "xdotool.err", said), 0) << said;
     auto ordinaryMain = [&] {
@@ -236,6 +236,9 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
     };
     EXPECT_TRUE(WaitFor(ordinaryMain)) << "Escape did not make the background an ordinary window";
     EXPECT_EQ(desk.DesktopWindow(x.Root()), 0u);
+    // Built with a sanitizer, the program says here what it found.
+    EXPECT_EQ(FileText(scratch / "quilvane.err").find("Sanitizer"), std::string::npos)
+        << FileText(scratch / "quilvane.err");
 }
 
 }  // namespace

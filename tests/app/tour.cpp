@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstring>
 
 #include "app/app_seams.h"
@@ -17,10 +20,35 @@
 #include "app/display_options_window.h"
 #include "app/main_window.h"
 #include "app/widgets.h"
+#include "app_fixture.h"
 #include "sim/parameters.h"
 #include "store/config_file.h"
 
 using namespace qv::app;
+
+namespace {
+
+using qv::app::test::Control;
+
+void ClickButton(const QObject& window, const char* name) { Control<QAbstractButton>(window, name).click(); }
+
+// A click of the left button at a point of the widget.
+void ClickAt(QWidget& widget, QPoint at) {
+    const QPointF global = widget.mapToGlobal(QPointF(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+}
+
+void ShowDisplayMode(MainWindow& form, int mode) {
+    ClickButton(form, "DisplaySpeedButton");
+    form.displayOptions()->move(740, 40);
+    Control<RadioGroup>(*form.displayOptions(), "Display2RadioGroup").Button(mode)->click();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -37,43 +65,38 @@ int main(int argc, char** argv) {
     }
     testOnly_MessageBox = [](const QString& text) { qInfo("message: %s", qPrintable(text)); };
     MainWindow form;
-    form.FormCreate();
+    form.Create();
     form.move(0, 0);
     form.show();
-    form.FormActivate();
+    form.Activate();
     auto after = [&](int ms, auto action) { QTimer::singleShot(ms, &form, action); };
     if (!std::strcmp(scene, "species")) {
-        form.StartStopToggle();
+        form.StartStop();
     } else if (!std::strcmp(scene, "events")) {
-        form.DisplaySpeedButtonClick();
-        form.DispForm->move(740, 40);
-        form.DispForm->Display2RadioGroup->Button(1)->click();
-        form.StartStopToggle();
+        ShowDisplayMode(form, 1);
+        form.StartStop();
     } else if (!std::strncmp(scene, "options-", 8)) {
-        form.ConfigSpeedButtonClick();
-        form.ConfigForm->move(120, 120);
+        ClickButton(form, "ConfigSpeedButton");
+        form.options()->move(120, 120);
         const int tab = !std::strcmp(scene, "options-init") ? 1 : !std::strcmp(scene, "options-notes") ? 2 : 0;
-        form.ConfigForm->PageControl1->setCurrentIndex(tab);
-        if (tab == 2) form.ConfigForm->SetNotesText("A surface seeded in groups of 64.\nWatched on a Tuesday.");
+        Control<QTabWidget>(*form.options(), "PageControl1").setCurrentIndex(tab);
+        if (tab == 2) form.options()->SetNotesText("A surface seeded in groups of 64.\nWatched on a Tuesday.");
     } else if (!std::strcmp(scene, "biots")) {
-        form.StartStopToggle();
+        form.StartStop();
         after(4000, [&] {
-            form.StartStopToggle();
-            form.SurfaceImageMouseDown(200, 200);
-            form.SurfaceImageMouseUp();
-            form.DisplaySpeedButtonClick();
-            form.DispForm->move(740, 40);
-            form.DispForm->Display2RadioGroup->Button(11)->click();
+            form.StartStop();
+            ClickAt(Control(form, "SurfaceImage"), QPoint(200, 200));
+            ShowDisplayMode(form, 11);
         });
     } else if (!std::strcmp(scene, "large")) {
-        form.ConfigForm->ResizeComboBox->setCurrentIndex(17);
-        form.ResizeButtonClick();
-        form.ConfigForm->hide();
+        Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(17);
+        ClickButton(*form.options(), "ResizeButton");
+        form.options()->hide();
         form.move(0, 0);
-        form.StartStopToggle();
+        form.StartStop();
     }
     QTimer::singleShot(seconds * 1000, &application, &QApplication::quit);
     QApplication::exec();
-    form.FormDestroy();
+    form.Shutdown();
     return 0;
 }

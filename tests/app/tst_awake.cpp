@@ -63,21 +63,21 @@ private slots:
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         form.show();
-        form.StartStopToggle();
+        form.StartStop();
         LetThePollRun();
         EXPECT_CALLS(log_);  // running in a window keeps nothing awake
-        form.FullScreen->Enter();
+        form.fullScreen().Enter();
         EXPECT_CALLS(log_, "Inhibit 41");
-        QTRY_VERIFY(form.Awake->Held());  // the answer reaches the window after the log
-        form.StartStopToggle();
+        QTRY_VERIFY(form.awake()->Held());  // the answer reaches the window after the log
+        form.StartStop();
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41");
         LetThePollRun();
-        QVERIFY(!form.Awake->Held());
-        form.StartStopToggle();
+        QVERIFY(!form.awake()->Held());
+        form.StartStop();
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41", "Inhibit 42");
-        form.FullScreen->Leave();
+        form.fullScreen().Leave();
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41", "Inhibit 42", "UnInhibit 42");
-        QVERIFY(form.Running());
+        QVERIFY(form.session().Running());
     }
 
     void closingInFullScreenLetsGo() {
@@ -85,11 +85,11 @@ private slots:
             Desk desk;
             MainWindow& form = desk.StartedWithConfig();
             form.show();
-            form.FullScreen->Enter();
-            form.StartStopToggle();
+            form.fullScreen().Enter();
+            form.StartStop();
             EXPECT_CALLS(log_, "Inhibit 41");
             form.close();
-            form.FormDestroy();
+            form.Shutdown();
         }
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41");
     }
@@ -99,21 +99,21 @@ private slots:
         {
             MainWindow& form = desk.StartedWithConfig();
             form.show();
-            QVERIFY(form.Extras->Menu->actions().contains(form.Awake->InFullScreen));
-            QVERIFY(form.Awake->InFullScreen->isChecked());
-            form.FullScreen->Enter();
-            form.StartStopToggle();
+            QVERIFY(Control<QMenu>(form, "MoreMenu").actions().contains(form.awake()->InFullScreen));
+            QVERIFY(form.awake()->InFullScreen->isChecked());
+            form.fullScreen().Enter();
+            form.StartStop();
             EXPECT_CALLS(log_, "Inhibit 41");
-            form.Awake->InFullScreen->trigger();  // off: let go at once
+            form.awake()->InFullScreen->trigger();  // off: let go at once
             EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41");
             QCOMPARE(OpenSettings()->value(AwakeInFullScreenKey).toBool(), false);
             desk.Close();
         }
         MainWindow& again = desk.StartedWithConfig();
         again.show();
-        QVERIFY(!again.Awake->InFullScreen->isChecked());
-        again.FullScreen->Enter();
-        again.StartStopToggle();
+        QVERIFY(!again.awake()->InFullScreen->isChecked());
+        again.fullScreen().Enter();
+        again.StartStop();
         LetThePollRun();
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41");
     }
@@ -124,16 +124,16 @@ private slots:
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         form.show();
-        QVERIFY(!form.Awake->OnDesktop->isVisible());
-        form.Awake->SetDesktop(true);
-        QVERIFY(form.Awake->OnDesktop->isVisible());
-        QVERIFY(!form.Awake->OnDesktop->isChecked());
-        form.StartStopToggle();
+        QVERIFY(!form.awake()->OnDesktop->isVisible());
+        form.awake()->SetDesktop(true);
+        QVERIFY(form.awake()->OnDesktop->isVisible());
+        QVERIFY(!form.awake()->OnDesktop->isChecked());
+        form.StartStop();
         LetThePollRun();
         EXPECT_CALLS(log_);
-        form.Awake->OnDesktop->trigger();
+        form.awake()->OnDesktop->trigger();
         EXPECT_CALLS(log_, "Inhibit 41");
-        form.Awake->SetDesktop(false);
+        form.awake()->SetDesktop(false);
         EXPECT_CALLS(log_, "Inhibit 41", "UnInhibit 41");
     }
 
@@ -144,12 +144,12 @@ private slots:
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         form.show();
-        form.FullScreen->Enter();
-        form.StartStopToggle();
+        form.fullScreen().Enter();
+        form.StartStop();
         LetThePollRun();
-        QVERIFY(!form.Awake->Held());
-        QVERIFY(form.Running());
-        form.FullScreen->Leave();
+        QVERIFY(!form.awake()->Held());
+        QVERIFY(form.session().Running());
+        form.fullScreen().Leave();
         LetThePollRun();
         QVERIFY(desk.Messages.isEmpty());
     }

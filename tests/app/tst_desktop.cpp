@@ -66,10 +66,12 @@ struct Names {
     std::string Surface, LoadDialog, SaveDialog, Mix;
     bool operator==(const Names&) const = default;
 };
-Names NamesHeld(const MainWindow& form) {
-    return {form.Status(0), form.SurfaceFileName, form.LoadDialogFileName, form.SaveDialogFileName,
-            form.MixFileName};
+Names NamesHeld(MainWindow& form) {
+    const SurfaceFiles& files = form.session().Files();
+    return {form.Status(0), files.SurfaceFile, files.LoadDialogFile, files.SaveDialogFile, files.MixFile};
 }
+
+QToolButton& Button(MainWindow& form, const char* name) { return Control<QToolButton>(form, name); }
 
 bool ShowsIcon(const QToolButton* button, QStyle::StandardPixmap glyph) {
     return button->icon().pixmap(16).toImage() == button->style()->standardIcon(glyph).pixmap(16).toImage();
@@ -105,16 +107,18 @@ private slots:
         Desk desk;
         MainWindow& form = ActiveForm(desk);
         // A focused button would take Space as its own click.
-        form.LoadSpeedButton->setFocus();
-        QTest::keyClick(form.LoadSpeedButton, Qt::Key(key));
-        QVERIFY(form.Running());
-        QVERIFY(!form.LoadForm->isVisible());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
-        QVERIFY(ShowsIcon(form.StartSpeedButton, QStyle::SP_MediaPause));
+        QToolButton& load = Button(form, "LoadSpeedButton");
+        const QToolButton& start = Button(form, "StartSpeedButton");
+        load.setFocus();
+        QTest::keyClick(&load, Qt::Key(key));
+        QVERIFY(form.session().Running());
+        QVERIFY(!form.loadOptions()->isVisible());
+        QCOMPARE(start.text(), QString("Stop"));
+        QVERIFY(ShowsIcon(&start, QStyle::SP_MediaPause));
         QTest::keyClick(&form, Qt::Key(key));
-        QVERIFY(!form.Running());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Start"));
-        QVERIFY(ShowsIcon(form.StartSpeedButton, QStyle::SP_MediaPlay));
+        QVERIFY(!form.session().Running());
+        QCOMPARE(start.text(), QString("Start"));
+        QVERIFY(ShowsIcon(&start, QStyle::SP_MediaPlay));
     }
 
     // "Use All Processor Cores" is remembered, and the next run takes the
@@ -122,52 +126,54 @@ private slots:
     void allCoresTakeEffectAtTheNextStartAndAreRemembered() {
         Desk desk;
         MainWindow& form = ActiveForm(desk);
-        QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Exact);
+        const Worker& worker = *form.session().worker();
+        QCOMPARE(worker.EngineForNextRun().Kind, Engine::Exact);
         auto* allCores = form.findChild<QAction*>("UseAllCoresAction");
         QVERIFY(allCores);
         allCores->trigger();
-        QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Tiled);
-        QCOMPARE(form.worker()->EngineForNextRun().Threads, DefaultTiledThreads());
+        QCOMPARE(worker.EngineForNextRun().Kind, Engine::Tiled);
+        QCOMPARE(worker.EngineForNextRun().Threads, DefaultTiledThreads());
         QVERIFY(AllCoresWanted(false));
-        const int32_t clock = form.world().Clock;
-        form.StartSpeedButton->click();
+        const int32_t clock = ClockOf(form);
+        Button(form, "StartSpeedButton").click();
         QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock + 2, 10000);
-        form.StartSpeedButton->click();
-        QVERIFY(!form.Running());
+        Button(form, "StartSpeedButton").click();
+        QVERIFY(!form.session().Running());
         allCores->trigger();
-        QCOMPARE(form.worker()->EngineForNextRun().Kind, Engine::Exact);
+        QCOMPARE(worker.EngineForNextRun().Kind, Engine::Exact);
         QVERIFY(!AllCoresWanted(true));
     }
 
     void spaceInTheNotesIsText() {
         Desk desk;
         MainWindow& form = ActiveForm(desk);
-        form.Keys->StartStop->setShortcutContext(Qt::ApplicationShortcut);  // as if reachable from there
-        form.ConfigForm->show();
-        form.ConfigForm->Memo1->setFocus();
-        QTest::keyClick(form.ConfigForm->Memo1, Qt::Key_Space);
-        QVERIFY(!form.Running());
-        QCOMPARE(form.ConfigForm->Memo1->toPlainText(), QString(" "));
+        form.keys()->StartStop->setShortcutContext(Qt::ApplicationShortcut);  // as if reachable from there
+        form.options()->show();
+        QPlainTextEdit& notes = Control<QPlainTextEdit>(*form.options(), "Memo1");
+        notes.setFocus();
+        QTest::keyClick(&notes, Qt::Key_Space);
+        QVERIFY(!form.session().Running());
+        QCOMPARE(notes.toPlainText(), QString(" "));
     }
 
     void commandKeys() {
         Desk desk;
         MainWindow& form = ActiveForm(desk);
-        form.StartStopToggle();
+        form.StartStop();
         QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(form.LoadForm->isVisible());
-        QVERIFY(!form.Running());  // commands stop first
-        form.LoadForm->hide();
+        QVERIFY(form.loadOptions()->isVisible());
+        QVERIFY(!form.session().Running());  // commands stop first
+        form.loadOptions()->hide();
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(desk.Requests.last().Title, QString("Save Surface"));
         QTest::keyClick(&form, Qt::Key_F1);
         QCOMPARE(desk.Starts.last().Arguments, QStringList{"QUILVANE.HLP"});
         QTest::keyClick(&form, Qt::Key_O);
-        QVERIFY(form.ConfigForm->isVisible());
-        form.ConfigForm->hide();
+        QVERIFY(form.options()->isVisible());
+        form.options()->hide();
         QTest::keyClick(&form, Qt::Key_D);
-        QVERIFY(form.DispForm->isVisible());
-        QVERIFY(form.display().KeyShown);
+        QVERIFY(form.displayOptions()->isVisible());
+        QVERIFY(form.session().display().KeyShown);
         // Ctrl+Q closes as the close button does: the configuration is written.
         QFile::remove(desk.Path(ConfigFileName));
         QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
@@ -185,8 +191,8 @@ private slots:
             QVERIFY(!letters.contains(entry.Key));
             letters << entry.Key;
             QTest::keyClick(&form, Qt::Key(entry.Key));
-            QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), entry.Mode);
-            QCOMPARE(form.display().DisplayMode, entry.Mode);
+            QCOMPARE(Control<RadioGroup>(*form.displayOptions(), "Display2RadioGroup").ItemIndex(), entry.Mode);
+            QCOMPARE(form.session().display().DisplayMode, entry.Mode);
         }
         QCOMPARE(letters.size(), DisplayModeCount);
     }
@@ -194,9 +200,9 @@ private slots:
     void tooltipsNameTheKeys() {
         Desk desk;
         MainWindow& form = desk.Form();
-        QCOMPARE(form.StartSpeedButton->toolTip(), QString("Start / Stop (Space)"));
-        QCOMPARE(form.LoadSpeedButton->toolTip(), QString("Load a Surface (Ctrl+O)"));
-        QCOMPARE(form.SBHelpSpeedButton->toolTip(), QString("Show Help File (F1)"));
+        QCOMPARE(Button(form, "StartSpeedButton").toolTip(), QString("Start / Stop (Space)"));
+        QCOMPARE(Button(form, "LoadSpeedButton").toolTip(), QString("Load a Surface (Ctrl+O)"));
+        QCOMPARE(Button(form, "SBHelpSpeedButton").toolTip(), QString("Show Help File (F1)"));
     }
 
     // --- full screen and the fitted view
@@ -227,52 +233,56 @@ private slots:
         const QString path = desk.Path("small.qvf");
         WriteSurface(path, 60, 40, 0x102030);
         QVERIFY(OpenSurfaceFile(form, path, false));
-        const int biotSize = form.world().BiotSize;
+        const int biotSize = form.session().Size().BiotSize;
+        const QWidget& strip = Control(form, "Panel1");
+        const QWidget& status = Control(form, "StatusBar1");
+        const QWidget& panel = Control(form, "ImagePanel");
+        QWidget& picture = Control(form, "SurfaceImage");
         // The load hid and showed the window to fit it to the new size.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(form.isFullScreen());
         QTRY_COMPARE(form.size(), form.screen()->size());
-        QVERIFY(form.Panel1->isHidden());
-        QVERIFY(form.StatusBar1->isHidden());
-        QCOMPARE(form.ImagePanel->geometry(), form.centralWidget()->rect());
+        QVERIFY(strip.isHidden());
+        QVERIFY(status.isHidden());
+        QCOMPARE(panel.geometry(), form.centralWidget()->rect());
         // The whole surface at the largest whole cell size, centred.
-        const QSize area = form.ImagePanel->contentsRect().size();
+        const QSize area = panel.contentsRect().size();
         const int cell = FittedCellPixels(area, 60, 40);
         QVERIFY(cell > biotSize);
-        QCOMPARE(form.SurfaceImage->size(), QSize(60 * cell, 40 * cell));
-        QVERIFY(std::abs(form.SurfaceImage->x() * 2 + form.SurfaceImage->width() - area.width()) <= 1);
-        QCOMPARE(form.world().BiotSize, biotSize);  // a view scale only
-        QCOMPARE(form.SurfaceBitmap().size(), QSize(60 * biotSize, 40 * biotSize));
+        QCOMPARE(picture.size(), QSize(60 * cell, 40 * cell));
+        QVERIFY(std::abs(picture.x() * 2 + picture.width() - area.width()) <= 1);
+        QCOMPARE(form.session().Size().BiotSize, biotSize);  // a view scale only
+        QCOMPARE(form.Picture().size(), QSize(60 * biotSize, 40 * biotSize));
         // A click selects the biot under the pointer.
-        QTest::mouseClick(form.SurfaceImage, Qt::LeftButton, {}, QPoint(17 * cell + cell / 2, 23 * cell + 1));
-        QCOMPARE(form.display().SelectedCell, form.world().SlotAt(17, 23));
+        QTest::mouseClick(&picture, Qt::LeftButton, {}, QPoint(17 * cell + cell / 2, 23 * cell + 1));
+        QCOMPARE(form.session().display().SelectedCell, Hold(form).world().SlotAt(17, 23));
         // F switches to the biot size in force and back.
         QTest::keyClick(&form, Qt::Key_F);
-        QCOMPARE(form.SurfaceImage->size(), QSize(60 * biotSize, 40 * biotSize));
+        QCOMPARE(picture.size(), QSize(60 * biotSize, 40 * biotSize));
         QTest::keyClick(&form, Qt::Key_F);
-        QCOMPARE(form.SurfaceImage->size(), QSize(60 * cell, 40 * cell));
+        QCOMPARE(picture.size(), QSize(60 * cell, 40 * cell));
 
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.isFullScreen());
-        QVERIFY(!form.Panel1->isHidden());
-        QVERIFY(!form.StatusBar1->isHidden());
-        QCOMPARE(form.SurfaceImage->size(), QSize(60 * biotSize, 40 * biotSize));
+        QVERIFY(!strip.isHidden());
+        QVERIFY(!status.isHidden());
+        QCOMPARE(picture.size(), QSize(60 * biotSize, 40 * biotSize));
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(form.isFullScreen());
         QTest::keyClick(&form, Qt::Key_F11);
         QVERIFY(!form.isFullScreen());
-        QVERIFY(!form.Panel1->isHidden());
+        QVERIFY(!strip.isHidden());
     }
 
     void cursorHidesAfterAMomentInFullScreen() {
         Desk desk;
         MainWindow& form = ActiveForm(desk);
-        form.FullScreen->Enter();
+        form.fullScreen().Enter();
         QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
         QTRY_COMPARE_WITH_TIMEOUT(form.cursor().shape(), Qt::BlankCursor, 4 * FullScreenView::CursorIdleMs);
-        form.FullScreen->Leave();
+        form.fullScreen().Leave();
         QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -283,7 +293,7 @@ private slots:
         WriteSurface(path, 96, 64, 0x405060);
         QVERIFY(OpenSurfaceFile(form, path, false));
         desk.Answers << desk.Path("saved.qvf");
-        form.SaveSpeedButtonClick();
+        Button(form, "SaveSpeedButton").click();
         QCOMPARE(RecentSurfaces(), (QStringList{desk.Path("saved.qvf"), path}));
         QMenu* recent = form.findChild<QMenu*>("RecentMenu");
         QVERIFY(recent);
@@ -292,7 +302,7 @@ private slots:
         QCOMPARE(recent->actions().last()->text(), path);
         // Choosing one loads it whole, once the menu has closed.
         recent->actions().last()->trigger();
-        QTRY_COMPARE(form.SurfaceFileName, path.toStdString());
+        QTRY_COMPARE(form.session().Files().SurfaceFile, path.toStdString());
     }
 
     void fullScreenIsInTheMenuButton() {
@@ -300,8 +310,8 @@ private slots:
         MainWindow& form = desk.Form();
         auto* button = form.findChild<QToolButton*>("MoreSpeedButton");
         QVERIFY(button && button->menu());
-        QVERIFY(button->menu()->actions().contains(form.Keys->FullScreen));
-        QCOMPARE(form.Keys->FullScreen->shortcuts().first(), QKeySequence(Qt::Key_F11));
+        QVERIFY(button->menu()->actions().contains(form.keys()->FullScreen));
+        QCOMPARE(form.keys()->FullScreen->shortcuts().first(), QKeySequence(Qt::Key_F11));
     }
 
     void maximisedWindowFitsOnlyWhenAsked() {
@@ -309,13 +319,13 @@ private slots:
         MainWindow& form = ActiveForm(desk);
         form.showMaximized();
         QTRY_VERIFY(form.isMaximized());
-        QCOMPARE(form.FullScreen->CellPixels(), 0);
-        form.FullScreen->SetFitMaximised(true);
-        QVERIFY(form.FullScreen->CellPixels() > 0);
+        QCOMPARE(form.fullScreen().CellPixels(), 0);
+        form.fullScreen().SetFitMaximised(true);
+        QVERIFY(form.fullScreen().CellPixels() > 0);
         // Remembered for the next window.
         form.showNormal();
         desk.Close();
-        QVERIFY(desk.Form().FullScreen->FitsMaximised());
+        QVERIFY(desk.Form().fullScreen().FitsMaximised());
     }
 
     // --- the command line
@@ -362,11 +372,11 @@ private slots:
         const QString path = desk.Path("world.qvf");
         WriteSurface(path, 96, 64, 0x405060);
         QVERIFY(OpenSurfaceFile(form, path, true));
-        QVERIFY(form.Running());
-        form.StopIfRunning();
-        QCOMPARE(form.world().Columns, 96);
-        QCOMPARE(form.SurfaceFileName, path.toStdString());
-        QCOMPARE(form.SaveDialogFileName, path.toStdString());
+        QVERIFY(form.session().Running());
+        form.StartStop();
+        QCOMPARE(form.session().Size().Columns, 96);
+        QCOMPARE(form.session().Files().SurfaceFile, path.toStdString());
+        QCOMPARE(form.session().Files().SaveDialogFile, path.toStdString());
         QCOMPARE(RecentSurfaces().first(), path);
         QVERIFY(desk.Messages.isEmpty());
     }
@@ -386,13 +396,13 @@ private slots:
         WriteTruncated(desk.Path("bad.qvf"));
         QDir(desk.Folder()).mkdir("folder.qvf");
         const Names before = NamesHeld(form);
-        const uint32_t word = form.world().GenomeOf(5)[1];
+        const uint32_t word = Hold(form).world().GenomeOf(5)[1];
         QVERIFY(!OpenSurfaceFile(form, desk.Path(name), true));
         QCOMPARE(desk.Messages.size(), 1);
         QVERIFY2(desk.Messages.first().contains(message), qPrintable(desk.Messages.first()));
         QVERIFY(NamesHeld(form) == before);
-        QCOMPARE(form.world().GenomeOf(5)[1], word);
-        QVERIFY(!form.Running());
+        QCOMPARE(Hold(form).world().GenomeOf(5)[1], word);
+        QVERIFY(!form.session().Running());
         QVERIFY(RecentSurfaces().isEmpty());
     }
 
@@ -410,9 +420,9 @@ private slots:
         QVERIFY(!accepted);
         Drop(form, {QUrl::fromLocalFile(path)}, &accepted);
         QVERIFY(accepted);
-        QTRY_COMPARE(form.world().Columns, 96);
-        QCOMPARE(form.SurfaceFileName, path.toStdString());
-        QVERIFY(!form.Running());
+        QTRY_COMPARE(form.session().Size().Columns, 96);
+        QCOMPARE(form.session().Files().SurfaceFile, path.toStdString());
+        QVERIFY(!form.session().Running());
     }
 
     void droppedRefusedFileChangesNothing() {
@@ -450,20 +460,22 @@ private slots:
         MainWindow& form = desk.StartedWithConfig();
         const QString good = desk.Path("good.qvf");
         WriteSurface(good, 177, 113, 0x405060);
-        form.LoadSpeedButtonClick();
+        QToolButton& load = Button(form, "LoadSpeedButton");
+        QPushButton& selectFile = Control<QPushButton>(*form.loadOptions(), "LoadButton");
+        load.click();
         desk.Answers << good;
-        form.LoadForm->LoadButton->click();
+        selectFile.click();
         QCOMPARE(form.Status(0), good);
         WriteTruncated(desk.Path("bad.qvf"));
         const Names before = NamesHeld(form);
-        form.LoadSpeedButtonClick();
-        form.LoadForm->LoadModeRadioGroup->SetItemIndex(mode);
+        load.click();
+        Control<RadioGroup>(*form.loadOptions(), "LoadModeRadioGroup").SetItemIndex(mode);
         desk.Answers << desk.Path("bad.qvf");
-        form.LoadForm->LoadButton->click();
+        selectFile.click();
         QCOMPARE(desk.Messages, QStringList{"Invalid QVF File"});
         QVERIFY(NamesHeld(form) == before);
         // Later redraws name the file auto-save writes, not the refused one.
-        form.RedrawSurface();
+        form.Redraw();
         QVERIFY(form.Status(0).contains(good));
         QVERIFY(!form.Status(0).contains("bad.qvf"));
     }
@@ -499,8 +511,8 @@ private slots:
         Desk desk(screen);
         MainWindow& form = desk.StartedWithConfig();
         form.show();
-        form.DisplaySpeedButtonClick();
-        form.ConfigSpeedButtonClick();
+        Button(form, "DisplaySpeedButton").click();
+        Button(form, "ConfigSpeedButton").click();
         const QRect area(QPoint(0, 0), screen);
         auto onScreen = [&](const QWidget* window) {
             const QRect frame(window->pos(), OuterFrameSize(window));
@@ -509,27 +521,27 @@ private slots:
         };
         // The main window, larger than the scale 2 screen, is made to fit it.
         QVERIFY(area.contains(QRect(form.pos(), OuterFrameSize(&form))));
-        QVERIFY(onScreen(form.DispForm));
-        QVERIFY(onScreen(form.ConfigForm));
-        form.LoadSpeedButtonClick();
-        QVERIFY(onScreen(form.LoadForm));
+        QVERIFY(onScreen(form.displayOptions()));
+        QVERIFY(onScreen(form.options()));
+        Button(form, "LoadSpeedButton").click();
+        QVERIFY(onScreen(form.loadOptions()));
     }
 
     void rememberedPositionsOnlyWhereTheyFit() {
         Desk desk(QSize(1920, 1080));
         MainWindow& form = desk.StartedWithConfig();
-        form.DispForm->move(1600, 600);
+        form.displayOptions()->move(1600, 600);
         form.move(100, 100);
         RememberWindows(form);
         desk.SetScreen(QSize(1920, 1080));
         desk.Close();
         RestoreWindows(desk.Form());
-        QCOMPARE(desk.Form().DispForm->pos(), QPoint(1600, 600));
+        QCOMPARE(desk.Form().displayOptions()->pos(), QPoint(1600, 600));
         QCOMPARE(desk.Form().pos(), QPoint(100, 100));
         desk.SetScreen(QSize(1024, 768));
         desk.Close();
         RestoreWindows(desk.Form());
-        const QRect frame(desk.Form().DispForm->pos(), OuterFrameSize(desk.Form().DispForm));
+        const QRect frame(desk.Form().displayOptions()->pos(), OuterFrameSize(desk.Form().displayOptions()));
         QVERIFY(QRect(0, 0, 1024, 768).contains(frame));
         QCOMPARE(desk.Form().pos(), QPoint(100, 100));  // still fits
     }
@@ -538,18 +550,19 @@ private slots:
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         form.show();
-        form.DisplaySpeedButtonClick();
-        form.DispForm->showMinimized();
-        QVERIFY(form.DispForm->isMinimized());
-        form.DisplaySpeedButtonClick();
-        QVERIFY(!form.DispForm->isMinimized());
-        QVERIFY(form.DispForm->isVisible());
+        DisplayOptionsWindow& display = *form.displayOptions();
+        Button(form, "DisplaySpeedButton").click();
+        display.showMinimized();
+        QVERIFY(display.isMinimized());
+        Button(form, "DisplaySpeedButton").click();
+        QVERIFY(!display.isMinimized());
+        QVERIFY(display.isVisible());
     }
 
     void dialogBordersHaveOnlyAClose() {
         Desk desk;
         MainWindow& form = desk.Form();
-        for (const QWidget* window : {static_cast<QWidget*>(form.DispForm), static_cast<QWidget*>(form.ConfigForm)}) {
+        for (const QWidget* window : {static_cast<QWidget*>(form.displayOptions()), static_cast<QWidget*>(form.options())}) {
             const Qt::WindowFlags flags = window->windowFlags();
             QVERIFY(flags & Qt::CustomizeWindowHint);
             QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -562,7 +575,7 @@ private slots:
     void keyTitleShowsEveryNameWhole() {
         Desk desk;
         MainWindow& form = desk.Form();
-        QLabel* title = form.DispForm->DMode2Label;
+        const QLabel* title = &Control<QLabel>(*form.displayOptions(), "DMode2Label");
         QFont font = title->font();
         font.setBold(true);
         const QFontMetrics metrics(font);
@@ -575,14 +588,15 @@ private slots:
     void largestPresetSizeFitsItsPanel() {
         Desk desk;
         MainWindow& form = desk.Form();
-        const QFontMetrics metrics(form.StatusBar1->font());
-        QVERIFY(metrics.horizontalAdvance(" 1268 x 842  P1") < form.StatusBar1->PanelWidth(3) - 4);
+        const StatusStrip& status = Control<StatusStrip>(form, "StatusBar1");
+        const QFontMetrics metrics(status.font());
+        QVERIFY(metrics.horizontalAdvance(" 1268 x 842  P1") < status.PanelWidth(3) - 4);
     }
 
     void reinitializeLeavesNoBusyCursor() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        form.ConfigForm->RandButton->click();
+        Control<QPushButton>(*form.options(), "RandButton").click();
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!form.Status(0).startsWith("Initializing"));
         QCOMPARE(form.Status(1), QString("T 0"));

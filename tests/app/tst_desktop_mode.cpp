@@ -57,10 +57,10 @@ private slots:
         QVERIFY(form.isFullScreen());
         QVERIFY(!desktop->IsOn());
         QTRY_COMPARE(desk.Messages, QStringList{DesktopMode::FallbackMessage("offscreen")});
-        QVERIFY(form.Keys->FullScreen->isEnabled());
+        QVERIFY(form.keys()->FullScreen->isEnabled());
         desktop->Leave();
         QVERIFY(!form.isFullScreen());
-        QVERIFY(form.Panel1->isVisible());
+        QVERIFY(Control(form, "Panel1").isVisible());
     }
 
     // The tray's menu, in its order; its commands reach the window.
@@ -76,10 +76,10 @@ private slots:
         QCOMPARE(texts, (QStringList{"Show the Controls", "Start / Stop", "Back to a Window", "Quit"}));
         const QList<QAction*> actions = desktop->TrayMenu->actions();
         actions[0]->trigger();
-        QVERIFY(form.DispForm->isVisible());
-        const bool running = form.Running();
+        QVERIFY(form.displayOptions()->isVisible());
+        const bool running = form.session().Running();
         actions[1]->trigger();
-        QCOMPARE(form.Running(), !running);
+        QCOMPARE(form.session().Running(), !running);
         actions[2]->trigger();  // off X11: leaves full screen
         QVERIFY(!form.isFullScreen());
     }
@@ -90,22 +90,22 @@ private slots:
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         form.show();
-        QCOMPARE(form.FullScreen->CellPixels(), 0);
-        form.FullScreen->SetDesktop(true);
+        QCOMPARE(form.fullScreen().CellPixels(), 0);
+        form.fullScreen().SetDesktop(true);
         QVERIFY(!form.isFullScreen());
-        QVERIFY(!form.Panel1->isVisible());
-        QVERIFY(!form.StatusBar1->isVisible());
-        QVERIFY(form.FullScreen->CellPixels() > 0);
+        QVERIFY(!Control(form, "Panel1").isVisible());
+        QVERIFY(!Control(form, "StatusBar1").isVisible());
+        QVERIFY(form.fullScreen().CellPixels() > 0);
         QTest::qWait(2 * FullScreenView::CursorIdleMs);
         QVERIFY(form.cursor().shape() != Qt::BlankCursor);
-        form.FullScreen->ToggleFit();  // F: the biot size in force
-        QCOMPARE(form.FullScreen->CellPixels(), 0);
-        QVERIFY(!form.FullScreen->FitsMaximised());
-        form.FullScreen->ToggleFit();
-        form.FullScreen->SetDesktop(false);
-        QVERIFY(form.Panel1->isVisible());
-        QVERIFY(form.StatusBar1->isVisible());
-        QCOMPARE(form.FullScreen->CellPixels(), 0);
+        form.fullScreen().ToggleFit();  // F: the biot size in force
+        QCOMPARE(form.fullScreen().CellPixels(), 0);
+        QVERIFY(!form.fullScreen().FitsMaximised());
+        form.fullScreen().ToggleFit();
+        form.fullScreen().SetDesktop(false);
+        QVERIFY(Control(form, "Panel1").isVisible());
+        QVERIFY(Control(form, "StatusBar1").isVisible());
+        QCOMPARE(form.fullScreen().CellPixels(), 0);
     }
 };
 

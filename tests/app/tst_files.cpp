@@ -1,4 +1,5 @@
 // Load, mix, save, auto-save, resize, snapshot and help of the main window.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImageReader>
@@ -31,10 +32,12 @@ void WriteSurface(const QString& path, int32_t columns, int32_t rows, uint32_t c
 }
 
 void ChooseLoadMode(MainWindow& form, int mode) {
-    form.LoadSpeedButtonClick();
-    QVERIFY(form.LoadForm->isVisible());
-    form.LoadForm->LoadModeRadioGroup->SetItemIndex(mode);
+    Control<QToolButton>(form, "LoadSpeedButton").click();
+    QVERIFY(form.loadOptions()->isVisible());
+    Control<RadioGroup>(*form.loadOptions(), "LoadModeRadioGroup").SetItemIndex(mode);
 }
+
+void ClickSelectFile(MainWindow& form) { Control<QPushButton>(*form.loadOptions(), "LoadButton").click(); }
 
 }  // namespace
 
@@ -46,31 +49,33 @@ private slots:
         MainWindow& form = desk.StartedWithConfig();
         const QString path = desk.Path("small.qvf");
         WriteSurface(path, 96, 64, 0x405060, 5000);
-        form.StartStopToggle();
+        form.StartStop();
         ChooseLoadMode(form, LoadEntire);
-        QVERIFY(!form.ConfigForm->isVisible());
-        form.StartStopToggle();  // the window is not modal: started meanwhile
+        QVERIFY(!form.options()->isVisible());
+        form.StartStop();  // the window is not modal: started meanwhile
         desk.Answers << path;
-        form.LoadForm->LoadButton->click();
-        QVERIFY(!form.Running());
-        QVERIFY(!form.LoadForm->isVisible());
+        ClickSelectFile(form);
+        QVERIFY(!form.session().Running());
+        QVERIFY(!form.loadOptions()->isVisible());
         QCOMPARE(desk.Requests.last().Title, QString("Load Surface"));
-        World& w = form.world();
+        const Session::Held held = Hold(form);
+        const World& w = held.world();
         QCOMPARE(w.Columns, 96);
         QCOMPARE(w.Clock, 5000);
-        QCOMPARE(form.SurfaceBitmap().size(), QSize(96 * 4, 64 * 4));
+        QCOMPARE(form.Picture().size(), QSize(96 * 4, 64 * 4));
         // The shown colours follow the new size and the whole picture is the
         // loaded surface's, one colour throughout.
-        QCOMPARE(form.display().Shown.Colour.size(), size_t(w.SlotCount));
-        QCOMPARE(form.SurfaceBitmap().pixel(95 * 4 + 3, 63 * 4 + 3), form.SurfaceBitmap().pixel(0, 0));
-        QVERIFY(form.SurfaceBitmap().pixel(0, 0) != qRgb(0, 0, 0));
-        QCOMPARE(form.ConfigForm->ResizeComboBox->currentIndex(), 1);
+        const DisplaySettings& s = form.session().display();
+        QCOMPARE(s.Shown.Colour.size(), size_t(w.SlotCount));
+        QCOMPARE(form.Picture().pixel(95 * 4 + 3, 63 * 4 + 3), form.Picture().pixel(0, 0));
+        QVERIFY(form.Picture().pixel(0, 0) != qRgb(0, 0, 0));
+        QCOMPARE(Control<QComboBox>(*form.options(), "ResizeComboBox").currentIndex(), 1);
         QCOMPARE(form.Status(0), path);
         QCOMPARE(form.Status(1), QString("T 5000"));
-        QCOMPARE(form.SaveDialogFileName, path.toStdString());
-        QCOMPARE(form.SurfaceFileName, path.toStdString());
-        QCOMPARE(form.ConfigForm->NotesText(), QString("from the file"));
-        QCOMPARE(form.display().MaskColour, 0x405060u);
+        QCOMPARE(form.session().Files().SaveDialogFile, path.toStdString());
+        QCOMPARE(form.session().Files().SurfaceFile, path.toStdString());
+        QCOMPARE(form.options()->NotesText(), QString("from the file"));
+        QCOMPARE(s.MaskColour, 0x405060u);
         QVERIFY(desk.Messages.isEmpty());
     }
 
@@ -81,18 +86,18 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
         bad.close();
-        const uint32_t word = form.world().GenomeOf(5)[1];
+        const uint32_t word = Hold(form).world().GenomeOf(5)[1];
         ChooseLoadMode(form, LoadEntire);
         desk.Answers << desk.Path("bad.qvf");
-        form.LoadForm->LoadButton->click();
+        ClickSelectFile(form);
         QCOMPARE(desk.Messages, QStringList{"Invalid QVF File"});
-        QCOMPARE(form.world().GenomeOf(5)[1], word);
-        QVERIFY(form.RunningPanel->isEnabled());
+        QCOMPARE(Hold(form).world().GenomeOf(5)[1], word);
+        QVERIFY(Control(form, "RunningPanel").isEnabled());
         // A cancelled dialog loads nothing and closes the window.
         ChooseLoadMode(form, LoadEntire);
-        form.LoadForm->LoadButton->click();
-        QVERIFY(!form.LoadForm->isVisible());
-        QCOMPARE(form.world().GenomeOf(5)[1], word);
+        ClickSelectFile(form);
+        QVERIFY(!form.loadOptions()->isVisible());
+        QCOMPARE(Hold(form).world().GenomeOf(5)[1], word);
     }
 
     void loadFitsTheScreen_data() {
@@ -118,13 +123,13 @@ private slots:
         WriteSurface(path, columns, 20, 0x112233, 10, biotSize);
         ChooseLoadMode(form, LoadEntire);
         desk.Answers << path;
-        form.LoadForm->LoadButton->click();
+        ClickSelectFile(form);
         QCOMPARE(desk.Messages.first(), message);
-        QCOMPARE(form.world().Columns, columnsAfter);
-        QCOMPARE(form.world().BiotSize, biotSizeAfter);
-        QCOMPARE(form.SurfaceBitmap().width(), columnsAfter * biotSizeAfter);
-        QVERIFY(form.RunningPanel->isEnabled());
-        QVERIFY(!form.Running());
+        QCOMPARE(form.session().Size().Columns, columnsAfter);
+        QCOMPARE(form.session().Size().BiotSize, biotSizeAfter);
+        QCOMPARE(form.Picture().width(), columnsAfter * biotSizeAfter);
+        QVERIFY(Control(form, "RunningPanel").isEnabled());
+        QVERIFY(!form.session().Running());
     }
 
     void mixHalfAndQuarter_data() {
@@ -138,16 +143,17 @@ private slots:
         QFETCH(int, lastMixedRow);
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        World& w = form.world();
+        const Session::Held held = Hold(form);  // the worker is stopped: the hold changes nothing
+        World& w = held.world();
         const QString path = desk.Path("mix.qvf");
         WriteSurface(path, 96, 64, 0x00ABCDEF, 5000);
         w.Clock = 20000;
         const uint32_t left = w.GenomeOf(w.SlotAt(88, 0))[1];
-        form.ConfigForm->SetNotesText("mine");
-        const std::string fileInUse = form.SurfaceFileName;
+        form.options()->SetNotesText("mine");
+        const std::string fileInUse = form.session().Files().SurfaceFile;
         ChooseLoadMode(form, mode);
         desk.Answers << path;
-        form.LoadForm->LoadButton->click();
+        ClickSelectFile(form);
         QCOMPARE(w.Columns, 177);
         QCOMPARE(w.Clock, 20000);
         QCOMPARE(w.GenomeOf(w.SlotAt(88, 0))[1], left);
@@ -155,38 +161,39 @@ private slots:
         QCOMPARE(w.GenomeOf(w.SlotAt(176, lastMixedRow))[1], 0x00ABCDEFu);
         if (lastMixedRow < 112) QVERIFY(w.GenomeOf(w.SlotAt(176, lastMixedRow + 1))[1] != 0x00ABCDEFu);
         const QString kind = mode == LoadMixQuarter ? "Quarter " : "Half ";
-        QCOMPARE(form.ConfigForm->NotesText(), "mine\r\nMix " + kind + "at T 20000");
-        QCOMPARE(form.SurfaceFileName, fileInUse);
-        QCOMPARE(form.MixFileName, path.toStdString());
+        QCOMPARE(form.options()->NotesText(), "mine\r\nMix " + kind + "at T 20000");
+        QCOMPARE(form.session().Files().SurfaceFile, fileInUse);
+        QCOMPARE(form.session().Files().MixFile, path.toStdString());
         QCOMPARE(form.Status(1), QString("T 20000"));
-        QCOMPARE(form.DispForm->Display2RadioGroup->ItemIndex(), 0);
+        QCOMPARE(Control<RadioGroup>(*form.displayOptions(), "Display2RadioGroup").ItemIndex(), 0);
     }
 
     void saveNamesTheFileInUse() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        form.StartStopToggle();
+        form.StartStop();
         const QString path = desk.Path("saved.qvf");
         desk.Answers << path;
-        form.SaveSpeedButton->click();
-        QVERIFY(!form.Running());
+        QToolButton& save = Control<QToolButton>(form, "SaveSpeedButton");
+        save.click();
+        QVERIFY(!form.session().Running());
         QCOMPARE(desk.Requests.last().Title, QString("Save Surface"));
         QCOMPARE(desk.Requests.last().InitialPath, desk.Path("TEMP.qvf"));
         QVERIFY(QFile::exists(path));
         QCOMPARE(QFileInfo(path).size(), qint64(3361192));
         QCOMPARE(form.Status(0), path);
-        QCOMPARE(form.SurfaceFileName, path.toStdString());
-        QCOMPARE(form.LoadDialogFileName, path.toStdString());
-        QCOMPARE(form.view().Settings.LastSurfacePath, path.toStdString());
+        QCOMPARE(form.session().Files().SurfaceFile, path.toStdString());
+        QCOMPARE(form.session().Files().LoadDialogFile, path.toStdString());
+        QCOMPARE(form.session().view().Settings.LastSurfacePath, path.toStdString());
         World back;
         ComputeGeometry(back);
         QCOMPARE(AllocateSurface(back), 0);
         SurfaceView backView;
         QVERIFY(!LoadSurfaceFile(back, backView, path.toStdString(), 0).Failed);
-        QCOMPARE(back.Clock, form.world().Clock);
+        QCOMPARE(back.Clock, ClockOf(form));
         // A cancelled dialog writes nothing.
         const int before = desk.Requests.size();
-        form.SaveSpeedButtonClick();
+        save.click();
         QCOMPARE(desk.Requests.size(), before + 1);
     }
 
@@ -196,28 +203,29 @@ private slots:
         const QString path = desk.Path("missing-folder/x.qvf");
         desk.Answers << path;
         const QString status = form.Status(0);
-        form.SaveSpeedButtonClick();
+        Control<QToolButton>(form, "SaveSpeedButton").click();
         QCOMPARE(desk.Messages.size(), 1);
         QVERIFY(desk.Messages[0].contains(path));
         QVERIFY(desk.Messages[0].contains("not saved"));
         QCOMPARE(form.Status(0), status);
-        QCOMPARE(form.SurfaceFileName, form.TempFileName);
-        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
-        QVERIFY(form.view().Settings.LastSurfacePath != path.toStdString());
+        const SurfaceFiles& files = form.session().Files();
+        QCOMPARE(files.SurfaceFile, files.TempFile);
+        QCOMPARE(files.SaveDialogFile, files.TempFile);
+        QVERIFY(form.session().view().Settings.LastSurfacePath != path.toStdString());
     }
 
     void autoSaveWritesWhileRunning() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        form.SaveTimer->setInterval(300);
+        TimerOf(form, "SaveTimer").setInterval(300);
         QTest::qWait(500);
         QVERIFY(!QFile::exists(desk.Path("TEMP.qvf")));  // stopped: no auto-save
-        form.StartStopToggle();
+        form.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(desk.Path("TEMP.qvf")).size() == 3361192, 3000);
-        QVERIFY(form.Running());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
-        form.StartStopToggle();
+        QVERIFY(form.session().Running());
+        QCOMPARE(Control<QToolButton>(form, "StartSpeedButton").text(), QString("Stop"));
+        form.StartStop();
         World back;
         ComputeGeometry(back);
         QCOMPARE(AllocateSurface(back), 0);
@@ -225,15 +233,15 @@ private slots:
         QVERIFY(!LoadSurfaceFile(back, backView, desk.Path("TEMP.qvf").toStdString(), 0).Failed);
         QCOMPARE(back.Columns, 177);
         // A failed auto-save reports in the status bar and the run goes on.
-        form.SaveDialogFileName = desk.Path("no-such-folder/a.qvf").toStdString();
-        form.StartStopToggle();
+        form.session().testOnly_SetSaveDialogFile(desk.Path("no-such-folder/a.qvf").toStdString());
+        form.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(0).contains("not saved"), 3000);
-        QVERIFY(form.Running());
+        QVERIFY(form.session().Running());
         QVERIFY(desk.Messages.isEmpty());
         // Auto-save switched off writes nothing.
-        form.AutoSaveOn = false;
+        Control<QCheckBox>(*form.options(), "AutoSaveCheckBox").setChecked(false);
         QFile::remove(desk.Path("TEMP.qvf"));
-        form.SaveDialogFileName = desk.Path("TEMP.qvf").toStdString();
+        form.session().testOnly_SetSaveDialogFile(desk.Path("TEMP.qvf").toStdString());
         QTest::qWait(700);
         QVERIFY(!QFile::exists(desk.Path("TEMP.qvf")));
     }
@@ -262,18 +270,24 @@ private slots:
         QFETCH(QString, message);
         Desk desk(screen);
         MainWindow& form = desk.StartedWithConfig();
-        World& w = form.world();
-        w.Clock = 321;
-        const uint32_t corner = w.GenomeOf(w.SlotAt(5, 7))[1];
-        form.StartStopToggle();
+        uint32_t corner = 0;
+        {
+            const Session::Held held = Hold(form);
+            World& w = held.world();
+            w.Clock = 321;
+            corner = w.GenomeOf(w.SlotAt(5, 7))[1];
+        }
+        form.StartStop();
         {
             // Started, but held at rest until the resize has stopped it, so
             // that no step moves the clock or the corner biot meanwhile.
-            MainWindow::WorkerHold still(form);
-            form.ConfigForm->ResizeComboBox->setCurrentIndex(item);
-            form.ConfigForm->ResizeButton->click();
+            const Session::Held still = Hold(form);
+            Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(item);
+            Control<QPushButton>(*form.options(), "ResizeButton").click();
         }
-        QVERIFY(!form.Running());
+        QVERIFY(!form.session().Running());
+        const Session::Held held = Hold(form);
+        const World& w = held.world();
         QCOMPARE(w.Columns, columns);
         QCOMPARE(w.Rows, rows);
         QCOMPARE(w.BiotSize, biotSize);
@@ -283,41 +297,48 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(desk.Messages.isEmpty() || desk.Messages == QStringList{"Not all Surface will be Visible!"});
         }
-        QCOMPARE(form.ConfigForm->ResizeUpDown->value(), biotSize);
-        QCOMPARE(form.SurfaceBitmap().size(), QSize(columns * biotSize, rows * biotSize));
+        QCOMPARE(Control<ArrowSpinBox>(*form.options(), "ResizeUpDown").value(), biotSize);
+        QCOMPARE(form.Picture().size(), QSize(columns * biotSize, rows * biotSize));
         QVERIFY(form.isVisible());
-        QVERIFY(form.RunningPanel->isEnabled());
-        QVERIFY(form.DispForm->Display2RadioGroup->isEnabled());
-        QCOMPARE(form.SurfaceFileName, form.TempFileName);
+        QVERIFY(Control(form, "RunningPanel").isEnabled());
+        QVERIFY(Control(*form.displayOptions(), "Display2RadioGroup").isEnabled());
+        QCOMPARE(form.session().Files().SurfaceFile, form.session().Files().TempFile);
     }
 
     void resizeWithoutMemoryKeepsTheSurface() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        World& w = form.world();
-        const uint32_t word = w.GenomeOf(w.SlotAt(100, 50))[1];
-        form.ConfigForm->ResizeComboBox->setCurrentIndex(5);
+        uint32_t word = 0;
+        {
+            const Session::Held held = Hold(form);
+            word = held.world().GenomeOf(held.world().SlotAt(100, 50))[1];
+        }
+        Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(5);
         testOnly_FailAllocationNumber = 1;  // no pan to commit: the new arrays are the first request
-        form.ResizeButtonClick();
+        Control<QPushButton>(*form.options(), "ResizeButton").click();
         testOnly_FailAllocationNumber = 0;
         QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});
-        QCOMPARE(w.Columns, 177);
-        QCOMPARE(w.Rows, 113);
-        QCOMPARE(w.BiotSize, 4);
-        QCOMPARE(w.GenomeOf(w.SlotAt(100, 50))[1], word);
-        QVERIFY(form.SurfaceAllocated);
+        {
+            const Session::Held held = Hold(form);
+            const World& w = held.world();
+            QCOMPARE(w.Columns, 177);
+            QCOMPARE(w.Rows, 113);
+            QCOMPARE(w.BiotSize, 4);
+            QCOMPARE(w.GenomeOf(w.SlotAt(100, 50))[1], word);
+        }
+        QVERIFY(form.session().SurfaceAllocated());
         QVERIFY(form.isVisible());
-        QVERIFY(form.RunningPanel->isEnabled());
-        QVERIFY(form.DispTimer->isActive());
-        form.StartStopToggle();
-        QVERIFY(form.Running());
+        QVERIFY(Control(form, "RunningPanel").isEnabled());
+        QVERIFY(TimerOf(form, "DispTimer").isActive());
+        form.StartStop();
+        QVERIFY(form.session().Running());
     }
 
     void quickerPresetFitsTheWindow() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        form.ConfigForm->ResizeComboBox->setCurrentIndex(1);
-        form.ResizeButtonClick();
+        Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(1);
+        Control<QPushButton>(*form.options(), "ResizeButton").click();
         QCOMPARE(form.OuterWidth(), 684);
         QCOMPARE(form.OuterHeight(), 530);
         QCOMPARE(form.Status(3), QString(" 96 x 64  P7"));
@@ -326,21 +347,21 @@ private slots:
     void snapWritesThePicture() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        form.StartStopToggle();
+        form.StartStop();
         desk.Answers << desk.Path("snap.bmp");
-        form.SnapShotSpeedButton->click();
-        QVERIFY(!form.Running());
+        QToolButton& snap = Control<QToolButton>(form, "SnapShotSpeedButton");
+        snap.click();
+        QVERIFY(!form.session().Running());
         QCOMPARE(desk.Requests.last().Title, QString("Save Image as Bitmap"));
         QImage written(desk.Path("snap.bmp"));
         QCOMPARE(written.size(), QSize(708, 452));
         QCOMPARE(QImageReader(desk.Path("snap.bmp")).format(), QByteArray("bmp"));
-        QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
-                 form.SurfaceBitmap().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), form.Picture().convertToFormat(QImage::Format_RGB32));
         desk.Answers << desk.Path("snap.png");
-        form.SnapShotSpeedButtonClick();
+        snap.click();
         QCOMPARE(QImageReader(desk.Path("snap.png")).format(), QByteArray("png"));
         desk.Answers << desk.Path("no-folder/snap.bmp");
-        form.SnapShotSpeedButtonClick();
+        snap.click();
         QCOMPARE(desk.Messages.size(), 1);
         QVERIFY(desk.Messages[0].contains("no-folder/snap.bmp"));
     }
@@ -350,24 +371,24 @@ private slots:
         MainWindow& form = desk.StartedWithConfig();
         QDir(desk.Folder()).mkdir("elsewhere");
         QDir::setCurrent(desk.Path("elsewhere"));
-        form.StartStopToggle();
-        form.SBHelpSpeedButton->click();
-        QVERIFY(form.Running());
+        form.StartStop();
+        Control<QToolButton>(form, "SBHelpSpeedButton").click();
+        QVERIFY(form.session().Running());
         QCOMPARE(desk.Starts.size(), 1);
         QCOMPARE(desk.Starts[0].Arguments, QStringList{"QUILVANE.HLP"});
         QCOMPARE(QDir(desk.Starts[0].Folder).canonicalPath(), QDir(desk.Folder()).canonicalPath());
         QCOMPARE(QDir::currentPath(), desk.Path("elsewhere"));
-        QCOMPARE(form.SurfaceFolder, desk.Path("elsewhere").toStdString());
-        QVERIFY(form.DispTimer->isActive());
+        QCOMPARE(form.session().Files().SurfaceFolder, desk.Path("elsewhere").toStdString());
+        QVERIFY(TimerOf(form, "DispTimer").isActive());
     }
 
     void helpWithoutViewer() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         desk.ViewerPresent = false;
-        form.SBHelpSpeedButtonClick();
+        Control<QToolButton>(form, "SBHelpSpeedButton").click();
         QCOMPARE(desk.Messages, QStringList{"Help file QUILVANE.HLP not found"});
-        QVERIFY(form.DispTimer->isActive());
+        QVERIFY(TimerOf(form, "DispTimer").isActive());
     }
 };
 

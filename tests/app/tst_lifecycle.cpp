@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -36,16 +37,23 @@ void WriteConfig(Desk& desk, const std::function<void(World&, SurfaceView&)>& ad
     QVERIFY(!written.Failed);
 }
 
-bool IsYellow(const ClickPanel* panel) { return panel->Colour() == QColor(0xFF, 0xFF, 0x00); }
+bool IsYellow(const ClickPanel& panel) { return panel.Colour() == QColor(0xFF, 0xFF, 0x00); }
+
+QToolButton& Button(MainWindow& form, const char* name) { return Control<QToolButton>(form, name); }
+ClickPanel& RunningPanel(MainWindow& form, int which) {
+    return Control<ClickPanel>(form, which == 1 ? "RunningPanel" : "Running2Panel");
+}
+StatusStrip& StatusBar(MainWindow& form) { return Control<StatusStrip>(form, "StatusBar1"); }
 
 // The button strip as the user sees it: the seven buttons in one row at
 // firstLeft, all of one width and 7 pixels apart, then the menu button,
 // the row centred (to a pixel) between the two running panels, and the
 // second running panel 5 pixels from the window's right edge.
 void ExpectButtonStrip(MainWindow& form, int firstLeft, int buttonWidth) {
-    QToolButton* buttons[] = {form.StartSpeedButton, form.DisplaySpeedButton, form.ConfigSpeedButton,
-                              form.SBHelpSpeedButton, form.SnapShotSpeedButton, form.LoadSpeedButton,
-                              form.SaveSpeedButton};
+    QToolButton* buttons[] = {&Button(form, "StartSpeedButton"),    &Button(form, "DisplaySpeedButton"),
+                              &Button(form, "ConfigSpeedButton"),   &Button(form, "SBHelpSpeedButton"),
+                              &Button(form, "SnapShotSpeedButton"), &Button(form, "LoadSpeedButton"),
+                              &Button(form, "SaveSpeedButton")};
     int left = firstLeft;
     for (QToolButton* button : buttons) {
         QCOMPARE(button->x(), left);
@@ -58,18 +66,18 @@ void ExpectButtonStrip(MainWindow& form, int firstLeft, int buttonWidth) {
     QCOMPARE(menu->x(), left);
     QCOMPARE(menu->y(), 2);
     const QRect first = buttons[0]->geometry(), last = menu->geometry();
-    const int gapLeft = first.left() - form.RunningPanel->geometry().right();
-    const int gapRight = form.Running2Panel->geometry().left() - last.right();
+    const int gapLeft = first.left() - RunningPanel(form, 1).geometry().right();
+    const int gapRight = RunningPanel(form, 2).geometry().left() - last.right();
     QVERIFY2(gapLeft > 0 && gapRight > 0, "the buttons overlap a running panel");
     QVERIFY(std::abs(gapLeft - gapRight) <= 1);
-    QCOMPARE(form.width() - form.Running2Panel->geometry().right() - 1, 5);
+    QCOMPARE(form.width() - RunningPanel(form, 2).geometry().right() - 1, 5);
 }
 
 // The picture is centred in the image panel: equal margins (to a pixel)
 // left and right and above and below, none negative while it fits.
 void ExpectPictureCentred(MainWindow& form) {
-    const QRect picture = form.SurfaceImage->geometry();
-    const QSize panel = form.ImagePanel->size();
+    const QRect picture = Control(form, "SurfaceImage").geometry();
+    const QSize panel = Control(form, "ImagePanel").size();
     const int left = picture.left(), right = panel.width() - 1 - picture.right();
     const int top = picture.top(), bottom = panel.height() - 1 - picture.bottom();
     QVERIFY(left >= 0 && top >= 0);
@@ -85,17 +93,18 @@ private slots:
     void creationLaysOutTheWindow() {
         Desk desk;
         MainWindow& form = desk.Form();
-        QVERIFY(form.SurfaceAllocated);
+        QVERIFY(form.session().SurfaceAllocated());
         QCOMPARE(form.windowTitle(), QString(" Quilvane Surface Wallpaper"));
         QCOMPARE(form.OuterWidth(), 861);
-        QCOMPARE(form.StatusBar1->PanelWidth(0), 601);
+        QCOMPARE(StatusBar(form).PanelWidth(0), 601);
         ExpectButtonStrip(form, 41, 100);  // Start at 41, ..., Save at 683, the menu at 790
-        QCOMPARE(form.RunningPanel->x(), 7);
-        QCOMPARE(form.Running2Panel->x(), 823);
-        QCOMPARE(form.StartSpeedButton->text(), QString(" Start"));
-        QCOMPARE(form.SaveDialogFileName, desk.Path("TEMP.qvf").toStdString());
-        QCOMPARE(form.SurfaceFileName, form.TempFileName);
-        QVERIFY(!form.Running());
+        QCOMPARE(RunningPanel(form, 1).x(), 7);
+        QCOMPARE(RunningPanel(form, 2).x(), 823);
+        QCOMPARE(Button(form, "StartSpeedButton").text(), QString(" Start"));
+        const SurfaceFiles& files = form.session().Files();
+        QCOMPARE(files.SaveDialogFile, desk.Path("TEMP.qvf").toStdString());
+        QCOMPARE(files.SurfaceFile, files.TempFile);
+        QVERIFY(!form.session().Running());
     }
 
     void resizingSpreadsTheButtonsAndKeepsTheImageCentred() {
@@ -106,18 +115,18 @@ private slots:
         form.resize(form.width() + 40, form.height());
         QCOMPARE(form.OuterWidth(), 901);
         // The file name's status panel and the buttons take the new width.
-        QTRY_COMPARE(form.StatusBar1->PanelWidth(0), 623);
+        QTRY_COMPARE(StatusBar(form).PanelWidth(0), 623);
         ExpectButtonStrip(form, 40, 106);  // Start at 40, ..., Save at 718, the menu at 831
-        QCOMPARE(form.RunningPanel->x(), 7);
-        QCOMPARE(form.Running2Panel->x(), 863);
-        QCOMPARE(form.SurfaceImage->size(), QSize(708, 452));
+        QCOMPARE(RunningPanel(form, 1).x(), 7);
+        QCOMPARE(RunningPanel(form, 2).x(), 863);
+        QCOMPARE(Control(form, "SurfaceImage").size(), QSize(708, 452));
         ExpectPictureCentred(form);
-        QVERIFY(!form.Running());  // a later start stays stopped
+        QVERIFY(!form.session().Running());  // a later start stays stopped
     }
 
-    void takeSurfaceFolder_data() {
+    void surfaceFolderOf_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("folder");  // empty: SurfaceFolder unchanged
+        QTest::addColumn<QString>("folder");  // empty: the folder unchanged
         QTest::newRow("file path") << "/data/surfaces/one.qvf" << "/data/surfaces";
         QTest::newRow("dotted name, no such folder") << "/data/v2.0" << "/data";
         QTest::newRow("folder without dot") << "/data/surfaces" << "/data/surfaces";
@@ -125,14 +134,11 @@ private slots:
         QTest::newRow("empty path") << "" << "";
         QTest::newRow("relative path") << "one.qvf" << "";
     }
-    void takeSurfaceFolder() {
+    void surfaceFolderOf() {
         QFETCH(QString, path);
         QFETCH(QString, folder);
-        Desk desk;
-        MainWindow& form = desk.Form();
-        form.SurfaceFolder = "/unchanged";
-        form.TakeSurfaceFolder(path.toStdString());
-        QCOMPARE(QString::fromStdString(form.SurfaceFolder), folder.isEmpty() ? QString("/unchanged") : folder);
+        const std::string taken = SurfaceFolderOf(path.toStdString(), "/working", "/unchanged");
+        QCOMPARE(QString::fromStdString(taken), folder.isEmpty() ? QString("/unchanged") : folder);
     }
 
     // A dot in the working folder's name, or in one of the folders above
@@ -145,11 +151,13 @@ private slots:
             QDir::setCurrent(desk.Path(name));
             MainWindow& form = desk.Form();
             const std::string inside = desk.Path(name).toStdString() + "/TEMP.qvf";
-            QCOMPARE(form.WorkingFolder, desk.Path(name).toStdString());
-            QCOMPARE(form.TempFileName, inside);
-            form.InitialiseSurface(0);
-            form.InitialiseSurface(1);
-            QCOMPARE(form.TempFileName, inside);
+            QCOMPARE(form.session().Files().WorkingFolder, desk.Path(name).toStdString());
+            QCOMPARE(form.session().Files().TempFile, inside);
+            for (int mode : {0, 1}) {
+                Control<RadioGroup>(*form.options(), "InitRadioGroup").SetItemIndex(mode);
+                Control<QPushButton>(*form.options(), "RandButton").click();
+            }
+            QCOMPARE(form.session().Files().TempFile, inside);
             desk.Close();
         }
     }
@@ -161,16 +169,16 @@ private slots:
         QCOMPARE(desk.Starts[0].Arguments, QStringList{"QUILVANEDEMOV2.HLP"});
         QVERIFY(desk.Starts[0].Program.endsWith("quilvane-help"));
         QVERIFY(form.windowState() & Qt::WindowMaximized);
-        QVERIFY(!form.ConfigForm->isVisible());
-        QVERIFY(form.Running());
-        QVERIFY(!form.RerunTimer->isActive());
-        QVERIFY(form.DispTimer->isActive());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
-        QVERIFY(!form.view().Settings.ContinueLast);
-        QVERIFY(!form.ConfigForm->RerunLastCheckBox->isChecked());
+        QVERIFY(!form.options()->isVisible());
+        QVERIFY(form.session().Running());
+        QVERIFY(!TimerOf(form, "RerunTimer").isActive());
+        QVERIFY(TimerOf(form, "DispTimer").isActive());
+        QCOMPARE(Button(form, "StartSpeedButton").text(), QString("Stop"));
+        QVERIFY(!form.session().view().Settings.ContinueLast);
+        QVERIFY(!Control<QCheckBox>(*form.options(), "RerunLastCheckBox").isChecked());
         QVERIFY(desk.Messages.isEmpty());
         // A second activation does not run the start-up again.
-        form.FormActivate();
+        form.Activate();
         QCOMPARE(desk.Starts.size(), 1);
         desk.Close();
         QVERIFY(QFile::exists(desk.Path("TEMP20.QVC")));
@@ -181,7 +189,7 @@ private slots:
         desk.ViewerPresent = false;
         MainWindow& form = desk.Activated();
         QVERIFY(desk.Messages.isEmpty());
-        QVERIFY(form.Running());
+        QVERIFY(form.session().Running());
     }
 
     void configurationStartIsStoppedWithDefaults() {
@@ -195,14 +203,14 @@ private slots:
         MainWindow& form = desk.Activated();
         World defaults;
         SetDefaultParameters(defaults);
-        QCOMPARE(form.world().P.RestGain, defaults.P.RestGain);
-        QCOMPARE(form.view().Settings.DisplayInterval, 7);  // not a parameter default
-        QCOMPARE(form.ConfigForm->DispTimerIntervalUpDown->value(), 7);
-        QCOMPARE(form.DispTimer->interval(), 7000);
-        QVERIFY(!form.Running());
-        QVERIFY(!form.RerunTimer->isActive());
+        QCOMPARE(Hold(form).world().P.RestGain, defaults.P.RestGain);
+        QCOMPARE(form.session().view().Settings.DisplayInterval, 7);  // not a parameter default
+        QCOMPARE(Control<ArrowSpinBox>(*form.options(), "DispTimerIntervalUpDown").value(), 7);
+        QCOMPARE(TimerOf(form, "DispTimer").interval(), 7000);
+        QVERIFY(!form.session().Running());
+        QVERIFY(!TimerOf(form, "RerunTimer").isActive());
         QVERIFY(desk.Starts.isEmpty());
-        QCOMPARE(form.ConfigForm->NotesText(), QString("kept notes"));
+        QCOMPARE(form.options()->NotesText(), QString("kept notes"));
     }
 
     void invalidConfigurationIsRefused() {
@@ -213,8 +221,8 @@ private slots:
         file.close();
         MainWindow& form = desk.Activated();
         QCOMPARE(desk.Messages, QStringList{"Invalid File"});
-        QVERIFY(!form.Running());
-        QVERIFY(form.RerunTimer->isActive());
+        QVERIFY(!form.session().Running());
+        QVERIFY(TimerOf(form, "RerunTimer").isActive());
         QVERIFY(desk.Starts.isEmpty());
     }
 
@@ -235,19 +243,19 @@ private slots:
             v.Settings.LastSurfacePath = surface.toStdString();
         });
         MainWindow& form = desk.Activated();
-        QVERIFY(!form.Running());
-        QVERIFY(form.RerunTimer->isActive());
+        QVERIFY(!form.session().Running());
+        QVERIFY(TimerOf(form, "RerunTimer").isActive());
         QElapsedTimer clock;
         clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.session().Running(), 3000);
         QVERIFY(clock.elapsed() < 2500);
         QVERIFY(ClockOf(form) >= 4321);
         QCOMPARE(form.Status(0), surface);
-        QCOMPARE(form.SurfaceFileName, surface.toStdString());
-        QCOMPARE(form.SaveDialogFileName, surface.toStdString());
-        QVERIFY(!form.RerunTimer->isActive());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
-        QVERIFY(IsYellow(form.RunningPanel));
+        QCOMPARE(form.session().Files().SurfaceFile, surface.toStdString());
+        QCOMPARE(form.session().Files().SaveDialogFile, surface.toStdString());
+        QVERIFY(!TimerOf(form, "RerunTimer").isActive());
+        QCOMPARE(Button(form, "StartSpeedButton").text(), QString("Stop"));
+        QVERIFY(IsYellow(RunningPanel(form, 1)));
     }
 
     void emptyStoredPathKeepsTheSurfaceFolder() {
@@ -257,9 +265,9 @@ private slots:
             v.Settings.LastSurfacePath.clear();
         });
         MainWindow& form = desk.Activated();
-        form.ConfigForm->RandButtonClick();  // a new surface derives its file from the folder
-        QCOMPARE(form.TempFileName, desk.Path("TEMP.qvf").toStdString());
-        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
+        Control<QPushButton>(*form.options(), "RandButton").click();  // a new surface derives its file from the folder
+        QCOMPARE(form.session().Files().TempFile, desk.Path("TEMP.qvf").toStdString());
+        QCOMPARE(form.session().Files().SaveDialogFile, form.session().Files().TempFile);
     }
 
     void continuingWithoutStoredPathAutoSavesToTheTemporaryFile() {
@@ -278,10 +286,10 @@ private slots:
             v.Settings.LastSurfacePath.clear();
         });
         MainWindow& form = desk.Activated();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.session().Running(), 3000);
         QVERIFY(ClockOf(form) >= 99);
         // The loaded file stays the target of the auto-save.
-        QCOMPARE(form.SaveDialogFileName, desk.Path("TEMP.qvf").toStdString());
+        QCOMPARE(form.session().Files().SaveDialogFile, desk.Path("TEMP.qvf").toStdString());
     }
 
     void continuingAMissingFileStaysStopped() {
@@ -291,8 +299,8 @@ private slots:
             v.Settings.LastSurfacePath = desk.Path("gone.qvf").toStdString();
         });
         MainWindow& form = desk.Activated();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
-        QVERIFY(!form.Running());
+        QTRY_VERIFY_WITH_TIMEOUT(!TimerOf(form, "RerunTimer").isActive(), 3000);
+        QVERIFY(!form.session().Running());
         QVERIFY(desk.Messages.isEmpty());
     }
 
@@ -300,96 +308,122 @@ private slots:
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
         MainWindow& form = desk.Activated();
-        QVERIFY(!form.Running());
-        form.StartSpeedButton->click();
-        QVERIFY(form.Running());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Stop"));
-        QVERIFY(IsYellow(form.RunningPanel) && IsYellow(form.Running2Panel));
+        const Session& session = form.session();
+        QToolButton& start = Button(form, "StartSpeedButton");
+        ClickPanel& left = RunningPanel(form, 1);
+        ClickPanel& right = RunningPanel(form, 2);
+        QVERIFY(!session.Running());
+        start.click();
+        QVERIFY(session.Running());
+        QCOMPARE(start.text(), QString("Stop"));
+        QVERIFY(IsYellow(left) && IsYellow(right));
         QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > 0, 5000);
-        form.RunningPanelClick();
-        QVERIFY(!form.Running());
-        QVERIFY(form.worker()->IsResting());
-        QCOMPARE(form.StartSpeedButton->text(), QString("Start"));
-        QVERIFY(!IsYellow(form.RunningPanel) && !IsYellow(form.Running2Panel));
-        const int32_t stoppedAt = form.world().Clock;
+        QTest::mouseClick(&left, Qt::LeftButton);
+        QVERIFY(!session.Running());
+        QVERIFY(session.worker()->IsResting());
+        QCOMPARE(start.text(), QString("Start"));
+        QVERIFY(!IsYellow(left) && !IsYellow(right));
+        const int32_t stoppedAt = ClockOf(form);
         QTest::qWait(300);
-        QCOMPARE(form.world().Clock, stoppedAt);
-        form.Running2PanelClick();
-        QVERIFY(form.Running());
+        QCOMPARE(ClockOf(form), stoppedAt);
+        QTest::mouseClick(&right, Qt::LeftButton);
+        QVERIFY(session.Running());
         // Disabled indicator panels ignore clicks.
-        form.EnableDisplayControls(false);
-        QTest::mouseClick(form.RunningPanel, Qt::LeftButton);
-        QVERIFY(form.Running());
-        form.EnableDisplayControls(true);
-        QTest::mouseClick(form.RunningPanel, Qt::LeftButton);
-        QVERIFY(!form.Running());
+        left.setEnabled(false);
+        QTest::mouseClick(&left, Qt::LeftButton);
+        QVERIFY(session.Running());
+        left.setEnabled(true);
+        QTest::mouseClick(&left, Qt::LeftButton);
+        QVERIFY(!session.Running());
     }
 
     void commandsStopFirst() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
         MainWindow& form = desk.Activated();
-        using Command = std::function<void(MainWindow&)>;
-        const QList<QPair<const char*, Command>> commands = {
-            {"Options", [](MainWindow& f) { f.ConfigSpeedButtonClick(); }},
-            {"Snap", [](MainWindow& f) { f.SnapShotSpeedButtonClick(); }},
-            {"Load", [](MainWindow& f) { f.LoadSpeedButtonClick(); }},
-            {"Save", [](MainWindow& f) { f.SaveSpeedButtonClick(); }},
-            {"Re-Initialize", [](MainWindow& f) { f.ConfigForm->RandButtonClick(); }},
-            {"ReSize Biots", [](MainWindow& f) { f.ResizeBiotsButtonClick(); }},
+        // Each command's button, in the window it is in.
+        const QList<QPair<QWidget*, const char*>> commands = {
+            {&form, "ConfigSpeedButton"},     {&form, "SnapShotSpeedButton"}, {&form, "LoadSpeedButton"},
+            {&form, "SaveSpeedButton"},       {form.options(), "RandButton"}, {form.options(), "ResizeBiotsButton"},
         };
-        for (const auto& [name, command] : commands) {
-            form.StartStopToggle();
-            QVERIFY2(form.Running(), name);
-            command(form);
-            QVERIFY2(!form.Running(), name);
-            QVERIFY2(form.worker()->IsResting(), name);
+        for (const auto& [window, name] : commands) {
+            form.StartStop();
+            QVERIFY2(form.session().Running(), name);
+            Control<QAbstractButton>(*window, name).click();
+            QVERIFY2(!form.session().Running(), name);
+            QVERIFY2(form.session().worker()->IsResting(), name);
         }
         // The Display button does not stop the simulation.
-        form.StartStopToggle();
-        form.DisplaySpeedButtonClick();
-        QVERIFY(form.Running());
-        QVERIFY(form.DispForm->isVisible());
+        form.StartStop();
+        Button(form, "DisplaySpeedButton").click();
+        QVERIFY(form.session().Running());
+        QVERIFY(form.displayOptions()->isVisible());
     }
 
     void statusBarCyclesSummaryLines() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
         MainWindow& form = desk.Activated();
-        World& w = form.world();
+        const Session::Held held = Hold(form);  // the worker is stopped: the hold changes nothing
+        World& w = held.world();
+        StatusStrip& status = StatusBar(form);
         w.P.HormoneOn = 1;
         w.P.HDiffOn = 0;
         w.D.Congestion = 10000;
-        form.StatusBar1Click();
+        QTest::mouseClick(&status, Qt::LeftButton);
         QVERIFY(form.Status(0).startsWith("Nursery:     Energy Tax "));
         QVERIFY(!form.Status(0).contains("HDiff"));
         w.P.HDiffOn = 1;
         w.D.HDiff = -3;
-        form.ShowSummary();
+        form.Redraw();
         QVERIFY(form.Status(0).endsWith(", HDiff -3"));
-        form.StatusBar1Click();
+        QTest::mouseClick(&status, Qt::LeftButton);
         QCOMPARE(form.Status(0), QString("Congestion: Activity Level   1, Fight Limit %1")
                                      .arg(int(std::sqrt(double(w.P.FightLimitSq))), 3));
         w.D.Congestion = 0;
-        form.ShowSummary();
+        form.Redraw();
         QVERIFY(form.Status(0).startsWith("Congestion: Activity Level 10000"));
-        form.StatusBar1Click();
+        QTest::mouseClick(&status, Qt::LeftButton);
         QVERIFY(form.Status(0).startsWith("Viscosity:    Move Cost "));
-        QTest::mouseClick(form.StatusBar1, Qt::LeftButton);
-        QCOMPARE(form.Status(0), "File:        " + QString::fromStdString(form.SurfaceFileName));
+        QTest::mouseClick(&status, Qt::LeftButton);
+        QCOMPARE(form.Status(0), "File:        " + QString::fromStdString(form.session().Files().SurfaceFile));
+    }
+
+    // The summary lines read what the worker's time-step tasks write (the
+    // nursery's costs, the congestion, the Fight Limit, the viscosity):
+    // clicked while the worker runs, each line is read with the worker at
+    // rest. Under ThreadSanitizer a read without a hold is reported here.
+    void statusBarClicksWhileRunningReadTheWorkersValuesAtRest() {
+        Desk desk;
+        WriteConfig(desk, [](World&, SurfaceView&) {});
+        MainWindow& form = desk.Activated();
+        form.StartStop();
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > 2, 10000);
+        StatusStrip& status = StatusBar(form);
+        const QStringList heads = {"Nursery:     Energy Tax ", "Congestion: Activity Level ", "Viscosity:    Move Cost ",
+                                   "File:        "};
+        // Spread over a couple of seconds, so that the clicks fall among
+        // several of the time steps whose tasks write those values.
+        for (int click = 0; click < 400; ++click) {
+            QTest::mouseClick(&status, Qt::LeftButton);
+            QVERIFY2(form.Status(0).startsWith(heads[click % 4]), qPrintable(form.Status(0)));
+            QTest::qWait(5);
+        }
+        QVERIFY(form.session().Running());
+        form.StartStop();
     }
 
     void displayTimerRedrawsOnlyWhileRunning() {
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
         MainWindow& form = desk.Activated();
-        form.ConfigForm->DispTimerIntervalUpDown->setValue(1);
-        form.DispForm->SetAnimateChecked(true);
-        QCOMPARE(form.DispTimer->interval(), 100);
+        Control<ArrowSpinBox>(*form.options(), "DispTimerIntervalUpDown").setValue(1);
+        form.displayOptions()->SetAnimateChecked(true);
+        QCOMPARE(TimerOf(form, "DispTimer").interval(), 100);
         form.SetStatus(1, "x");
         QTest::qWait(350);
         QCOMPARE(form.Status(1), QString("x"));  // stopped: the timer does nothing
-        form.StartStopToggle();
+        form.StartStop();
         form.SetStatus(1, "x");
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(1).startsWith(" T "), 2000);
     }
@@ -400,18 +434,20 @@ private slots:
         MainWindow& form = desk.Activated();
         testOnly_FailAllocationNumber = 0;
         QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});
-        QVERIFY(!form.SurfaceAllocated);
-        QVERIFY(form.worker() == nullptr);
-        form.StartStopToggle();  // nothing to start
-        QVERIFY(!form.Running());
-        QCOMPARE(form.StartSpeedButton->text(), QString(" Start"));
-        for (QToolButton* command : {form.DisplaySpeedButton, form.ConfigSpeedButton, form.SnapShotSpeedButton,
-                                     form.LoadSpeedButton, form.SaveSpeedButton})
-            QVERIFY(!command->isEnabled());
-        QVERIFY(form.SBHelpSpeedButton->isEnabled());
-        form.DispTimerTimer();
-        form.SaveTimerTimer();
-        form.SurfaceImageMouseDown(3, 3);
+        QVERIFY(!form.session().SurfaceAllocated());
+        QVERIFY(form.session().worker() == nullptr);
+        form.StartStop();  // nothing to start
+        QVERIFY(!form.session().Running());
+        QCOMPARE(Button(form, "StartSpeedButton").text(), QString(" Start"));
+        for (const char* command :
+             {"DisplaySpeedButton", "ConfigSpeedButton", "SnapShotSpeedButton", "LoadSpeedButton", "SaveSpeedButton"})
+            QVERIFY(!Button(form, command).isEnabled());
+        QVERIFY(Button(form, "SBHelpSpeedButton").isEnabled());
+        // The redraw and the auto-save find nothing to do; a click on the
+        // picture selects nothing.
+        for (const char* timer : {"DispTimer", "SaveTimer"}) TimerOf(form, timer).start(1);
+        QTest::qWait(50);
+        QTest::mouseClick(&Control(form, "SurfaceImage"), Qt::LeftButton, {}, QPoint(3, 3));
         desk.Close();  // shutdown copes without worker and arrays
         QVERIFY(QFile::exists(desk.Path("TEMP20.QVC")));
     }
@@ -420,10 +456,10 @@ private slots:
         Desk desk;
         WriteConfig(desk, [](World&, SurfaceView&) {});
         MainWindow& form = desk.Activated();
-        form.ConfigForm->RerunLastCheckBox->setChecked(true);
-        form.ConfigForm->SetNotesText("line one\nline two");
-        form.ConfigForm->DispTimerIntervalUpDown->setValue(5);
-        form.ConfigForm->ApplyDisplayInterval();
+        Control<QCheckBox>(*form.options(), "RerunLastCheckBox").setChecked(true);
+        form.options()->SetNotesText("line one\nline two");
+        Control<ArrowSpinBox>(*form.options(), "DispTimerIntervalUpDown").setValue(5);
+        form.options()->ApplyDisplayInterval();
         QFile::remove(desk.Path("TEMP20.QVC"));
         desk.Close();
         World w;

@@ -18,7 +18,6 @@
 
 #include "app/app_settings.h"
 #include "app/options_dialog.h"
-#include "app/extra_menu.h"
 #include "app/recording.h"
 #include "app/recording_options.h"
 #include "app/recording_options_dialog.h"
@@ -43,7 +42,12 @@ constexpr int SlowMachineMilliseconds = 180000;
 // The default surface, 177 x 113 cells of 4 pixels.
 constexpr int PictureWidth = 708, PictureHeight = 452;
 
-Recording& RecorderOf(MainWindow& form) { return *form.Recorder; }
+Recording& RecorderOf(MainWindow& form) { return *form.recorder(); }
+
+// The recording's indicator over the status bar, and how long the saved
+// file's name stays in it.
+QLabel& IndicatorOf(MainWindow& form) { return Control<QLabel>(form, "RecordingIndicator"); }
+QTimer& SavedNoteTimerOf(MainWindow& form) { return Control<QTimer>(form, "RecordingSavedNoteTimer"); }
 
 void RecordInto(const QString& target, bool perSteps = false, int everySteps = 10) {
     RecordingOptions o;
@@ -57,7 +61,7 @@ void RecordInto(const QString& target, bool perSteps = false, int everySteps = 1
 QList<QRect> PanelPlaces(MainWindow& form) {
     QList<QRect> places;
     for (int i = 0; i < 4; ++i)
-        places << form.StatusBar1->findChild<QLabel*>(QString("StatusPanel%1").arg(i))->geometry();
+        places << Control<QLabel>(form, qPrintable(QString("StatusPanel%1").arg(i))).geometry();
     return places;
 }
 
@@ -96,13 +100,15 @@ private slots:
     void isReachedByItsKeyAndTheMenu() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
-        QCOMPARE(form.Keys->Record->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(form.Keys->Record->isCheckable());
-        QVERIFY(form.Extras->Menu->actions().contains(form.Keys->Record));
-        QVERIFY(form.Extras->Menu->actions().contains(form.Extras->RecordingOptions));
+        const QAction& record = *form.keys()->Record;
+        QCOMPARE(record.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        QVERIFY(record.isCheckable());
+        const QMenu& menu = Control<QMenu>(form, "MoreMenu");
+        QVERIFY(menu.actions().contains(form.keys()->Record));
+        QVERIFY(menu.actions().contains(&Control<QAction>(form, "RecordingOptionsAction")));
         // no other window-wide key is Ctrl+R
         int holders = 0;
-        for (const QAction* action : form.actions()) holders += action->shortcuts().contains(form.Keys->Record->shortcut());
+        for (const QAction* action : form.actions()) holders += action->shortcuts().contains(record.shortcut());
         QCOMPARE(holders, 1);
     }
 
@@ -130,51 +136,52 @@ private slots:
         Recording& recorder = RecorderOf(form);
         const QList<QRect> panels = PanelPlaces(form);
 
-        form.DispTimer->setInterval(40);
-        if (running) form.StartStopToggle();
-        form.Keys->Record->trigger();
+        QLabel& indicator = IndicatorOf(form);
+        TimerOf(form, "DispTimer").setInterval(40);
+        if (running) form.StartStop();
+        form.keys()->Record->trigger();
         QVERIFY(recorder.IsOn());
-        QVERIFY(form.Keys->Record->isChecked());
+        QVERIFY(form.keys()->Record->isChecked());
         const QString path = recorder.Path();
         QCOMPARE(QFileInfo(path).absolutePath(), desk.Path("videos"));
         if (running) {
             QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 4, SlowMachineMilliseconds);
         } else {
-            for (int i = 0; i < 3; ++i) form.RedrawSurface();  // the first frame is the picture as it was
+            for (int i = 0; i < 3; ++i) form.Redraw();  // the first frame is the picture as it was
             QCOMPARE(recorder.Frames(), 4);
         }
-        QVERIFY(!recorder.Indicator->isHidden());
-        QVERIFY(recorder.Indicator->text().startsWith(QString::fromUtf8("\u25CF REC ")));
+        QVERIFY(!indicator.isHidden());
+        QVERIFY(indicator.text().startsWith(QString::fromUtf8("\u25CF REC ")));
         QCOMPARE(PanelPlaces(form), panels);
-        QVERIFY(panels[0].contains(recorder.Indicator->geometry()));
+        QVERIFY(panels[0].contains(indicator.geometry()));
 
         // no redraw of the timer's between the count and the end
-        form.DispTimer->stop();
+        TimerOf(form, "DispTimer").stop();
         const int64_t recorded = recorder.Frames() + drawnByTheEnding;
         switch (ending) {
-            case EndToggle: form.Keys->Record->trigger(); break;
-            case EndStop: form.StartStopToggle(); break;
+            case EndToggle: form.keys()->Record->trigger(); break;
+            case EndStop: form.StartStop(); break;
             case EndLoad: QVERIFY(form.LoadEntire(desk.Path("other.qvf").toStdString())); break;
-            case EndReInitialize: form.InitialiseSurface(0); break;
+            case EndReInitialize: Control<QPushButton>(*form.options(), "RandButton").click(); break;
             case EndBiotSize:
-                form.ConfigForm->ResizeUpDown->setValue(5);
-                form.ResizeBiotsButtonClick();
+                Control<ArrowSpinBox>(*form.options(), "ResizeUpDown").setValue(5);
+                Control<QPushButton>(*form.options(), "ResizeBiotsButton").click();
                 break;
             case EndClose: desk.Close(); break;
         }
         if (ending != EndClose) {
             QVERIFY(!recorder.IsOn());
-            QVERIFY(!form.Keys->Record->isChecked());
+            QVERIFY(!form.keys()->Record->isChecked());
             QCOMPARE(recorder.Frames(), recorded);
             QTRY_VERIFY(form.Status(0).endsWith(QString("Video saved: %1 (%2 frames)").arg(path).arg(recorded)));
             // the next redraw gives the first panel back to its summary; the
             // file's name stays on in the indicator's place for a while
-            QVERIFY(!recorder.Indicator->isHidden());
-            QCOMPARE(recorder.Indicator->text().trimmed(), "Video saved: " + QFileInfo(path).fileName());
-            QCOMPARE(recorder.Indicator->toolTip(), path);
-            recorder.SavedNoteTimer->setInterval(1);
-            recorder.SavedNoteTimer->start();
-            QTRY_VERIFY(recorder.Indicator->isHidden());
+            QVERIFY(!indicator.isHidden());
+            QCOMPARE(indicator.text().trimmed(), "Video saved: " + QFileInfo(path).fileName());
+            QCOMPARE(indicator.toolTip(), path);
+            SavedNoteTimerOf(form).setInterval(1);
+            SavedNoteTimerOf(form).start();
+            QTRY_VERIFY(indicator.isHidden());
         }
         QVERIFY(desk.Messages.isEmpty());
         const qv::test::VideoFacts facts = qv::test::Probe(path.toStdString());
@@ -195,13 +202,13 @@ private slots:
         RecordInto(desk.Path("videos"), true, every);
         Recording& recorder = RecorderOf(form);
         const int32_t first = ClockOf(form);
-        form.Keys->Record->trigger();
+        form.keys()->Record->trigger();
         QVERIFY(recorder.IsOn());
         QCOMPARE(recorder.Frames(), 0);  // no frame before the first such clock
         const QString path = recorder.Path();
-        form.StartStopToggle();
+        form.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 6, SlowMachineMilliseconds);
-        form.StartStopToggle();
+        form.StartStop();
         QVERIFY(!recorder.IsOn());
         const int32_t last = ClockOf(form);
         const int64_t multiples = last / every - first / every;
@@ -223,15 +230,15 @@ private slots:
         MainWindow& form = desk.StartedWithConfig();
         constexpr int every = 4;
         RecordInto(desk.Path("videos"), true, every);
-        form.ConfigForm->RSeedCheckBox->setChecked(true);
-        World replay = form.world();  // the worker is stopped
-        DisplaySettings look = form.display();
+        Control<QCheckBox>(*form.options(), "RSeedCheckBox").setChecked(true);
+        World replay = Hold(form).world();
+        DisplaySettings look = form.session().display();
         Recording& recorder = RecorderOf(form);
-        form.Keys->Record->trigger();
+        form.keys()->Record->trigger();
         const QString path = recorder.Path();
-        form.StartStopToggle();
+        form.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames() >= 3, SlowMachineMilliseconds);
-        form.StartStopToggle();
+        form.StartStop();
         QVERIFY(replay.Clock % every == 0);
 
         int width = 0, height = 0;
@@ -285,18 +292,18 @@ private slots:
         MainWindow& form = desk.StartedWithConfig();
         RecordInto(desk.Path(target));
         const QString clock = form.Status(1);
-        form.Keys->Record->trigger();
+        form.keys()->Record->trigger();
         QVERIFY(!RecorderOf(form).IsOn());
-        QVERIFY(!form.Keys->Record->isChecked());
-        QVERIFY(RecorderOf(form).Indicator->isHidden());
+        QVERIFY(!form.keys()->Record->isChecked());
+        QVERIFY(IndicatorOf(form).isHidden());
         QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
         QCOMPARE(details.Details.size(), 1);
         QVERIFY2(details.Details[0].startsWith(desk.Path(named)), qPrintable(details.Details[0]));
         QCOMPARE(form.Status(1), clock);
         // the run goes on as before
-        form.StartStopToggle();
-        QVERIFY(form.Running());
-        form.StartStopToggle();
+        form.StartStop();
+        QVERIFY(form.session().Running());
+        form.StartStop();
         QFile::setPermissions(desk.Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -307,11 +314,11 @@ private slots:
         MessageDetails details;
         MainWindow& form = desk.StartedWithConfig();
         RecordInto(desk.Path("videos"));
-        form.DispTimer->setInterval(40);
-        form.StartStopToggle();
+        TimerOf(form, "DispTimer").setInterval(40);
+        form.StartStop();
         {
             const qv::test::FileSizeLimit limit(16 * 1024);
-            form.Keys->Record->trigger();
+            form.keys()->Record->trigger();
             QVERIFY(RecorderOf(form).IsOn());
             QTRY_VERIFY_WITH_TIMEOUT(!RecorderOf(form).IsOn(), SlowMachineMilliseconds);
         }
@@ -319,9 +326,9 @@ private slots:
         QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
         QVERIFY2(details.Details.value(0).startsWith(path + ": "), qPrintable(details.Details.value(0)));
         QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(!form.Keys->Record->isChecked());
-        QVERIFY(form.Running());
-        form.StartStopToggle();
+        QVERIFY(!form.keys()->Record->isChecked());
+        QVERIFY(form.session().Running());
+        form.StartStop();
     }
 
     // Without a choice the video goes into the Videos folder, made when it
@@ -333,9 +340,9 @@ private slots:
         qunsetenv("XDG_CONFIG_HOME");
         MainWindow& form = desk.StartedWithConfig();
         RecordInto(QString());
-        form.Keys->Record->trigger();
+        form.keys()->Record->trigger();
         const QString path = RecorderOf(form).Path();
-        form.Keys->Record->trigger();
+        form.keys()->Record->trigger();
         qputenv("HOME", home);
         if (configHome.isNull()) qunsetenv("XDG_CONFIG_HOME");
         else qputenv("XDG_CONFIG_HOME", configHome);
@@ -368,12 +375,13 @@ private slots:
         o.EverySteps = 7;
         RecordingOptionsDialog dialog(nullptr);
         dialog.Show(o);
-        QVERIFY(dialog.PerRedraw->isChecked());
-        QVERIFY(!dialog.EverySteps->isEnabled());  // only for the pacing by steps
-        dialog.PerSteps->setChecked(true);
-        QVERIFY(dialog.EverySteps->isEnabled());
-        dialog.EverySteps->setValue(12);
-        dialog.Fps->setValue(30);
+        QSpinBox& everySteps = Control<QSpinBox>(dialog, "EveryStepsSpin");
+        QVERIFY(Control<QRadioButton>(dialog, "PerRedrawButton").isChecked());
+        QVERIFY(!everySteps.isEnabled());  // only for the pacing by steps
+        Control<QRadioButton>(dialog, "PerStepsButton").setChecked(true);
+        QVERIFY(everySteps.isEnabled());
+        everySteps.setValue(12);
+        Control<QSpinBox>(dialog, "FpsSpin").setValue(30);
         desk.Answers << desk.Path("chosen.mkv");
         dialog.findChild<QPushButton*>("ChooseTargetButton")->click();
         QCOMPARE(desk.Requests.size(), 1);

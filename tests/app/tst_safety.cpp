@@ -72,18 +72,19 @@ private slots:
             v.Settings.LastSurfacePath = stored.toStdString();
         });
         MainWindow& form = desk.Activated();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.RerunTimer->isActive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TimerOf(form, "RerunTimer").isActive(), 3000);
         testOnly_MessageDetail = nullptr;
         QCOMPARE(desk.Messages, QStringList{caption});
         QCOMPARE(details, QStringList{stored + ": " + reason});
         QCOMPARE(form.Status(0), caption + ": " + stored + ": " + reason);
-        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
-        QCOMPARE(form.SurfaceFileName, form.TempFileName);
+        const SurfaceFiles& files = form.session().Files();
+        QCOMPARE(files.SaveDialogFile, files.TempFile);
+        QCOMPARE(files.SurfaceFile, files.TempFile);
         // The first auto-save goes to the temporary file.
-        form.SaveTimer->setInterval(200);
-        form.StartStopToggle();
+        TimerOf(form, "SaveTimer").setInterval(200);
+        form.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 5000);
-        form.StartStopToggle();
+        form.StartStop();
         if (kind != "fifo") QCOMPARE(FileBytes(stored), before);
     }
 
@@ -93,13 +94,13 @@ private slots:
         const QString other = desk.Path("other.qvf");
         WriteSurface(other, 20, 10, 4, 77);
         const QByteArray before = FileBytes(other);
-        form.SaveDialogFileName = other.toStdString();  // as a stored path would set it
-        form.SaveTimer->setInterval(200);
-        form.StartStopToggle();
+        form.session().testOnly_SetSaveDialogFile(other.toStdString());  // as a stored path would set it
+        TimerOf(form, "SaveTimer").setInterval(200);
+        form.StartStop();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP.qvf")), 5000);
-        form.StartStopToggle();
+        form.StartStop();
         QCOMPARE(FileBytes(other), before);
-        QCOMPARE(form.SaveDialogFileName, form.TempFileName);
+        QCOMPARE(form.session().Files().SaveDialogFile, form.session().Files().TempFile);
     }
 
     void aLoadedFileIsKeptOnceBeforeTheFirstAutoSave() {
@@ -112,8 +113,8 @@ private slots:
             v.Settings.LastSurfacePath = kept.toStdString();
         });
         MainWindow& form = desk.Activated();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Running(), 3000);
-        form.SaveTimer->setInterval(200);
+        QTRY_VERIFY_WITH_TIMEOUT(form.session().Running(), 3000);
+        TimerOf(form, "SaveTimer").setInterval(200);
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(0).contains("auto-saved"), 5000);
         QVERIFY(QRegularExpression("^" + QRegularExpression::escape(kept) + "  auto-saved \\d\\d:\\d\\d:\\d\\d$")
                     .match(form.Status(0))
@@ -123,7 +124,7 @@ private slots:
         // Later auto-saves leave the kept version alone.
         const QString first = form.Status(0);
         QTRY_VERIFY_WITH_TIMEOUT(form.Status(0) != first, 5000);
-        form.StartStopToggle();
+        form.StartStop();
         QCOMPARE(FileBytes(kept + "~"), original);
     }
 
@@ -154,13 +155,13 @@ private slots:
         QVERIFY(QFile::remove(desk.Path("TEMP20.QVC")));
         CloseOnSignals(form);
         form.show();
-        form.StartStopToggle();
-        QVERIFY(form.Running());
+        form.StartStop();
+        QVERIFY(form.session().Running());
         std::raise(signal);  // the handler only writes to the pipe
         QVERIFY(!QFile::exists(desk.Path("TEMP20.QVC")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP20.QVC")), 3000);
         QVERIFY(!form.isVisible());
-        QVERIFY(!form.SurfaceAllocated);
+        QVERIFY(!form.session().SurfaceAllocated());
     }
 };
 

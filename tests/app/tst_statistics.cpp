@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdlib>
 #include <numeric>
 
-#include "app/extra_menu.h"
+#include "app/options_dialog.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
 #include "charts/chart_sheet.h"
@@ -23,15 +24,15 @@ namespace qv::app::test {
 namespace {
 
 StatisticsWindow& StatisticsOf(MainWindow& form) {
-    return *form.Extras->Statistics;
+    return Control<StatisticsWindow>(form, "StatisticsWindow");
 }
 
 // Runs the window's run until the history holds at least count steps.
 void RunUntilCollected(MainWindow& form, size_t count) {
-    if (!form.Running()) form.StartStopToggle();
+    if (!form.session().Running()) form.StartStop();
     QTRY_VERIFY_WITH_TIMEOUT(StatisticsOf(form).History().Points().size() >= count, 20000);
-    form.StartStopToggle();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 5000);
+    form.StartStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.session().Running(), 5000);
     StatisticsOf(form).Collect();
 }
 
@@ -44,8 +45,8 @@ private slots:
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
         // reached by its key (and from the extra menu, which holds the same action)
-        QVERIFY(form.Extras->Menu->actions().contains(form.Keys->Statistics));
-        form.Keys->Statistics->trigger();
+        QVERIFY(Control<QMenu>(form, "MoreMenu").actions().contains(form.keys()->Statistics));
+        form.keys()->Statistics->trigger();
         StatisticsWindow& window = StatisticsOf(form);
         QVERIFY(window.isVisible());
         RunUntilCollected(form, 5);
@@ -62,12 +63,12 @@ private slots:
         QCOMPARE(window.Handover().Dropped(), uint64_t(0));
 
         // every chart exports as a picture of the chart shown
-        for (int tab = 0; tab < window.Tabs->count(); ++tab) {
-            window.Tabs->setCurrentIndex(tab);
+        for (int tab = 0; tab < Control<QTabWidget>(window, "ChartTabs").count(); ++tab) {
+            Control<QTabWidget>(window, "ChartTabs").setCurrentIndex(tab);
             const QString path = desk.Path(QString("chart%1.png").arg(tab));
             QVERIFY(window.ExportPng(path));
             const QImage picture(path);
-            QCOMPARE(picture.size(), window.Tabs->currentWidget()->size());
+            QCOMPARE(picture.size(), Control<QTabWidget>(window, "ChartTabs").currentWidget()->size());
         }
         // and all of them as the one picture quilvane-cli graph draws
         const QString sheet = desk.Path("charts.png");
@@ -82,13 +83,13 @@ private slots:
         Desk desk;
         {
             MainWindow& form = desk.StartedWithConfig();
-            form.Keys->Statistics->trigger();
+            form.keys()->Statistics->trigger();
             StatisticsOf(form).move(QPoint(310, 220));
             QTRY_COMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
             desk.Close();
         }
         MainWindow& form = desk.StartedWithConfig();
-        form.Keys->Statistics->trigger();
+        form.keys()->Statistics->trigger();
         QCOMPARE(StatisticsOf(form).pos(), QPoint(310, 220));
     }
 
@@ -133,7 +134,7 @@ private slots:
         MainWindow& form = desk.StartedWithConfig();
         StatisticsWindow& window = StatisticsOf(form);
         RunUntilCollected(form, 3);
-        form.InitialiseSurface(0);
+        Control<QPushButton>(*form.options(), "RandButton").click();  // Re-Initialize
         QVERIFY(window.History().Points().empty());
 
         RunUntilCollected(form, 3);

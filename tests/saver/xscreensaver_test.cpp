@@ -51,8 +51,9 @@ std::vector<std::string> ProcessesMentioning(const std::string& text) {
 
 class WithXScreenSaver : public ::testing::Test {
 protected:
-    // Starts the X server at the given size and the daemon on it, or skips.
-    void Begin(int width, int height) {
+    // Starts the X server at the given size and the daemon on it, or skips;
+    // the daemon runs the saver as `saver` (the program itself, or a link).
+    void Begin(int width, int height, const std::string& saver = QV_SAVER_PATH) {
         if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb)";
         if (!OnPath("xscreensaver") || !OnPath("xscreensaver-command"))
             GTEST_SKIP() << "XScreenSaver is not installed (apt-get install xscreensaver)";
@@ -73,7 +74,7 @@ protected:
         fs::permissions(surface, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         std::ofstream(home + "/.xscreensaver") << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\n"
                                                   "splash: False\nfade: False\nunfade: False\nprograms: \\\n  "
-                                               << QV_SAVER_PATH << " --root --surface " << surface
+                                               << saver << " --root --surface " << surface
                                                << " --steps 2 --seed 5 \\n\\\n";
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
@@ -171,9 +172,17 @@ TEST_F(WithXScreenSaver, BlanksTheScreenWithTheSaverAndEndsItOnReturn) {
 
 TEST_F(WithXScreenSaver, SettingsProgramPreviewsTheSaverInItsWindow) {
     if (!OnPath("xscreensaver-settings")) GTEST_SKIP() << "xscreensaver-settings is not installed";
+    // The settings program builds a module's options from its description,
+    // found by the program's name (/usr/share/xscreensaver/config/NAME.xml),
+    // and drops every option the description does not declare: here the
+    // test's --steps and --seed, without which the preview evolves. Under a
+    // name no description has, it runs the command line as written, whether
+    // or not the package is installed.
+    const std::string saver = scratch / "quilvane-saver-as-tested";
+    fs::create_symlink(QV_SAVER_PATH, saver);
     // The settings window is larger than 640 x 480; the preview must be on
     // the screen whole to be read back.
-    Begin(1280, 1024);
+    Begin(1280, 1024, saver);
     if (IsSkipped() || HasFatalFailure()) return;
     // xscreensaver-command -demo turns into the settings program and stays;
     // its preview runs the module's command with --window-id added.

@@ -1,0 +1,206 @@
+// The session's creation and closing, its run control, the start-up's
+// configuration file, the continuing of the last surface and the auto-save.
+#include "app/session.h"
+
+#include <QDir>
+#include <QTimer>
+#include <ctime>
+
+#include "app/engine_setting.h"
+#include "picture/colour_tables.h"
+#include "sim/parameters.h"
+#include "sim/random.h"
+#include "store/allocation.h"
+#include "store/config_file.h"
+
+namespace qv::app {
+
+namespace {
+
+constexpr int ContinueMilliseconds = 1000;
+constexpr int AutoSaveMilliseconds = 600000;  // ten minutes, as the options dialog starts
+
+}  // namespace
+
+Session::Session(QObject* parent)
+    : QObject(parent), continueTimer_(new QTimer(this)), saveTimer_(new QTimer(this)) {
+    setObjectName("Session");
+    w_.Columns = 177;
+    w_.Rows = 113;
+    w_.BiotSize = 4;
+    ComputeGeometry(w_);
+    s_.View.Settings.ContinueLast = 0;
+    // The continue timer waits for the configuration: until it is read,
+    // continuing is off and each tick does nothing.
+    continueTimer_->setObjectName("RerunTimer");
+    continueTimer_->setInterval(ContinueMilliseconds);
+    connect(continueTimer_, &QTimer::timeout, this, &Session::OnContinueTimer);
+    saveTimer_->setObjectName("SaveTimer");
+    saveTimer_->setInterval(AutoSaveMilliseconds);
+    connect(saveTimer_, &QTimer::timeout, this, &Session::OnSaveTimer);
+    continueTimer_->start();
+    saveTimer_->start();
+}
+
+Session::~Session() { Free(); }
+
+StoreResult Session::Create(const std::string& workingFolder) {
+    if (StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {
+        FreeSurface(w_);
+        return allocated;
+    }
+    allocated_ = true;
+    worker_ = std::make_unique<Worker>(w_);
+    UseAllCores(AllCoresWanted(false));
+    files_.WorkingFolder = workingFolder;
+    files_.SurfaceFolder = workingFolder;
+    TakeSurfaceFolder(workingFolder);
+    files_.TempFile = workingFolder + "/TEMP.qvf";
+    files_.SaveDialogFile = files_.TempFile;
+    files_.SurfaceFile = files_.TempFile;
+    return {};
+}
+
+void Session::SetUpColours(int colourMode, int extraOption) {
+    InitColourTables(s_.Colours);
+    s_.ColourMode = colourMode;
+    s_.ExtraOption = extraOption;
+    BuildPalette(s_);
+}
+
+void Session::SeedFromClock() {
+    const Held held(*this);
+    Seed(w_.MainRandom, uint32_t(std::time(nullptr)));
+}
+
+void Session::PrepareFirstRun() {
+    BuildFixedTables();
+    autoSave_ = true;
+    s_.KeyShown = false;
+    s_.DeadVisible = false;
+    s_.View.Settings.WindowMaximised = 0;
+    s_.KeyEveryRedraw = true;
+    s_.View.Settings.Animate = 0;
+    const Held held(*this);
+    w_.D.Congestion = 10000;
+    w_.D.HDiff = 0;
+}
+
+void Session::RebuildBoostMap() {
+    {
+        const Held held(*this);
+        BuildBoostMap(w_);
+    }
+    s_.RelatedRangeStale = true;
+}
+
+void Session::Quiesce() {
+    continueTimer_->stop();
+    saveTimer_->stop();
+    // Never resumed: the worker stays at rest until it ends.
+    if (worker_) worker_->Pause();
+}
+
+void Session::Free() {
+    worker_.reset();
+    FreeSurface(w_);
+    allocated_ = false;
+}
+
+// The geometry changes only on this thread with the run stopped, but it is
+// read under a hold all the same: one rule for every read of the World.
+SurfaceSize Session::Size() {
+    const Held held(*this);
+    return {w_.Columns, w_.Rows, w_.BiotSize};
+}
+
+bool Session::Running() const { return worker_ && worker_->IsRunning(); }
+
+void Session::Start(Reseed reseed) {
+    if (worker_) worker_->Start(reseed);
+}
+
+void Session::Stop() {
+    if (worker_) worker_->Stop();
+}
+
+void Session::UseAllCores(bool on) {
+    if (worker_) ApplyAllCores(*worker_, on);
+}
+
+void Session::SetStepHook(StepHook hook, void* context, int slot) {
+    if (!worker_) return;
+    const Held held(*this);
+    worker_->SetStepHook(hook, context, slot);
+}
+
+StoreResult Session::ReadConfiguration() {
+    const Held held(*this);
+    return ReadConfigFile(w_, s_.View, ConfigFileName);
+}
+
+void Session::TakeStartUpSettings() {
+    const std::string& last = s_.View.Settings.LastSurfacePath;
+    if (!s_.View.Settings.ContinueLast) {
+        // An empty stored path would put the temporary surface file at the
+        // root of the file system; the folder then stays as it is.
+        if (!last.empty()) files_.SurfaceFolder = last;
+        continueTimer_->stop();
+    } else if (!last.empty()) {
+        files_.SurfaceFolder = last;
+        files_.SurfaceFile = last;
+        files_.LoadDialogFile = last;
+        files_.SaveDialogFile = last;
+    }
+}
+
+void Session::CancelContinue() { continueTimer_->stop(); }
+
+void Session::OnContinueTimer() {
+    if (!s_.View.Settings.ContinueLast) return;
+    continueTimer_->stop();
+    emit continueDue();
+}
+
+// The surface in memory is not the refused file's: the saves go back to
+// the temporary surface file.
+void Session::FallBackToTemporaryFile() {
+    files_.SurfaceFile = files_.TempFile;
+    files_.SaveDialogFile = files_.TempFile;
+}
+
+StoreResult Session::WriteConfiguration(int outerHeight, int outerWidth) {
+    QDir::setCurrent(QString::fromStdString(files_.WorkingFolder));
+    emit notesWanted();
+    const Held held(*this);
+    return WriteConfigFile(w_, s_.View, files_.WorkingFolder, outerHeight, outerWidth);
+}
+
+void Session::SetAutoSaveMinutes(int minutes) { saveTimer_->setInterval(minutes * 60000); }
+
+void Session::OnSaveTimer() {
+    if (Running() && autoSave_) emit autoSaveDue();
+}
+
+AutoSaveResult Session::AutoSave(const WindowInfo& placement) {
+    // A stop rather than a hold: the run after the save starts its
+    // scheduler cycles afresh, as one continued from the saved file does.
+    worker_->Stop();
+    emit notesWanted();
+    if (!saveTargets_.MayOverwrite(files_.SaveDialogFile, files_.TempFile)) {
+        files_.SaveDialogFile = files_.TempFile;
+        files_.SurfaceFile = files_.TempFile;
+    }
+    AutoSaveResult saved{files_.SaveDialogFile, {}};
+    {
+        const Held held(*this);
+        saved.Result = SaveSurfaceFile(w_, s_.View, saved.Target, placement,
+                                       saveTargets_.KeepPreviousFirst(saved.Target));
+    }
+    InvalidateShownColours(s_);
+    worker_->Start(Reseed::KeepSeed);
+    if (!saved.Result.Failed) saveTargets_.Saved(saved.Target);
+    return saved;
+}
+
+}  // namespace qv::app
