@@ -155,7 +155,7 @@ TEST(Graph, RefusalsSayWhyAndLeaveNoFile) {
         {"graph " + Quoted(stats) + " --out " + Quoted(missing + "/g.png"), 1,
          "--out " + missing + "/g.png: the folder " + missing + " does not exist"},
         {"graph " + Quoted(stats) + " --out " + Quoted(readOnly), 1, "--out " + readOnly + ": the file is read-only"},
-        {"graph " + Quoted(stats) + " --out " + Quoted((folder / "g.jpg").string()), 1,
+        {"graph " + Quoted(stats) + " --out " + Quoted((folder / "g.jpg").string()), 2,
          (folder / "g.jpg").string() + ": the picture must end in .png"},
         {"graph " + Quoted(stats) + " --width 299 --out " + Quoted(picture), 2, "--width must be between 300 and 4096"},
         {"graph " + Quoted(stats) + " --height 4097 --out " + Quoted(picture), 2,

@@ -163,7 +163,7 @@ TEST_F(TimeLapse, FramesFolderIsCheckedBeforeTheRun) {
     // A picture that cannot be written ends the pictures, not the run.
     fs::create_directories(folder / "taken" / "frame-000001.png");
     EXPECT_EQ(Run("run " + surface + " --steps 3 --frames taken -o saved.qvf"), 1);
-    EXPECT_NE(Errors().find("frame-000001.png: cannot be written (the surface was saved to saved.qvf)"),
+    EXPECT_NE(Errors().find("frame-000001.png: cannot be written: not a regular file (the surface was saved to saved.qvf)"),
               std::string::npos)
         << Errors();
     EXPECT_TRUE(fs::exists(folder / "saved.qvf"));
