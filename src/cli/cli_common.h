@@ -24,8 +24,9 @@ void ReserveStandardOutput();
 // Where reports go: standard output, or standard error once it is reserved.
 std::FILE* ReportStream();
 
-// A notice of the work that goes on (a file's trailing bytes ignored), as
-// one line on stderr, its control bytes escaped.
+// A notice or a failure beside the work (a file's trailing bytes ignored,
+// statistics that failed), as one line on stderr, its control bytes
+// escaped.
 void ReportNotice(const std::string& notice);
 
 // A fresh program state of the given size: geometry, arrays and the

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -20,7 +19,6 @@
 #include "cli/picture_output.h"
 #include "cli/standard_streams.h"
 #include "render/name_lookup.h"
-#include "store/printable_text.h"
 #include "store/statistics_csv.h"
 
 namespace qv::cli {
@@ -73,8 +71,8 @@ void RunGraph(const GraphOptions& o) {
     CheckPictureName(o.Out);
     const std::unique_ptr<StatisticsCsv> csv = ReadRecords(o.File);
     if (!csv->HasClassCounts)
-        std::fprintf(stderr, "quilvane-cli: %s has no colour class counts (written before they were added): "
-                             "the species chart is left empty\n", Printable(o.File).c_str());
+        ReportNotice(o.File + " has no colour class counts (written before they were added): the species chart is "
+                              "left empty");
     charts::EnsureWidgetApplication();
     const QByteArray png = charts::ChartSheetPng(csv->History.Points(), QSize(o.Width, o.Height));
     if (png.isEmpty()) throw Failure(o.Out + ": the picture cannot be encoded");

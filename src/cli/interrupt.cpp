@@ -59,7 +59,23 @@ void OnSignal(int signal) {
     ::_exit(128 + signal);
 }
 
+// Removes what is being written, then takes the signal's own action, so
+// the program ends as it would have without the handler.
+void EndOnSignal(int signal) {
+    RemoveTemporariesInWriting();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
 }  // namespace
+
+void RemoveTemporariesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int s : Handled) sigaddset(&action.sa_mask, s);
+    for (const int s : Handled) ::sigaction(s, &action, nullptr);
+}
 
 RunInterrupts::RunInterrupts() {
     first.store(0);

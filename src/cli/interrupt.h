@@ -32,6 +32,11 @@ public:
     void SaveBegins();
 };
 
+// For the commands other than run: SIGINT, SIGTERM and SIGHUP still end
+// the program as they would, but first remove the temporary files it is
+// writing (a surface or a picture on its way), so that none is left behind.
+void RemoveTemporariesOnSignals();
+
 // "SIGINT", "SIGTERM" or "SIGHUP".
 const char* SignalName(int signal);
 

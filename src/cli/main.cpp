@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "quilvane_version.h"
 #include "store/printable_text.h"
 #ifdef QV_WITH_RENDER
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     qv::cli::AddRenderCommand(app);
     qv::cli::AddGraphCommand(app);
 #endif
+    qv::cli::RemoveTemporariesOnSignals();  // run puts its own handlers in place while it runs
     if (const std::string mistake = VersionMistake(argc, argv); !mistake.empty()) {
         Say(mistake);
         return UsageExitCode;

@@ -81,14 +81,13 @@ void ReportTheEnd(const LateFailures& late, const RunInterrupts& interrupts, uin
                   const std::string& target) {
     const std::string saved = " (the surface was saved to " + target + ")";
     if (interrupts.Requested()) {
-        for (const std::string& line : late.Lines) std::fprintf(stderr, "quilvane-cli: %s%s\n", line.c_str(), saved.c_str());
+        for (const std::string& line : late.Lines) ReportNotice(line + saved);
         throw CLI::RuntimeError(std::string("run interrupted by ") + SignalName(interrupts.Signal()) + " after " +
                                     std::to_string(steps) + " time steps: saved at clock " + std::to_string(clock) +
                                     " to " + target,
                                 128 + interrupts.Signal());
     }
-    for (size_t i = 1; i < late.Lines.size(); ++i)
-        std::fprintf(stderr, "quilvane-cli: %s%s\n", late.Lines[i].c_str(), saved.c_str());
+    for (size_t i = 1; i < late.Lines.size(); ++i) ReportNotice(late.Lines[i] + saved);
     if (!late.Lines.empty()) throw Failure(late.Lines.front() + saved);
 }
 

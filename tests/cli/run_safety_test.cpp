@@ -498,5 +498,23 @@ TEST(CliRun, SignalsDuringTheSaveLetItFinish) {
     EXPECT_EQ(info.ExitCode, 0) << info.Stderr;
 }
 
+// The other commands end on a signal as they always did, but the save or
+// picture they were writing leaves no temporary file behind.
+TEST(CliInit, ASignalDuringTheSaveLeavesNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        test::ScratchFolder scratch("qv-cli-init-signal");
+        // 44 MB: the save lasts long enough to be signalled in the middle.
+        const pid_t init = StartCli({"init", "--seed", "1", "--size", "2048x256", "--out", "s.qvf"}, scratch);
+        ASSERT_TRUE(WaitFor([&] { return !TemporaryFileIn(scratch).empty(); }));
+        ::kill(init, signal);
+        int status = 0;
+        ::waitpid(init, &status, 0);
+        if (WIFEXITED(status)) continue;  // the save was done first: nothing to clean up
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(TemporaryFileIn(scratch), "") << strsignal(signal);
+        EXPECT_FALSE(fs::exists(scratch / "s.qvf"));
+    }
+}
+
 }  // namespace
 }  // namespace qv
