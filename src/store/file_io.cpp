@@ -135,6 +135,13 @@ std::string ResolveTarget(const std::string& path, WriteKind kind, std::string& 
         failure = "no file name given";
         return path;
     }
+    // A file that exists and is written in place is opened where it is (a
+    // device, a pipe, what /dev/stdout names): its folder does not matter.
+    struct stat st {};
+    if (kind == WriteKind::InPlace && ::stat(path.c_str(), &st) == 0) {
+        failure = RefusalOfTarget(path, kind);
+        return path;
+    }
     const std::string resolved = FollowLinks(path, failure);
     if (failure.empty()) failure = RefusalOfFolder(FolderOf(resolved));
     if (failure.empty()) failure = RefusalOfTarget(resolved, kind);

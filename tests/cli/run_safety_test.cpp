@@ -477,25 +477,27 @@ std::string TemporaryFileIn(const test::ScratchFolder& folder) {
 }
 
 TEST(CliRun, SignalsDuringTheSaveLetItFinish) {
-    test::ScratchFolder scratch("qv-cli-signal-in-save");
-    // 44 MB: the save lasts long enough to be signalled in the middle.
-    ASSERT_EQ(RunIn("init --seed 1 --size 2048x256 --out s.qvf", scratch).ExitCode, 0);
-    const pid_t run = StartCli({"run", "s.qvf", "--steps", "1", "--seed", "5", "--out", "o.qvf"}, scratch);
-    bool saving = false;
-    for (int i = 0; i < 20000 && !saving; ++i) {
-        saving = !TemporaryFileIn(scratch).empty();
-        if (!saving) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    for (const int signal : {SIGINT, SIGHUP}) {
+        test::ScratchFolder scratch("qv-cli-signal-in-save");
+        // 44 MB: the save lasts long enough to be signalled in the middle.
+        ASSERT_EQ(RunIn("init --seed 1 --size 2048x256 --out s.qvf", scratch).ExitCode, 0);
+        const pid_t run = StartCli({"run", "s.qvf", "--steps", "1", "--seed", "5", "--out", "o.qvf"}, scratch);
+        bool saving = false;
+        for (int i = 0; i < 20000 && !saving; ++i) {
+            saving = !TemporaryFileIn(scratch).empty();
+            if (!saving) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ASSERT_TRUE(saving);
+        ::kill(run, signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(run, SIGTERM);
+        EXPECT_EQ(ExitCodeOf(run), 128 + signal);
+        const std::string err = test::ReadText(scratch / "err.txt");
+        EXPECT_NE(err.find("saved at clock 1 to o.qvf"), std::string::npos) << err;
+        EXPECT_EQ(TemporaryFileIn(scratch), "") << strsignal(signal);
+        const test::CliOutcome info = RunIn("info o.qvf", scratch);
+        EXPECT_EQ(info.ExitCode, 0) << info.Stderr;
     }
-    ASSERT_TRUE(saving);
-    ::kill(run, SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ::kill(run, SIGTERM);
-    EXPECT_EQ(ExitCodeOf(run), 128 + SIGINT);
-    EXPECT_NE(test::ReadText(scratch / "err.txt").find("saved at clock 1 to o.qvf"), std::string::npos)
-        << test::ReadText(scratch / "err.txt");
-    EXPECT_EQ(TemporaryFileIn(scratch), "");
-    const test::CliOutcome info = RunIn("info o.qvf", scratch);
-    EXPECT_EQ(info.ExitCode, 0) << info.Stderr;
 }
 
 // The other commands end on a signal as they always did, but the save or

@@ -391,6 +391,7 @@ TEST(FileSafety, WhatAWriteWillNeedIsCheckedBeforeTheWork) {
         {f + "/fifo", WriteKind::InPlace, ""},
         {"/dev/null", WriteKind::Replacing, "not a regular file"},
         {"/dev/null", WriteKind::InPlace, ""},
+        {"/dev/stdout", WriteKind::InPlace, ""},  // what it names, whatever its folder
         {f, WriteKind::Replacing, "not a regular file"},
         {f, WriteKind::InPlace, "not a regular file"},
         {f + "/" + std::string(256, 'x'), WriteKind::Replacing, "File name too long"},
