@@ -33,8 +33,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     if (parser.isSet(version)) {
-        line.What = CommandLine::Action::ShowVersion;
-        line.Text = QString("%1 %2").arg(QCoreApplication::applicationName(), qv::ProjectVersion);
+        // It answers alone: a word beside it is a mistake, not ignored.
+        const bool alone = arguments.size() == 2;
+        line.What = alone ? CommandLine::Action::ShowVersion : CommandLine::Action::Refuse;
+        line.Text = alone ? QString("%1 %2").arg(QCoreApplication::applicationName(), qv::ProjectVersion)
+                          : QString("--version takes no argument");
         return line;
     }
     const QStringList files = parser.positionalArguments();

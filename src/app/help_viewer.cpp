@@ -46,6 +46,10 @@ QString HelpFileFromArguments(const QApplication& application) {
         std::exit(2);
     }
     if (parser.isSet("help")) parser.showHelp(0);
+    if (parser.isSet(version) && application.arguments().size() > 2) {
+        std::fprintf(stderr, "quilvane-help: --version takes no argument\n");
+        std::exit(2);
+    }
     if (parser.isSet(version)) {
         std::printf("quilvane-help %s\n", qv::ProjectVersion);
         std::exit(0);

@@ -9,6 +9,7 @@
 #include "sim/parameters.h"
 #include "sim/surface_statistics.h"
 #include "store/messages.h"
+#include "store/printable_text.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
 
@@ -29,6 +30,8 @@ void ReserveStandardOutput() { standardOutputCarriesData = true; }
 
 std::FILE* ReportStream() { return standardOutputCarriesData ? stderr : stdout; }
 
+void ReportNotice(const std::string& notice) { std::fprintf(stderr, "quilvane-cli: %s\n", Printable(notice).c_str()); }
+
 std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
     // No valid file is longer than the largest surface a header may promise;
     // what standard input holds is checked as a file's bytes are.
@@ -37,6 +40,7 @@ std::vector<uint8_t> ReadSurfaceBytes(const std::string& path) {
     const StoreResult read = ReadSurfaceFile(path, bytes);
     if (read.Failed && read.Message.empty()) throw Failure(read.Detail.empty() ? path + ": cannot be opened" : read.Detail);
     if (read.Failed) throw Failure(read.MessageWithDetail());
+    for (const std::string& notice : read.Notices) ReportNotice(notice);
     return bytes;
 }
 
@@ -46,6 +50,7 @@ std::unique_ptr<World> LoadWorldFromBytes(const std::vector<uint8_t>& bytes, con
     const StoreResult result = LoadSurfaceBytes(*w, view, bytes, 0);
     if (result.Failed)
         throw Failure(result.Message + ": " + label + (result.Detail.empty() ? "" : ": " + result.Detail));
+    for (const std::string& notice : result.Notices) ReportNotice(label + ": " + notice);
     return w;
 }
 

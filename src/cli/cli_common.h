@@ -24,6 +24,11 @@ void ReserveStandardOutput();
 // Where reports go: standard output, or standard error once it is reserved.
 std::FILE* ReportStream();
 
+// A notice or a failure beside the work (a file's trailing bytes ignored,
+// statistics that failed), as one line on stderr, its control bytes
+// escaped.
+void ReportNotice(const std::string& notice);
+
 // A fresh program state of the given size: MakeWorld's World, and the
 // view's defaults in view, as the program has them before its first
 // surface. Throws Failure when the memory is not there.
@@ -31,6 +36,7 @@ std::unique_ptr<World> FreshWorld(int32_t columns, int32_t rows, int32_t biotSiz
 
 // Loads a surface as the Load Entire command does (no screen limit) into a
 // fresh program state and view; throws Failure with the refusal message.
+// The reader's notices go to stderr.
 std::unique_ptr<World> LoadWorld(const std::string& path, SurfaceView& view);
 
 // The same from the file's bytes, already read; label names it in messages.

@@ -1,7 +1,6 @@
 #include "cli/display_picture.h"
 
-#include <stdexcept>
-
+#include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "picture/display_settings.h"
 #include "picture/name_lookup.h"
@@ -13,29 +12,18 @@ namespace qv::cli {
 
 namespace {
 
-int ParseName(const std::string& name, int count, const char* (*nameOf)(int), const char* what) {
+int ParseName(const std::string& option, const std::string& name, int count, NameOf nameOf) {
     const int index = IndexOfName(name, count, nameOf);
-    if (index < 0) throw Failure("unknown " + std::string(what) + " \"" + name + "\" (one of " + NameList(count, nameOf) + ")");
+    if (index < 0) throw UsageError(option + " must be one of " + NameList(count, nameOf));
     return index;
 }
 
 // "C,R" to a column and a row inside the surface.
 void ParseCell(const std::string& text, const World& w, int32_t& column, int32_t& row) {
-    const size_t comma = text.find(',');
-    try {
-        if (comma == std::string::npos) throw std::invalid_argument("no comma");
-        size_t used = 0;
-        column = std::stoi(text.substr(0, comma), &used);
-        if (used != comma) throw std::invalid_argument("column");
-        const std::string rowText = text.substr(comma + 1);
-        row = std::stoi(rowText, &used);
-        if (used != rowText.size()) throw std::invalid_argument("row");
-    } catch (const std::exception&) {
-        throw Failure("--select wants COLUMN,ROW, not \"" + text + "\"");
-    }
-    if (column < 0 || column >= w.Columns || row < 0 || row >= w.Rows)
-        throw Failure("--select " + text + " lies outside the " + std::to_string(w.Columns) + " x " +
-                      std::to_string(w.Rows) + " surface");
+    ParseCellPosition("--select", text, column, row);
+    if (column >= w.Columns || row >= w.Rows)
+        throw UsageError("--select " + text + " lies outside the " + std::to_string(w.Columns) + " x " +
+                         std::to_string(w.Rows) + " surface");
 }
 
 // A click on the cell where it is drawn under the present pan.
@@ -47,13 +35,13 @@ void ClickCell(const World& w, DisplaySettings& s, int32_t column, int32_t row) 
 DisplayPictures DrawAtBiotSize(const World& w, const SurfaceView& view, const DisplayChoice& c) {
     DisplaySettings s;
     s.View = view;
-    s.ColourMode = ParseName(c.ColourMode, ColourModeCount, ColourModeName, "colour mode");
+    s.ColourMode = ParseName("--colour-mode", c.ColourMode, ColourModeCount, ColourModeName);
     BuildPalette(s);
-    s.ExtraOption = ParseName(c.Extra, ExtraOptionCount, ExtraOptionName, "extra option");
+    s.ExtraOption = ParseName("--extra", c.Extra, ExtraOptionCount, ExtraOptionName);
     s.DeadVisible = c.DeadVisible;
     // A load makes the cell in slot 0 the selected biot.
     s.MaskColour = s.View.SelectedGenome[GenomeWord::Colour];
-    SelectDisplayMode(s, ParseName(c.Mode, DisplayModeCount, DisplayModeName, "display mode"));
+    SelectDisplayMode(s, ParseName("--mode", c.Mode, DisplayModeCount, DisplayModeName));
     if (!c.Select.empty()) {
         int32_t column = 0, row = 0;
         ParseCell(c.Select, w, column, row);
@@ -70,10 +58,13 @@ DisplayPictures DrawAtBiotSize(const World& w, const SurfaceView& view, const Di
 
 }  // namespace
 
-void CheckDisplayNames(const DisplayChoice& c) {
-    ParseName(c.ColourMode, ColourModeCount, ColourModeName, "colour mode");
-    ParseName(c.Extra, ExtraOptionCount, ExtraOptionName, "extra option");
-    ParseName(c.Mode, DisplayModeCount, DisplayModeName, "display mode");
+CLI::Validator OneOfNames(const std::string& option, int count, NameOf nameOf) {
+    return CLI::Validator(
+        [option, count, nameOf](std::string& text) -> std::string {
+            ParseName(option, text, count, nameOf);
+            return {};
+        },
+        "NAME");
 }
 
 DisplayPictures DrawDisplay(World& w, const SurfaceView& view, const DisplayChoice& c) {

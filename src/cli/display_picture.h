@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
+#include "picture/name_lookup.h"
+
 #include "store/surface_view.h"
 
 namespace qv {
@@ -20,7 +24,7 @@ struct DisplayChoice {
     std::string ColourMode = "Colour";
     int32_t BiotSize = 0;  // 0: as the surface says
     bool DeadVisible = false;
-    std::string Select;    // "COLUMN,ROW" clicked, or empty
+    std::string Select;    // "COLUMN,ROW" clicked, or empty; a usage error when off the surface
     bool Mask = false;
     bool Key = false;      // the key is drawn too
 };
@@ -30,8 +34,10 @@ struct DisplayPictures {
     QImage Key;
 };
 
-// Throws Failure when a display, extra option or colour mode is unknown.
-void CheckDisplayNames(const DisplayChoice& c);
+// Checks that an option names one of the count names nameOf gives (blanks
+// and case do not count); otherwise a usage error: "--mode must be one of
+// Species, Events, ...".
+CLI::Validator OneOfNames(const std::string& option, int count, NameOf nameOf);
 
 // Draws w as the choice asks, with the pan and selected genome of view.
 // The surface's own biot size is restored afterwards, so a run that draws

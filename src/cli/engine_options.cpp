@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/arguments.h"
+
 #include "sim/world.h"
 
 namespace qv::cli {
@@ -12,7 +14,7 @@ void AddEngineOptions(CLI::App* cmd, EngineOptions& o) {
         ->check(CLI::IsMember({"exact", "tiled"}));
     cmd->add_option("--threads", o.Threads,
                     "Threads of the tiled engine (default: the hardware threads less one); changes only the speed")
-        ->check(CLI::Range(1, 1024));
+        ->check(Between("--threads", 1, 1024));
 }
 
 EngineChoice ChosenEngine(const EngineOptions& o, const World& w) {

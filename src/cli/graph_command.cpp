@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -17,6 +16,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "cli/output_check.h"
+#include "cli/picture_output.h"
 #include "cli/standard_streams.h"
 #include "picture/name_lookup.h"
 #include "store/file_io.h"
@@ -60,35 +60,24 @@ std::unique_ptr<StatisticsCsv> ReadRecords(const std::string& path) {
 }
 
 void CheckPictureName(const std::string& path) {
-    if (IsStandardStream(path)) {
-        RefuseBinaryToTerminal("--out");
-        ReserveStandardOutput();
-        return;
+    if (!IsStandardStream(path)) {
+        const std::string folded = Folded(path);
+        if (folded.size() <= 4 || !folded.ends_with(".png")) throw UsageError(path + ": the picture must end in .png");
     }
-    const std::string folded = Folded(path);
-    if (folded.size() <= 4 || !folded.ends_with(".png")) throw Failure(path + ": the picture must end in .png");
     CheckCanWrite("--out", path);
-}
-
-// Through a temporary file renamed into place: a failure leaves no picture
-// and no part of one.
-void WritePng(const QByteArray& png, const std::string& path) {
-    const std::span bytes(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()));
-    if (IsStandardStream(path)) return WriteStandardOutput(bytes);
-    const StoreResult written = WriteFileReplacing(path, bytes);
-    if (written.Failed) throw Failure(path + ": " + written.Message);
+    if (IsStandardStream(path)) ReserveStandardOutput();
 }
 
 void RunGraph(const GraphOptions& o) {
     CheckPictureName(o.Out);
     const std::unique_ptr<StatisticsCsv> csv = ReadRecords(o.File);
     if (!csv->HasClassCounts)
-        std::fprintf(stderr, "quilvane-cli: %s has no colour class counts (written before they were added): "
-                             "the species chart is left empty\n", o.File.c_str());
+        ReportNotice(o.File + " has no colour class counts (written before they were added): the species chart is "
+                              "left empty");
     charts::EnsureWidgetApplication();
     const QByteArray png = charts::ChartSheetPng(csv->History.Points(), QSize(o.Width, o.Height));
     if (png.isEmpty()) throw Failure(o.Out + ": the picture cannot be encoded");
-    WritePng(png, o.Out);
+    WritePictureBytes(png, o.Out);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // name, and what lives on the surface.
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "cli/cli_common.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/parameter_listing.h"
 #include "store/parameter_block.h"
+#include "store/printable_text.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
 
@@ -18,10 +20,12 @@ namespace {
 // The header words and the block as stored, before a load's regulation
 // updates (the Fight Limit step) change any of them.
 void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
-    const char signature[5] = {char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3]), 0};
+    // Only byte 2 of the signature is checked: the others, like the notes and
+    // the path in the block, are whatever the file holds, shown escaped.
+    const std::string signature = Printable(std::string_view(reinterpret_cast<const char*>(bytes.data()), 4));
     const SurfaceHeader h = ReadSurfaceHeader(bytes);
     const bool version1 = h.Tag == VersionTag1;
-    std::printf("signature        %s (version %c)\n", signature, version1 ? '1' : '2');
+    std::printf("signature        %s (version %c)\n", signature.c_str(), version1 ? '1' : '2');
     std::printf("size             %u x %u cells, biot size %u\n", uint32_t(h.Columns), uint32_t(h.Rows),
                 uint32_t(h.BiotSize));
     std::printf("window           %d x %d pixels\n", h.WindowWidth, h.WindowHeight);
@@ -35,7 +39,7 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
     ApplyParameterBlock(inForce, view, block);
     std::printf("parameters\n");
     ListParameters(inForce, view, [](const char* name, const std::string& value) {
-        std::printf("  %-24s %s\n", name, value.c_str());
+        std::printf("  %-24s %s\n", name, Printable(value).c_str());
     });
 }
 

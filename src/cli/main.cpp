@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/interrupt.h"
 #include "quilvane_version.h"
+#include "store/printable_text.h"
 #ifdef QV_WITH_RENDER
 #include "cli/graph_command.h"
 #include "cli/render_command.h"
@@ -35,10 +37,26 @@ std::string UnexpectedArgument(const CLI::App& app) {
     return "unknown subcommand " + first + " (the subcommands are " + names + ")";
 }
 
+// One line on stderr. Messages quote file names and what files hold: their
+// control bytes are escaped, so no file can drive the terminal.
+void Say(const std::string& message) { std::cerr << "quilvane-cli: " << qv::Printable(message) << '\n'; }
+
 int UsageError(const CLI::App& app, const CLI::ParseError& e) {
     const std::string unexpected = UnexpectedArgument(app);
-    std::cerr << "quilvane-cli: " << (unexpected.empty() ? e.what() : unexpected) << '\n';
+    Say(unexpected.empty() ? e.what() : unexpected);
     return UsageExitCode;
+}
+
+// -V and --version answer alone: anything beside them is a mistake, which
+// the parser would pass over once it has answered.
+std::string VersionMistake(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.starts_with("--version=")) return "--version takes no argument";
+        if ((word == "-V" || word == "--version") && argc > 2)
+            return word + " takes no argument (\"" + argv[i == 1 ? 2 : 1] + "\" was given with it)";
+    }
+    return {};
 }
 
 }  // namespace
@@ -55,6 +73,11 @@ int main(int argc, char** argv) {
     qv::cli::AddRenderCommand(app);
     qv::cli::AddGraphCommand(app);
 #endif
+    qv::cli::RemoveTemporariesOnSignals();  // run puts its own handlers in place while it runs
+    if (const std::string mistake = VersionMistake(argc, argv); !mistake.empty()) {
+        Say(mistake);
+        return UsageExitCode;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -64,12 +87,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::RuntimeError& e) {
-        std::cerr << "quilvane-cli: " << e.what() << '\n';
+        Say(e.what());
         return e.get_exit_code() ? e.get_exit_code() : 1;
     } catch (const CLI::ParseError& e) {
         return UsageError(app, e);
     } catch (const std::exception& e) {
-        std::cerr << "quilvane-cli: " << e.what() << '\n';
+        Say(e.what());
         return 1;
     }
     return 0;

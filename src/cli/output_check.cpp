@@ -1,12 +1,8 @@
 #include "cli/output_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "cli/cli_common.h"
 #include "cli/standard_streams.h"
+#include "store/file_io.h"
 
 namespace qv::cli {
 
@@ -16,23 +12,8 @@ void CheckCanWrite(const std::string& option, const std::string& path, bool regu
         if (regularOnly) RefuseBinaryToTerminal(option);
         return;
     }
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    const fs::path file = ec ? fs::path(path) : resolved;
-    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw Failure(option + " " + path + ": the folder " + folder + " does not exist");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        throw Failure(option + " " + path + ": the folder " + folder + " is not writable");
-    if (::stat(file.c_str(), &st) != 0) return;  // a new file
-    if (!S_ISREG(st.st_mode)) {
-        if (regularOnly) throw Failure(option + " " + path + ": not a regular file");
-        return;
-    }
-    if ((st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0)
-        throw Failure(option + " " + path + ": the file is read-only");
+    const StoreResult check = CheckWriteTarget(path, regularOnly ? WriteKind::Replacing : WriteKind::InPlace);
+    if (check.Failed) throw Failure(option + " " + path + ": " + check.Message);
 }
 
 }  // namespace qv::cli

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
@@ -63,16 +65,30 @@ void OnStepEnd(World& w, void* context) {
     if (o->Interrupts->Requested()) o->Control->Running.store(false);
 }
 
-// Closes the statistics file; its failure is reported only after the
-// surface is saved.
-std::string CloseStats(StatsWriter* stats) {
-    if (!stats) return {};
-    try {
-        stats->Close();
-    } catch (const CLI::RuntimeError& e) {
-        return e.what();
+// What went wrong beside the save, each naming its file; reported once the
+// surface is saved, so that its failure never costs the run.
+struct LateFailures {
+    std::vector<std::string> Lines;
+    void Add(const std::string& line) {
+        if (!line.empty()) Lines.push_back(line);
     }
-    return {};
+};
+
+// Ends the program after the save: with the signal's code when one ended
+// the run (the late failures printed first), else with the first late
+// failure, else normally.
+void ReportTheEnd(const LateFailures& late, const RunInterrupts& interrupts, uint64_t steps, int32_t clock,
+                  const std::string& target) {
+    const std::string saved = " (the surface was saved to " + target + ")";
+    if (interrupts.Requested()) {
+        for (const std::string& line : late.Lines) ReportNotice(line + saved);
+        throw CLI::RuntimeError(std::string("run interrupted by ") + SignalName(interrupts.Signal()) + " after " +
+                                    std::to_string(steps) + " time steps: saved at clock " + std::to_string(clock) +
+                                    " to " + target,
+                                128 + interrupts.Signal());
+    }
+    for (size_t i = 1; i < late.Lines.size(); ++i) ReportNotice(late.Lines[i] + saved);
+    if (!late.Lines.empty()) throw Failure(late.Lines.front() + saved);
 }
 
 void RunRun(const RunOptions& o) {
@@ -90,8 +106,12 @@ void RunRun(const RunOptions& o) {
     auto w = LoadWorld(o.File, view);
     Seed(w->WorkerRandom, SeedOrTime(o.Seed));
 
+    LateFailures late;
     std::unique_ptr<StatsWriter> stats;
-    if (!o.Stats.empty()) stats = std::make_unique<StatsWriter>(o.Stats, o.Every);
+    if (!o.Stats.empty()) {
+        stats = StatsWriter::Open(o.Stats, o.Every, [&interrupts] { return interrupts.Requested(); });
+        if (!stats) late.Add("--stats " + o.Stats + ": no reader came before the signal; no statistics written");
+    }
     const uint64_t picksPerStep = uint64_t(w->CellCount) + 1;
     const uint64_t totalSteps = o.Steps ? o.Steps : (o.Picks + picksPerStep - 1) / picksPerStep;
     std::unique_ptr<ProgressBar> progress;
@@ -109,29 +129,28 @@ void RunRun(const RunOptions& o) {
     limits.MaxSteps = o.Steps;
     limits.MaxPicks = o.Picks;
     const auto start = std::chrono::steady_clock::now();
-    const RunResult result = RunEngine(*w, control, ChosenEngine(o.Engine, *w), limits, OnStepEnd, &observer);
+    // A signal that came while the surface was loading ends the run before
+    // its first step.
+    const RunResult result = interrupts.Requested()
+                                 ? RunResult{}
+                                 : RunEngine(*w, control, ChosenEngine(o.Engine, *w), limits, OnStepEnd, &observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
+    // The other outputs are finished before the save begins: a reader of
+    // the statistics that stops reading holds the run here, where a second
+    // signal may still abandon it, and the save itself never waits on it.
+    if (stats) late.Add(stats->Close());
 #ifdef QV_WITH_RENDER
-    const std::string picturesFailure = pictures ? pictures->Finish() : std::string();
+    if (pictures) late.Add(pictures->Finish());
     if (pictures) std::fprintf(ReportStream(), "%s\n", pictures->Summary().c_str());
 #endif
 
     interrupts.SaveBegins();
     SaveWorld(*w, view, target);
-    const std::string statsFailure = CloseStats(stats.get());
-    if (!statsFailure.empty()) throw Failure(statsFailure + " (the surface was saved to " + target + ")");
-#ifdef QV_WITH_RENDER
-    if (!picturesFailure.empty()) throw Failure(picturesFailure + " (the surface was saved to " + target + ")");
-#endif
     const SurfaceSummary summary = Summarise(*w);
     std::fprintf(ReportStream(), "clock %d, living cells %u, picks per second %.0f\n", w->Clock, summary.Living,
                 seconds > 0 ? double(result.Picks) / seconds : 0.0);
-    if (interrupts.Requested())
-        throw CLI::RuntimeError(std::string("run interrupted by ") + SignalName(interrupts.Signal()) +
-                                    " after " + std::to_string(result.Steps) + " time steps: saved at clock " +
-                                    std::to_string(w->Clock) + " to " + target,
-                                128 + interrupts.Signal());
+    ReportTheEnd(late, interrupts, result.Steps, w->Clock, target);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <QString>
 #include <cstdio>
 #include <filesystem>
 
 #include "cli/arguments.h"
 #include "cli/cli_common.h"
 #include "cli/output_check.h"
+#include "cli/picture_output.h"
 #include "cli/standard_streams.h"
 #include "picture/display_settings.h"
 #include "picture/name_lookup.h"
@@ -22,20 +22,6 @@ namespace qv::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-CLI::ParseError UsageError(const std::string& message) {
-    return CLI::ParseError(message, CLI::ExitCodes::ValidationError);
-}
-
-CLI::Validator DisplayName(const std::string& option) {
-    return CLI::Validator(
-        [option](std::string& text) -> std::string {
-            if (IndexOfName(text, DisplayModeCount, DisplayModeName) < 0)
-                throw UsageError(option + " must be one of " + NameList(DisplayModeCount, DisplayModeName));
-            return {};
-        },
-        "DISPLAY");
-}
 
 CLI::Validator FramesFolder() {
     return CLI::Validator(
@@ -67,7 +53,7 @@ void AddTimeLapseOptions(CLI::App* command, TimeLapseOptions& o) {
     command->add_option("--frame-every", o.Every, "K for --frames and --video (default 1)")
         ->check(Between("--frame-every", 1, INT32_MAX));
     command->add_option("--mode", o.Mode, "Display of the pictures: " + NameList(DisplayModeCount, DisplayModeName))
-        ->check(DisplayName("--mode"));
+        ->check(OneOfNames("--mode", DisplayModeCount, DisplayModeName));
     command->add_option("--biot-size", o.BiotSize, "Pixels per cell edge in the pictures (default: the file's)")
         ->check(Between("--biot-size", 1, 20));
     command->add_option("--fps", o.Fps, "Frames a second of the video (default 25)")
@@ -92,6 +78,7 @@ void CheckTimeLapseTargets(const TimeLapseOptions& o) {
         if (!fs::exists(folder, error) && !fs::create_directory(folder, error))
             throw Failure("--frames " + o.Frames + ": cannot be made (" + error.message() + ")");
         if (::access(o.Frames.c_str(), W_OK | X_OK) != 0) throw Failure("--frames " + o.Frames + ": is not writable");
+        CheckCanWrite("--frames", (folder / FrameName(0)).string());
     }
     if (!o.Video.empty()) CheckCanWrite("--video", o.Video);
 }
@@ -132,7 +119,7 @@ void TimeLapse::Take(World& w) {
     const QImage picture = DrawDisplay(w, view_, choice_).Surface;
     if (!o_.Frames.empty()) {
         const std::string path = (fs::path(o_.Frames) / FrameName(taken_)).string();
-        if (!picture.save(QString::fromStdString(path), "PNG")) throw Failure(path + ": cannot be written");
+        WritePictureBytes(EncodedPicture(picture, "PNG", path), path);
     }
     if (video_) {
         try {

@@ -15,13 +15,15 @@
 #include "saver/saver_options.h"
 #include "saver/stop_signals.h"
 #include "saver/user_surface.h"
+#include "store/printable_text.h"
 
 namespace qv::saver {
 
 namespace {
 
+// Messages name files and quote what they hold: control bytes escaped.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "quilvane-saver: %s\n", message.c_str());
+    std::fprintf(stderr, "quilvane-saver: %s\n", Printable(message).c_str());
     return 1;
 }
 

@@ -26,12 +26,14 @@ int ParseDisplayMode(const std::string& option, const std::string& text) {
     throw BadOption{option + ": unknown display \"" + text + "\" (one of " + DisplayModeList() + ")"};
 }
 
-// A whole decimal number from low to high, or BadOption naming the option.
+// A whole number in plain decimal digits (no sign: "-0" is no number) from
+// low to high, or BadOption naming the option.
 int64_t ParseNumber(const std::string& option, const std::string& text, int64_t low, int64_t high) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+    if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc() || stop != end || value < low ||
+        value > high)
         throw BadOption{option + " wants a whole number from " + std::to_string(low) + " to " +
                         std::to_string(high) + ", not \"" + text + "\""};
     return value;
@@ -90,6 +92,9 @@ private:
             return false;
         }
         if (name == "version" || name == "V") {
+            // It answers alone: a word beside it is a mistake, not ignored.
+            noValue();
+            if (args_.size() > 1) throw BadOption{option + " takes no argument"};
             outcome.Text = std::string("quilvane-saver ") + ProjectVersion + "\n";
             return false;
         }

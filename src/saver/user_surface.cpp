@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "store/config_file.h"
+#include "store/printable_text.h"
 
 namespace qv::saver {
 
@@ -26,7 +27,8 @@ bool TakeSurface(SaverEngine& engine, const SaverOptions& options, const QSize& 
     if (!last.empty()) {
         const StoreResult result = engine.Load(last);
         if (!result.Failed) return true;
-        std::fprintf(stderr, "quilvane-saver: %s: %s; showing a fresh surface\n", last.c_str(),
+        // The name comes from the desktop program's configuration file.
+        std::fprintf(stderr, "quilvane-saver: %s: %s; showing a fresh surface\n", Printable(last).c_str(),
                      result.Message.c_str());
     }
     if (engine.CreateFresh(FitFreshSurface(window.width(), window.height(), options.BiotSize), seed)) return true;

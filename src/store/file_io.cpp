@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "store/temp_files.h"
+#include "store/temporaries_in_writing.h"
 
 namespace qv {
 
@@ -101,17 +103,51 @@ std::string FollowLinks(const std::string& path, std::string& failure) {
         target.resize(size_t(n));
         p = target.empty() || target[0] == '/' ? target : FolderOf(p) + "/" + target;
     }
-    failure = std::strerror(ELOOP);
+    failure = "the symbolic links make a loop";
     return p;
 }
 
-// Refuses a target whose permissions forbid writing it (checked on the mode
-// too, as the superuser may write anything).
-std::string RefusalOfReadOnly(const std::string& path) {
+// Why the folder of a target cannot take a new file, or empty.
+std::string RefusalOfFolder(const std::string& folder) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? "the folder " + folder + " does not exist"
+                               : "the folder " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder + " is not writable";
+    return {};
+}
+
+// Why the target itself cannot be written, or empty. Read-only is checked
+// on the mode too, as the superuser may write anything.
+std::string RefusalOfTarget(const std::string& path, WriteKind kind) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
+    if (S_ISDIR(st.st_mode) || (kind == WriteKind::Replacing && !S_ISREG(st.st_mode))) return "not a regular file";
     if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return "the file is read-only";
     return {};
+}
+
+// Checks path for a write of kind and gives the file it names, links
+// followed; failure says why it cannot be written.
+std::string ResolveTarget(const std::string& path, WriteKind kind, std::string& failure) {
+    if (path.empty()) {
+        failure = "no file name given";
+        return path;
+    }
+    // A file that exists and is written in place is opened where it is (a
+    // device, a pipe, what /dev/stdout names): its folder does not matter.
+    struct stat st {};
+    if (kind == WriteKind::InPlace && ::stat(path.c_str(), &st) == 0) {
+        failure = RefusalOfTarget(path, kind);
+        return path;
+    }
+    const std::string resolved = FollowLinks(path, failure);
+    if (failure.empty()) failure = RefusalOfFolder(FolderOf(resolved));
+    if (failure.empty()) failure = RefusalOfTarget(resolved, kind);
+    if (failure.empty() && kind == WriteKind::Replacing && TemporaryPatternFor(resolved).size() >= PATH_MAX)
+        failure = std::strerror(ENAMETOOLONG);
+    return resolved;
 }
 
 // Flushes the folder's entries, so that a rename into it is on the disk.
@@ -122,25 +158,32 @@ void FlushFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// What closing fd reports (a network file system reports late write
+// errors there), without closing fd itself: a copy of it is closed, and fd
+// keeps the temporary file's lock until the rename.
+std::string FailureOnClose(int fd) {
+    const int copy = ::dup(fd);
+    if (copy < 0 || ::close(copy) != 0) return std::strerror(errno);
+    return {};
+}
+
 }  // namespace
+
+StoreResult CheckWriteTarget(const std::string& path, WriteKind kind) {
+    std::string failure;
+    ResolveTarget(path, kind, failure);
+    if (failure.empty()) return {};
+    return StoreResult().Fail(failure);
+}
 
 std::string PreviousVersionName(const std::string& path) { return path + "~"; }
 
 ReplacingFile::ReplacingFile(const std::string& path, const ReplaceOptions& options) : options_(options) {
-    if (path.empty()) {
-        failure_ = "no file name given";
-        return;
-    }
-    path_ = FollowLinks(path, failure_);
-    if (failure_.empty()) failure_ = RefusalOfReadOnly(path_);
+    path_ = ResolveTarget(path, WriteKind::Replacing, failure_);
     if (!failure_.empty()) return;
     RemoveStaleTemporaries(FolderOf(path_));
-    temp_ = TemporaryPatternFor(path_);
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        failure_ = std::strerror(errno);
-        temp_.clear();
-    }
+    fd_ = CreateTemporaryFor(path_, temp_, failure_);
+    NoteTemporaryInWriting(temp_);
 }
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
@@ -165,14 +208,14 @@ StoreResult ReplacingFile::Commit() {
     if (failure_.empty() && fd_ < 0) failure_ = "already written";
     if (failure_.empty() && ::fsync(fd_) != 0) failure_ = std::strerror(errno);
     if (failure_.empty() && ::fchmod(fd_, ModeForReplacement(path_)) != 0) failure_ = std::strerror(errno);
-    if (fd_ >= 0) {
-        if (::close(fd_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
-        fd_ = -1;
-    }
+    if (failure_.empty()) failure_ = FailureOnClose(fd_);
     if (failure_.empty() && options_.KeepPrevious) failure_ = KeepPreviousVersion();
     if (failure_.empty() && std::rename(temp_.c_str(), path_.c_str()) != 0) failure_ = std::strerror(errno);
     if (failure_.empty()) {
+        ForgetTemporaryInWriting(temp_);
         temp_.clear();  // renamed: nothing to remove
+        ::close(fd_);   // the data is on the disk and the close was checked above
+        fd_ = -1;
         FlushFolder(FolderOf(path_));
         return {};
     }
@@ -181,13 +224,16 @@ StoreResult ReplacingFile::Commit() {
 }
 
 void ReplacingFile::Abandon() {
+    // The name goes before the lock: no cleanup can take a file this
+    // writer still means to remove.
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        ForgetTemporaryInWriting(temp_);
+        temp_.clear();
+    }
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
     }
 }
 

@@ -99,8 +99,9 @@ StoreResult MixSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> b
 
 StoreResult MixSurfaceFile(World& w, SurfaceView& v, const std::string& path, bool quarter) {
     std::vector<uint8_t> bytes;
-    if (StoreResult read = ReadSurfaceFile(path, bytes); read.Failed) return read;
-    return NamingTheFile(MixSurfaceBytes(w, v, bytes, quarter), path);
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed) return read;
+    return AfterNoticesOf(read, NamingTheFile(MixSurfaceBytes(w, v, bytes, quarter), path));
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "store/file_io.h"
 #include "store/messages.h"
+#include "store/printable_text.h"
 
 namespace qv {
 
@@ -145,13 +146,19 @@ void StatisticsCsvParser::TakeRow(std::string_view line) {
         const std::string_view text = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (index < columns_.size() && !ParseColumn(index, text, s))
             return Refuse("column " + std::to_string(index + 1) + " (" + columns_[index] + "): \"" +
-                          std::string(text) +
+                          Printable(text) +
                           (index == PercentColumn ? "\" is not a percentage from 0 to 100" : "\" is not a number"));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
     if (index + 1 != columns_.size())
         return Refuse(std::to_string(index + 1) + " columns where the header has " + std::to_string(columns_.size()));
+    // A run writes its rows as its clock advances: an earlier clock after a
+    // later one is a file put together from pieces, or a damaged one.
+    if (into_.Rows > 0 && s.Clock < lastClock_)
+        return Refuse("column 1 (clock): " + std::to_string(s.Clock) + " comes after " + std::to_string(lastClock_) +
+                      ": the clock goes backwards");
+    lastClock_ = s.Clock;
     into_.History.Add(s);
     ++into_.Rows;
 }

@@ -51,14 +51,16 @@ private:
     std::vector<std::string> columns_;  // the header's names, for the messages
     std::string partial_;               // the line not yet ended
     uint64_t line_ = 0;                 // lines taken so far
+    decltype(StepStatistics::Clock) lastClock_{};  // of the last row taken
     StoreResult result_;
 };
 
 // Reads the CSV file at path. A folder, a FIFO or a device is refused at
 // once (never waited on), as is a file that is empty, has another header,
 // or a row that is cut short, has the wrong number of columns, a value
-// that is not a number or a mean energy outside 0 to 100; the detail
-// names the file and the line.
+// that is not a number, a mean energy outside 0 to 100 or a clock before
+// the previous row's; the detail names the file and the line, and quotes
+// the file's text with its control bytes escaped.
 StoreResult ReadStatisticsCsv(const std::string& path, StatisticsCsv& into);
 
 }  // namespace qv

@@ -48,6 +48,14 @@ inline StoreResult NamingTheFile(StoreResult result, const std::string& path) {
     return result;
 }
 
+// result with the notices of an earlier step of the same operation in
+// front of its own (a reader's notice before the load's); a failure keeps
+// only its own, as the earlier ones belong to what did not happen.
+inline StoreResult AfterNoticesOf(const StoreResult& earlier, StoreResult result) {
+    if (!result.Failed) result.Notices.insert(result.Notices.begin(), earlier.Notices.begin(), earlier.Notices.end());
+    return result;
+}
+
 // The result of a file that cannot be opened; detail says which and why.
 inline StoreResult CannotOpenResult(std::string detail = {}) {
     StoreResult result;

@@ -40,8 +40,10 @@ void EncodeSurfacePieces(const World& w, const SurfaceView& v, const WindowInfo&
 // records path as LastSurfacePath and writes the file through a temporary
 // file renamed over the target, so a failed save leaves the old file intact
 // (LastSurfacePath then keeps its old value). A symbolic link is followed
-// to the file it names; a read-only file is refused. keepPrevious keeps the
-// file being replaced as "NAME~" (see ReplaceOptions).
+// to the file it names; what CheckWriteTarget refuses (a read-only file, a
+// link loop, a folder that cannot be written) is refused before anything
+// changes. keepPrevious keeps the file being replaced as "NAME~" (see
+// ReplaceOptions).
 StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, const WindowInfo& window,
                             bool keepPrevious = false);
 

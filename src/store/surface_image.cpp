@@ -82,11 +82,24 @@ std::string SurfaceRefusalReason(std::span<const uint8_t> head, uint64_t fileSiz
     if (!DimensionsMakeSense(rows, columns, biotSize))
         return "header out of range (" + std::to_string(columns) + " columns, " + std::to_string(rows) +
                " rows, biot size " + std::to_string(biotSize) + ")";
-    const uint64_t promised = SurfaceFileBytes(h.Columns, h.Rows, h.Tag == VersionTag1);
+    const bool version1 = h.Tag == VersionTag1;
+    const uint64_t promised = SurfaceFileBytes(h.Columns, h.Rows, version1);
+    // The two versions differ only in the tag and the length, so a file
+    // exactly as long as the other version would be is one whose tag was
+    // damaged: read by its tag it would be misread throughout.
+    const uint64_t other = SurfaceFileBytes(h.Columns, h.Rows, !version1);
+    if (fileSize != promised && fileSize == other)
+        return "damaged signature: the file is " + std::to_string(fileSize) + " bytes long, as a version " +
+               (version1 ? "2" : "1") + " file of this size is, where its signature's version " +
+               (version1 ? "1" : "2") + " gives " + std::to_string(promised);
     if (fileSize < promised)
         return "shorter than its header says (" + std::to_string(fileSize) + " of " + std::to_string(promised) +
                " bytes)";
     return {};
+}
+
+std::string TrailingBytesNotice(uint64_t bytes) {
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " after the end of the surface ignored";
 }
 
 StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image) {
@@ -97,13 +110,14 @@ StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& imag
     SurfaceImage im;
     static_cast<SurfaceHeader&>(im) = ReadSurfaceHeader(bytes);
     im.Version1 = im.Tag == VersionTag1;
-    // A file longer than its header promises is read as far as promised.
+    // A file longer than its header promises is read as far as promised,
+    // and the reader says so.
+    const uint64_t promised = SurfaceFileBytes(im.Columns, im.Rows, im.Version1);
+    if (bytes.size() > promised) result.Notices.push_back(TrailingBytesNotice(bytes.size() - promised));
     const size_t recordBytes = im.Cells() * size_t(im.RecordWords()) * 4;
     im.Block = bytes.subspan(SurfaceHeaderBytes, ParameterBlockBytes);
     im.Records = bytes.subspan(SurfaceCellsOffset, recordBytes);
-    im.Arrays = bytes.subspan(SurfaceCellsOffset + recordBytes,
-                              size_t(SurfaceFileBytes(im.Columns, im.Rows, im.Version1)) - SurfaceCellsOffset -
-                                  recordBytes);
+    im.Arrays = bytes.subspan(SurfaceCellsOffset + recordBytes, size_t(promised) - SurfaceCellsOffset - recordBytes);
     image = im;
     return result;
 }
@@ -127,6 +141,7 @@ StoreResult ReadSurfaceFile(const std::string& path, std::vector<uint8_t>& bytes
     if (!file.ReadMore(bytes, promised - bytes.size())) return CannotOpenResult(path + ": " + file.Reason());
     if (bytes.size() < promised)  // it shrank while being read
         return result.Fail(MsgInvalidQvf, path + ": " + SurfaceRefusalReason(bytes, bytes.size()));
+    if (file.Size() > promised) result.Notices.push_back(path + ": " + TrailingBytesNotice(file.Size() - promised));
     return result;
 }
 

@@ -76,18 +76,26 @@ uint64_t SurfaceFileBytes(int32_t columns, int32_t rows, bool version1);
 // read first and checked against the file's size, so a file that is not a
 // surface, or shorter than its header says, is refused before its body is
 // read: "Invalid QVF File" with the file and the reason (not a regular
-// file, bad signature, header out of range, shorter than its header says)
-// as the detail. A file that cannot be opened fails with CannotOpen, its
-// reason in the detail.
+// file, bad signature, header out of range, damaged signature, shorter
+// than its header says) as the detail. A file that cannot be opened fails
+// with CannotOpen, its reason in the detail. A longer file is read as far
+// as its header promises, with a notice naming the file and the bytes
+// ignored.
 StoreResult ReadSurfaceFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Why the bytes at the start of a file of fileSize bytes are not a surface
-// file's, or an empty string when the header and the size agree.
+// file's, or an empty string when the header and the size agree. A file
+// exactly as long as the other version of its size would be has a damaged
+// signature; the reason names both lengths.
 std::string SurfaceRefusalReason(std::span<const uint8_t> head, uint64_t fileSize);
+
+// "1000 bytes after the end of the surface ignored".
+std::string TrailingBytesNotice(uint64_t bytes);
 
 // Checks the signature (byte 2 alone), the header's dimensions and the length
 // the header promises, and fills image. Fails with "Invalid QVF File" and
-// the reason as the detail when the bytes are not a whole surface file.
+// the reason as the detail when the bytes are not a whole surface file;
+// bytes beyond the promised length are ignored, with TrailingBytesNotice.
 StoreResult ParseSurfaceImage(std::span<const uint8_t> bytes, SurfaceImage& image);
 
 }  // namespace qv

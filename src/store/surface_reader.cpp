@@ -118,8 +118,9 @@ StoreResult LoadSurfaceBytes(World& w, SurfaceView& v, std::span<const uint8_t> 
 
 StoreResult LoadSurfaceFile(World& w, SurfaceView& v, const std::string& path, int32_t screenWidth) {
     std::vector<uint8_t> bytes;
-    if (StoreResult read = ReadSurfaceFile(path, bytes); read.Failed) return read;
-    return NamingTheFile(LoadSurfaceBytes(w, v, bytes, screenWidth), path);
+    const StoreResult read = ReadSurfaceFile(path, bytes);
+    if (read.Failed) return read;
+    return AfterNoticesOf(read, NamingTheFile(LoadSurfaceBytes(w, v, bytes, screenWidth), path));
 }
 
 }  // namespace qv

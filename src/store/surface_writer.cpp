@@ -79,6 +79,10 @@ StoreResult SaveSurfaceFile(World& w, SurfaceView& v, const std::string& path, c
     StoreResult result;
     if (!w.HasSurface())
         return result.Fail("Surface not saved: no surface in memory");
+    // Whatever the save will need is checked before the pan is folded in,
+    // so that a refused save changes nothing.
+    if (const StoreResult target = CheckWriteTarget(path); target.Failed)
+        return result.Fail("Surface not saved: " + target.Message, path.empty() ? "no file name given" : path);
     if (const StoreResult pan = CommitPan(w, v); pan.Failed) result.Notices.push_back(pan.Message);
     v.Settings.WindowMaximised = window.Maximised ? 1 : 0;
     // Every surface file records its own path; a save that fails leaves the

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "store/file_io.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -81,7 +83,8 @@ struct VideoEncoder::Codec {
 };
 
 VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t height, int32_t fps, int threads)
-    : c_(std::make_unique<Codec>()), path_(path) {
+    : file_(std::make_unique<ReplacingFile>(path)), c_(std::make_unique<Codec>()), path_(path) {
+    if (!file_->Failure().empty()) throw VideoError(path + ": cannot be written: " + file_->Failure());
     c_->Width = width;
     c_->Height = height;
     // The encoders' own chatter would bury the run's report; failures are
@@ -114,7 +117,9 @@ VideoEncoder::VideoEncoder(const std::string& path, int32_t width, int32_t heigh
     c_->Stream->time_base = c_->Context->time_base;
     c_->Stream->avg_frame_rate = c_->Context->framerate;
     avcodec_parameters_from_context(c_->Stream->codecpar, c_->Context);
-    if (const int e = avio_open(&c_->Format->pb, path.c_str(), AVIO_FLAG_WRITE); e < 0)
+    // "file:" so that no other protocol is read into a name with a colon.
+    const std::string temporary = "file:" + file_->TemporaryName();
+    if (const int e = avio_open(&c_->Format->pb, temporary.c_str(), AVIO_FLAG_WRITE); e < 0)
         throw VideoError(path + ": cannot be written: " + AvError(e));
     c_->FileOpen = true;
     if (const int e = avformat_write_header(c_->Format, nullptr); e < 0)
@@ -174,8 +179,13 @@ void VideoEncoder::Finish() {
     avcodec_send_frame(c_->Context, nullptr);
     Send();
     if (const int e = av_write_trailer(c_->Format); e < 0) throw VideoError(path_ + ": cannot be finished: " + AvError(e));
-    if (const int e = avio_closep(&c_->Format->pb); e < 0) throw VideoError(path_ + ": cannot be closed: " + AvError(e));
+    // A write the buffer took but the disk did not is kept in the context's
+    // error; the close reports it too, and the rename comes only after both.
+    const int buffered = c_->Format->pb->error;
+    const int closed = avio_closep(&c_->Format->pb);
     c_->FileOpen = false;
+    if (const int e = buffered < 0 ? buffered : closed; e < 0) throw VideoError(path_ + ": cannot be written: " + AvError(e));
+    if (const StoreResult put = file_->Commit(); put.Failed) throw VideoError(path_ + ": cannot be written: " + put.Message);
 }
 
 }  // namespace qv::video

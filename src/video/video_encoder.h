@@ -10,12 +10,21 @@
 // The pictures go in as 4:2:0, which wants an even width and height: an odd
 // picture is padded with one black column or row, never scaled, so each
 // cell keeps its sharp square.
+//
+// The video is written to a temporary file beside the target and renamed
+// over it by Finish, as the saves are: until then an older file of that
+// name is untouched, and a video that fails or is never finished leaves
+// nothing behind. A read-only target, a FIFO or a device is refused.
 #include <QImage>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace qv {
+class ReplacingFile;
+}
 
 namespace qv::video {
 
@@ -46,8 +55,8 @@ public:
     // Adds one picture of the size given at the start; throws VideoError
     // when it cannot be encoded or written (a full disk).
     void AddFrame(const QImage& picture);
-    // Drains the encoder and writes the file's index; throws VideoError when
-    // the file cannot be finished.
+    // Drains the encoder, writes the file's index and puts the file in place;
+    // throws VideoError when the file cannot be finished.
     void Finish();
     const std::string& EncoderName() const { return encoderName_; }
     int64_t FramesWritten() const { return frames_; }
@@ -55,6 +64,7 @@ public:
 private:
     struct Codec;
     void Send();
+    std::unique_ptr<ReplacingFile> file_;  // the temporary file until Finish renames it
     std::unique_ptr<Codec> c_;
     std::string path_;
     std::string encoderName_;

@@ -134,6 +134,15 @@ TEST(Graph, RefusalsSayWhyAndLeaveNoFile) {
     const std::string bad = scratch / "bad.csv", bare = scratch / "bare.csv", fifo = scratch / "fifo.csv";
     const std::string header = StatisticsCsvHeader();
     std::ofstream(bad) << header << "1,2,x\n";
+    const std::string backwards = scratch / "backwards.csv";
+    {
+        StepStatistics later, earlier;
+        later.Clock = 20;
+        earlier.Clock = 10;
+        std::ofstream(backwards) << header << StatisticsCsvRow(later) << StatisticsCsvRow(earlier);
+    }
+    const std::string hostile = scratch / "hostile.csv";  // would clear the terminal as it stands
+    std::ofstream(hostile) << header << "1,2,\x1b[2J\x1b[31m\n";
     std::ofstream(bare) << header;
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // no writer: reading it would wait for ever
     const std::string readOnly = (folder / "kept.png").string();
@@ -150,12 +159,16 @@ TEST(Graph, RefusalsSayWhyAndLeaveNoFile) {
          "file: File does not exist: " + scratch / "none.csv"},
         {"graph " + Quoted(bad) + " --out " + Quoted(picture), 1,
          "Invalid Statistics File: " + bad + ": line 2: column 3 (pregnant): \"x\" is not a number"},
+        {"graph " + Quoted(hostile) + " --out " + Quoted(picture), 1,
+         "Invalid Statistics File: " + hostile + ": line 2: column 3 (pregnant): \"\\x1b[2J\\x1b[31m\" is not a number"},
+        {"graph " + Quoted(backwards) + " --out " + Quoted(picture), 1,
+         "Invalid Statistics File: " + backwards + ": line 3: column 1 (clock): 10 comes after 20: the clock goes backwards"},
         {"graph " + Quoted(bare) + " --out " + Quoted(picture), 1, bare + ": the file has the header but no rows to draw"},
         {"graph " + Quoted(fifo) + " --out " + Quoted(picture), 1, fifo + ": not a regular file"},
         {"graph " + Quoted(stats) + " --out " + Quoted(missing + "/g.png"), 1,
          "--out " + missing + "/g.png: the folder " + missing + " does not exist"},
         {"graph " + Quoted(stats) + " --out " + Quoted(readOnly), 1, "--out " + readOnly + ": the file is read-only"},
-        {"graph " + Quoted(stats) + " --out " + Quoted((folder / "g.jpg").string()), 1,
+        {"graph " + Quoted(stats) + " --out " + Quoted((folder / "g.jpg").string()), 2,
          (folder / "g.jpg").string() + ": the picture must end in .png"},
         {"graph " + Quoted(stats) + " --width 299 --out " + Quoted(picture), 2, "--width must be between 300 and 4096"},
         {"graph " + Quoted(stats) + " --height 4097 --out " + Quoted(picture), 2,

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include "picture/colour_tables.h"
 #include "render/qt_colour.h"
 #include "sim/parameters.h"
+#include "store/file_size_limit.h"
 #include "store/surface_file.h"
 
 namespace qv {
@@ -35,6 +40,10 @@ protected:
         return std::system(command.c_str());
     }
     std::string Path(const char* name) const { return (folder / name).string(); }
+    std::string Text(const char* name) const {
+        std::ifstream in(folder / name);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     World LoadedSurface() const {
         World w;
@@ -66,6 +75,53 @@ TEST_F(RenderCommand, SelectShowsTheClickedBiotInTheGenomePanel) {
     ASSERT_EQ(picture.width(), 160);
     const World w = LoadedSurface();
     EXPECT_EQ(FromQRgb(picture.pixel(100, 36)), w.GenomeOf(w.SlotAt(5, 6))[1] & 0xFFFFFF);
+}
+
+// Everything in the folder: a failed or refused picture leaves nothing.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RenderCommand, AFullDiskLeavesNoPicture) {
+    const std::string picture = Path("full.png");
+    int status = 0;
+    {
+        // The surface is read, not written; the picture (some 1.9 KB) outgrows
+        // the limit.
+        const qv::test::FileSizeLimit limit(1024);
+        status = Run("render " + surface + " --mode Age --biot-size 20 --out " + picture);
+    }
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(Text("err.txt"), "quilvane-cli: " + picture + ": cannot be written: File too large\n");
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"err.txt", "out.txt", "small.qvf"}));
+}
+
+TEST_F(RenderCommand, PicturesThatMayNotBeReplacedAreRefusedBeforeDrawing) {
+    const std::string readOnly = Path("kept.png"), fifo = Path("fifo.png");
+    std::ofstream(readOnly) << "kept";
+    ::chmod(readOnly.c_str(), 0444);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // no reader: writing it would wait for ever
+    struct Case {
+        std::string Arguments;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"--out " + readOnly, "--out " + readOnly + ": the file is read-only"},
+        {"--out " + fifo, "--out " + fifo + ": not a regular file"},
+        {"--out " + Path("s.png") + " --key " + readOnly, "--key " + readOnly + ": the file is read-only"},
+        {"--out " + Path("missing/s.png"), "--out " + Path("missing/s.png") + ": the folder " + Path("missing") +
+                                                " does not exist"},
+    };
+    for (const Case& c : cases) {
+        const int status = Run("render " + surface + " --mode Species " + c.Arguments);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.Arguments;
+        EXPECT_EQ(Text("err.txt"), "quilvane-cli: " + c.Message + "\n") << c.Arguments;
+    }
+    EXPECT_EQ(Text("kept.png"), "kept");
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"err.txt", "fifo.png", "kept.png", "out.txt", "small.qvf"}));
 }
 
 TEST_F(RenderCommand, RefusesWithOneLineAndAnErrorCode) {

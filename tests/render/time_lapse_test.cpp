@@ -2,13 +2,19 @@
 // of odd size, read back with FFmpeg's own demuxer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -16,6 +22,8 @@
 #include <cmath>
 
 #include "video/video_probe.h"
+
+extern char** environ;
 
 namespace qv {
 namespace {
@@ -124,6 +132,71 @@ TEST_F(TimeLapse, VideoHoldsEveryPictureAtTheAskedRatePaddedToEvenSize) {
     }
 }
 
+// The outer process id of the first child of pid, or 0.
+pid_t FirstChildOf(pid_t pid) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    long child = 0;
+    return children >> child ? pid_t(child) : 0;
+}
+
+// The temporary files in folder.
+std::vector<std::string> TemporariesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".qvtmp-") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// A video in writing is a temporary file that its writer holds locked. A
+// save into the same folder by another process cleans up the temporary
+// files nobody holds, and leaves this one, whatever the process id in its
+// name: here the writer runs in a PID namespace of its own (as in a
+// container), where its id is one that names nobody out here.
+TEST_F(TimeLapse, AnotherSavesCleanupLeavesAVideoInWritingInAnotherPidNamespace) {
+    if (std::system("unshare -p -f --mount-proc true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unshare -p -f --mount-proc is not permitted here (it needs CAP_SYS_ADMIN)";
+    // In the namespace, the shell is process 1 and the program the process
+    // after 400000 (ns_last_pid), an id this namespace is unlikely to have.
+    const std::string inside = "echo 400000 >/proc/sys/kernel/ns_last_pid 2>/dev/null; '" + std::string(QV_CLI_PATH) +
+                               "' run small.qvf --steps 2000000000 --seed 1 --video v.mkv --stats st.csv --every 1 "
+                               "-o o.qvf; exit $?";
+    std::vector<std::string> words = {"unshare", "-p", "-f", "--mount-proc", "sh", "-c", inside};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, Path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t unshare = 0;
+    ASSERT_EQ(posix_spawnp(&unshare, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The video's temporary file is made before the first row of statistics.
+    bool running = false;
+    for (int i = 0; i < 12000 && !running; ++i) {
+        running = Bytes(folder / "st.csv").find('\n') != Bytes(folder / "st.csv").rfind('\n');
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(running) << Errors();
+    const std::vector<std::string> writing = TemporariesIn(folder);
+    ASSERT_EQ(writing.size(), 1u);
+    ASSERT_EQ(writing[0].rfind(".v.mkv.qvtmp-", 0), 0u) << writing[0];
+
+    ASSERT_EQ(Run("init --seed 2 --size 10x10 --out other.qvf"), 0) << Errors();  // its save cleans the folder up
+    EXPECT_EQ(TemporariesIn(folder), writing);
+
+    const pid_t program = FirstChildOf(FirstChildOf(unshare));
+    ASSERT_GT(program, 0);
+    ::kill(program, SIGTERM);
+    int status = 0;
+    ::waitpid(unshare, &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 128 + SIGTERM) << Errors();
+    EXPECT_GE(Probe(Path("v.mkv")).Frames, 2);
+    EXPECT_TRUE(fs::exists(folder / "o.qvf"));
+    EXPECT_TRUE(TemporariesIn(folder).empty());
+}
+
 TEST_F(TimeLapse, MistakesAreUsageErrorsBeforeAnythingIsWritten) {
     const std::string before = Bytes(surface);
     struct Case {
@@ -163,7 +236,7 @@ TEST_F(TimeLapse, FramesFolderIsCheckedBeforeTheRun) {
     // A picture that cannot be written ends the pictures, not the run.
     fs::create_directories(folder / "taken" / "frame-000001.png");
     EXPECT_EQ(Run("run " + surface + " --steps 3 --frames taken -o saved.qvf"), 1);
-    EXPECT_NE(Errors().find("frame-000001.png: cannot be written (the surface was saved to saved.qvf)"),
+    EXPECT_NE(Errors().find("frame-000001.png: cannot be written: not a regular file (the surface was saved to saved.qvf)"),
               std::string::npos)
         << Errors();
     EXPECT_TRUE(fs::exists(folder / "saved.qvf"));

@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--window-id", "0x1ffffffff"}, "--window-id"},
                       BadCase{{"--window-id"}, "--window-id needs a value"},
                       BadCase{{"--delay", "-5"}, "--delay"}, BadCase{{"--delay", "fast"}, "--delay"},
+                      BadCase{{"--delay", "-0"}, "--delay"}, BadCase{{"--delay", "+5"}, "--delay"},
+                      BadCase{{"--seed", "-0"}, "--seed"}, BadCase{{"-V", "extra"}, "-V takes no argument"},
+                      BadCase{{"--root", "--version"}, "--version takes no argument"},
+                      BadCase{{"--version=2"}, "--version takes no value"},
                       BadCase{{"--biot-size", "0"}, "--biot-size"}, BadCase{{"--biot-size", "21"}, "--biot-size"},
                       BadCase{{"--mode", "Colours"}, "--mode"}, BadCase{{"--steps", "0"}, "--steps"},
                       BadCase{{"--seed", "4294967296"}, "--seed"}, BadCase{{"--surface", ""}, "--surface"},
@@ -104,11 +108,12 @@ TEST_P(BadArguments, EndWithCode2AndNameTheOption) {
 }
 
 TEST(SaverOptions, HelpAndVersionEndWithCode0) {
-    for (const char* word : {"--help", "-help", "--version"}) {
-        const ParseOutcome outcome = ParseSaverArguments({"--root", word, "--bad"});
-        EXPECT_FALSE(outcome.Options) << word;
-        EXPECT_EQ(outcome.ExitCode, 0) << word;
-        EXPECT_NE(outcome.Text.find("quilvane-saver"), std::string::npos) << word;
+    for (const Args& words : {Args{"--root", "--help", "--bad"}, Args{"--root", "-help", "--bad"}, Args{"--version"},
+                              Args{"-V"}}) {
+        const ParseOutcome outcome = ParseSaverArguments(words);
+        EXPECT_FALSE(outcome.Options) << words[0];
+        EXPECT_EQ(outcome.ExitCode, 0) << words[0];
+        EXPECT_NE(outcome.Text.find("quilvane-saver"), std::string::npos) << words[0];
     }
     EXPECT_NE(ParseSaverArguments({"--help"}).Text.find("--window-id"), std::string::npos);
 }

@@ -113,7 +113,7 @@ TEST(FailedSave, MissingFolderIsReported) {
     SurfaceView v;
     const StoreResult r = SaveSurfaceFile(w, v, "/nonexistent-folder-qv/x.qvf", {});
     EXPECT_TRUE(r.Failed);
-    EXPECT_NE(r.Message.find("No such file or directory"), std::string::npos) << r.Message;
+    EXPECT_EQ(r.Message, "Surface not saved: the folder /nonexistent-folder-qv does not exist");
 }
 
 TEST(FailedSave, SavedFileKeepsTheModeOfTheFileItReplaces) {

@@ -1,7 +1,8 @@
 // Reading the statistics CSV back: the rows come back as they were
 // written, in whatever pieces the bytes arrive; a long file is thinned as
 // it is read; what is not such a file is refused with the file and the
-// line named, and places that are not files are refused without waiting.
+// line named and its text escaped, and places that are not files are
+// refused without waiting.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,14 @@ TEST(StatisticsCsv, RowsComeBackAsTheyWereWrittenInAnyPieces) {
     EXPECT_EQ(RowsOf(csv), expectedRows);
 }
 
+TEST(StatisticsCsv, TheClockMayStandStillButNotGoBack) {
+    TempFolder folder;
+    StatisticsCsv csv;
+    ASSERT_FALSE(ReadText(folder, CsvOf({Sample(0), Sample(7), Sample(7), Sample(8)}), csv).Failed);
+    EXPECT_EQ(csv.Rows, 4u);
+    EXPECT_TRUE(ReadText(folder, CsvOf({Sample(8), Sample(7)}), csv).Failed);
+}
+
 TEST(StatisticsCsv, AFileWithoutTheClassCountsIsReadWithEmptyClasses) {
     const StepStatistics s = Sample(5);
     std::string row = StatisticsCsvRow(s);
@@ -152,6 +161,11 @@ TEST(StatisticsCsv, WhatIsNotSuchAFileIsRefusedNamingTheLine) {
         {"new row under the older header", OlderHeader() + row, "line 2: 87 columns where the header has 23"},
         {"a second header", header + row + header, "line 3: column 1 (clock): \"clock\" is not a number"},
         {"a line without end", header + std::string(5000, '1') + "\n", "line 2: longer than 4096 characters"},
+        // text quoted from the file reaches a terminal: its control bytes are escaped
+        {"an escape sequence", header + with(2, "\x1b]0;owned\x07\x1b[2J\x9b"),
+         "line 2: column 3 (pregnant): \"\\x1b]0;owned\\x07\\x1b[2J\\x9b\" is not a number"},
+        {"a clock one step back", header + with(0, "20") + with(0, "20") + with(0, "19"),
+         "line 4: column 1 (clock): 19 comes after 20: the clock goes backwards"},
     };
     TempFolder folder;
     const std::string path = folder.File("stats.csv");

@@ -8,6 +8,7 @@
 #include "store/byte_buffer.h"
 #include "store/mix_file.h"
 #include "store/parameter_block.h"
+#include "store/surface_image.h"
 #include "store_fixture.h"
 #include "world_compare.h"
 
@@ -162,17 +163,20 @@ TEST(SurfaceFile, OnlyByteTwoOfTheSignatureIsTested) {
     World source = MakeMarkedWorld(6, 4);
     SurfaceView sourceView;
     const std::vector<uint8_t> saved = SavedBytes(source, sourceView);
+    // The bytes of a file as long as its version's layout gives for 6 x 4
+    // cells (a version-1 tag on the version-2 length is a damaged one).
     struct Case {
         const char* Signature;
-        bool Loads;
         bool Version1;
+        bool Loads;
     };
     const Case cases[] = {
-        {"QV2H", true, false}, {"xy2z", true, false}, {"\0\0" "2\0", true, false},
-        {"ABFD", true, true},  {"QV3H", false, false}, {"QVDH", false, false}, {"2F\0F", false, false},
+        {"QV2H", false, true}, {"xy2z", false, true}, {"\0\0" "2\0", false, true}, {"ABFD", true, true},
+        {"QV3H", false, false}, {"QVDH", false, false}, {"2F\0F", false, false},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = saved;
+        b.resize(size_t(SurfaceFileBytes(6, 4, c.Version1)));
         std::copy(c.Signature, c.Signature + 4, b.begin());
         World target = PresentWorld();
         SurfaceView targetView = PresentView();
