@@ -146,7 +146,7 @@ TEST(RuleOutputFlag, CoinOnlyAtSixteen) {
         {"all", 32, 0, 1, 0, -1, 1},
         {"E_BCOM off", 16, 0, 0, 0, -1, 0},
         {"E_BCOM off, 17", 17, 0, 0, 0, -1, 0},
-        {"genetic E_BCOM set", 16, 1, 0, ControlField::Bcom.Mask(), 1, 1},
+        {"genetic E_BCOM set", 16, 1, 0, ControlField::Bcom.Mask, 1, 1},
         {"genetic E_BCOM clear", 16, 1, 1, 0, -1, 0},
     };
     for (const Case& c : cases) {

@@ -82,7 +82,7 @@ TEST(RuleHormone, SpeedRelaxationAndClamp) {
     };
     const Case cases[] = {
         {"relaxes down by a 32nd", 1, ActRest, 2048, 0, 16, 2032},
-        {"relaxes up toward 2560", 1, ActRest, 2048, ControlField::HormoneSetPoint.Mask(), 16, 2064},
+        {"relaxes up toward 2560", 1, ActRest, 2048, ControlField::HormoneSetPoint.Mask, 16, 2064},
         {"one below the set point: the shift rounds down", 1, ActRest, 1535, 0, 16, 1536},
         {"one above the set point", 1, ActRest, 1537, 0, 16, 1537},
         {"far below: -1526 >> 5 is -48", 1, ActRest, 10, 0, 16, 58},
@@ -93,7 +93,7 @@ TEST(RuleHormone, SpeedRelaxationAndClamp) {
         {"clamped after the relaxation, top", 1, ActRest, 4095, ControlField::HormoneSpeedBits, 32, 4095},
         {"relaxes from the top", 1, ActRest, 4095, ControlField::HormoneSpeedBits, 16, 4016},
         {"clamped at 0", 1, ActRest, 0, ControlField::HormoneSpeedBits, 0, 0},
-        {"no speed from the other bits", 1, ActRest, 2048, ~ControlField::HormoneSpeedBits & ~ControlField::HormoneSetPoint.Mask(), 32, 2032},
+        {"no speed from the other bits", 1, ActRest, 2048, ~ControlField::HormoneSpeedBits & ~ControlField::HormoneSetPoint.Mask, 32, 2032},
         {"hormones off", 0, ActRest, 1000, ControlField::HormoneSpeedBits, 32, 1000},
         // the share's decision word, all bits, against word 21 of no bits
         {"share: the decision word toward the neighbour", 1, ActShare, 1536, 1u, 32, 1567},

@@ -102,7 +102,7 @@ TEST(RuleFightKinship, SpeciesRadiusAndFightLimitDecide) {
         {"own species under SSF", 0, 1, 0, RedToPink + 1, limit, true},
         {"own species without SSF", 0, 0, 0, RedToPink + 1, limit, false},
         {"exactly at the species radius: related", 0, 0, 0, RedToPink, limit, true},
-        {"genetic SSF set", 1, 0, ControlField::Ssf.Mask(), RedToPink + 1, limit, true},
+        {"genetic SSF set", 1, 0, ControlField::Ssf.Mask, RedToPink + 1, limit, true},
         {"genetic SSF clear", 1, 1, 0, RedToPink + 1, limit, false},
         {"related, just inside the fight limit", 0, 1, 0, radius, RedToPink + 1, true},
         {"exactly at the fight limit: an alien", 0, 1, 0, radius, RedToPink, false},
@@ -245,7 +245,7 @@ TEST(RuleAlienAttack, WhenAPregnantBiotBeatsAnAlien) {
          [](Pocket& p) {
              p.w.P.GtColGenetic = 1;
              p.w.P.GtColDefault = 0;
-             p.Genome()[GenomeWord::Control] |= ControlField::JitterAfterKill.Mask();
+             p.Genome()[GenomeWord::Control] |= ControlField::JitterAfterKill.Mask;
          },
          -1, true, 3},
         {"genetic E_GTCol clear", Green, Alien, Alien, Kin, [](Pocket& p) { p.w.P.GtColGenetic = 1; }, -1, true, 0},

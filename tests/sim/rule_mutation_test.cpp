@@ -29,7 +29,7 @@ Genome Patterned() {
 }
 
 uint32_t WithSpvrField(uint32_t control, uint32_t value) {
-    return (control & ~ControlField::Spvr.Mask()) | (value << ControlField::Spvr.Shift);
+    return (control & ~ControlField::Spvr.Mask) | (value << ControlField::Spvr.Shift);
 }
 
 // Bit positions k and k + 1 exchanged in words 1 to 34.

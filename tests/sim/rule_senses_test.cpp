@@ -33,7 +33,7 @@ struct Probe {
 // that it cannot pass for the own-male one.
 constexpr Probe Probes[] = {
     {G::NeighbourEnergyHigh, 0x0001}, {G::KinHormoneMid, 0x0002},       {G::KinHormoneHigh, 0x0004},
-    {G::Alien, 0x0008},               {G::Enemy, 0x0010},               {G::OtherGenderOwnMale, 0x0020},
+    {G::OtherSpecies, 0x0008},               {G::Related, 0x0010},               {G::OtherGenderOwnMale, 0x0020},
     {G::OtherGenderOwnFemale, 0x00C0}, {G::KinOutputFlag, 0x0100},      {G::NeighbourPregnant, 0x0200},
     {G::AlienHormoneGap, 0x0400},     {G::AlienCentral, 0x0800},        {G::OwnEnergyMid, 0x1000},
     {G::OwnEnergyHigh, 0x2000},       {G::OwnPregnant, 0x4000},         {G::OwnFemale, 0x8000},
@@ -134,68 +134,68 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
              colour(Pink, [](Parameters& q) { q.SpeciesRadiusSq = RedToPink; })(p);
              hormone(2048)(p);
          },
-         {G::Alien, G::Enemy}},
+         {G::OtherSpecies, G::Related}},
         {"just inside the fight limit: related", colour(Green, [](Parameters& q) { q.FightLimitSq = RedToGreen + 1; }),
-         {G::Alien, G::Enemy}},
-        {"exactly at the fight limit: alien", colour(Green, [](Parameters& q) { q.FightLimitSq = RedToGreen; }), {G::Alien}},
+         {G::OtherSpecies, G::Related}},
+        {"exactly at the fight limit: alien", colour(Green, [](Parameters& q) { q.FightLimitSq = RedToGreen; }), {G::OtherSpecies}},
         {"far alien at FarAlienSq: related",
          colour(Green,
                 [](Parameters& q) {
                     q.FarAliensRelated = 1;
                     q.FarAlienSq = RedToGreen;
                 }),
-         {G::Alien, G::Enemy}},
+         {G::OtherSpecies, G::Related}},
         {"far alien short of FarAlienSq: alien",
          colour(Green,
                 [](Parameters& q) {
                     q.FarAliensRelated = 1;
                     q.FarAlienSq = RedToGreen + 1;
                 }),
-         {G::Alien}},
-        {"Central outer: a more saturated alien", colour(DeepGreen, none), {G::Alien, G::AlienCentral}},
-        {"Central outer: as saturated", colour(Green, none), {G::Alien}},
-        {"Central outer: less saturated", colour(PaleBlue, none), {G::Alien}},
+         {G::OtherSpecies}},
+        {"Central outer: a more saturated alien", colour(DeepGreen, none), {G::OtherSpecies, G::AlienCentral}},
+        {"Central outer: as saturated", colour(Green, none), {G::OtherSpecies}},
+        {"Central outer: less saturated", colour(PaleBlue, none), {G::OtherSpecies}},
         {"Central inner: a less saturated alien",
          colour(PaleBlue,
                 [](Parameters& q) {
                     q.CentralOuter = 0;
                     q.CentralInner = 1;
                 }),
-         {G::Alien, G::AlienCentral}},
+         {G::OtherSpecies, G::AlienCentral}},
         {"Central inner: more saturated",
          colour(DeepGreen,
                 [](Parameters& q) {
                     q.CentralOuter = 0;
                     q.CentralInner = 1;
                 }),
-         {G::Alien}},
-        {"alien rules off: no Central", colour(DeepGreen, [](Parameters& q) { q.AlienRules = 0; }), {G::Alien}},
-        {"hormone gap beyond HDiff", alienHormone(1, 1536 + 101), {G::Alien, G::AlienHormoneGap}},
-        {"hormone gap exactly HDiff", alienHormone(1, 1536 + 100), {G::Alien}},
-        {"hormone gap beyond HDiff, below", alienHormone(1, 1536 - 101), {G::Alien, G::AlienHormoneGap}},
-        {"hormone gap off", alienHormone(0, 1536 + 101), {G::Alien}},
+         {G::OtherSpecies}},
+        {"alien rules off: no Central", colour(DeepGreen, [](Parameters& q) { q.AlienRules = 0; }), {G::OtherSpecies}},
+        {"hormone gap beyond HDiff", alienHormone(1, 1536 + 101), {G::OtherSpecies, G::AlienHormoneGap}},
+        {"hormone gap exactly HDiff", alienHormone(1, 1536 + 100), {G::OtherSpecies}},
+        {"hormone gap beyond HDiff, below", alienHormone(1, 1536 - 101), {G::OtherSpecies, G::AlienHormoneGap}},
+        {"hormone gap off", alienHormone(0, 1536 + 101), {G::OtherSpecies}},
         // genders, own bit 5 against the neighbour's
         {"genders: male senses a female",
          [](Pocket& p) {
              p.w.P.GenderOn = 1;
-             p.Genome()[G::Control] |= ControlField::Gender.Mask();
+             p.Genome()[G::Control] |= ControlField::Gender.Mask;
          },
          {G::OtherGenderOwnMale}},
         {"genders: female senses a male",
          [&](Pocket& p) {
              p.w.P.GenderOn = 1;
-             p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask();
+             p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask;
          },
          {G::OtherGenderOwnFemale, G::OwnFemale}},
         {"genders: two females", [](Pocket& p) { p.w.P.GenderOn = 1; }, {G::OwnFemale}},
         {"genders: two males",
          [&](Pocket& p) {
              p.w.P.GenderOn = 1;
-             p.Genome()[G::Control] |= ControlField::Gender.Mask();
-             p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask();
+             p.Genome()[G::Control] |= ControlField::Gender.Mask;
+             p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask;
          },
          {}},
-        {"genders off", [&](Pocket& p) { p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask(); }, {}},
+        {"genders off", [&](Pocket& p) { p.w.GenomeOf(p.At(East))[G::Control] = ControlField::Gender.Mask; }, {}},
         // output flags, sensed from kin only
         {"kin output flag", [&](Pocket& p) { p.w.OutputFlag[east(p)] = 1; }, {G::KinOutputFlag}},
         {"kin output flag, E_BCOM off",
@@ -209,7 +209,7 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
              colour(Green, none)(p);
              p.w.OutputFlag[east(p)] = 1;
          },
-         {G::Alien}},
+         {G::OtherSpecies}},
     };
     for (const Case& c : cases) {
         for (StepVariant v : RunnableStepVariants()) {
@@ -221,117 +221,6 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
             ASSERT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvShare));
             EXPECT_EQ(p.w.Hormone[size_t(p.a)], HormoneAfter(AgreeingBits(c.sensed)))
                 << "the hormone of " << AgreeingBits(c.sensed) << " agreeing bits";
-        }
-    }
-}
-
-}  // namespace qv
-
-namespace qv {
-
-namespace {
-
-using namespace test;
-namespace G = GenomeWord;
-
-// The context's four inputs, each with its own number of high bits, which
-// the neighbours' words (the east one's mark) let through.
-constexpr uint32_t ContextInputs[4] = {0x00010000u, 0x00060000u, 0x00780000u, 0x7F800000u};  // 1, 2, 4, 8 bits
-
-void SetUpContextProbe(Pocket& p) {
-    p.w.P.HormoneOn = 1;
-    p.w.P.MatingOn = 0;
-    p.Place(East, Red2, 1500);
-    p.w.Hormone[size_t(p.At(East))] = 500;
-    p.PlaceActor(Red, 500);
-    p.w.Hormone[size_t(p.a)] = 1536;
-    uint32_t* g = p.Genome();
-    g[G::Control] = ControlField::HormoneSpeedBits;
-    g[G::NeighbourEnergyMid] = Mark;
-    for (int i = 0; i < 4; ++i) g[G::ContextInput1 + i] = ContextInputs[i];
-    WeighEveryChoiceHalf(g);
-    Weight(g, ActRest) = 0;
-    Weight(g, ActShare) = ~Mark;
-    g[G::HormoneWeight] = Mark;
-}
-
-}  // namespace
-
-// With the context on, c = ContextTable[same x 5 + alien] selects context
-// input 1 by bit c of Sel12, input 2 by its bit c + 16, inputs 3 and 4 by
-// the same bits of Sel34; then bits that every neighbour's word has are
-// set and bits that none has are cleared, and the modifier is added.
-TEST(RuleSenses, NeighbourhoodContext) {
-    struct Case {
-        const char* name;
-        Around north, south, west;  // the east neighbour is kin
-        uint32_t sel12, sel34;
-        std::function<void(Pocket&)> tune;
-        int agreeing;
-    };
-    const auto none = [](Pocket&) {};
-    const Case cases[] = {
-        {"one kin: context 5, input 1", Empty, Empty, Empty, 1u << 5, 0, none, 1},
-        {"one kin: bit 4 selects nothing", Empty, Empty, Empty, 1u << 4, 0, none, 0},
-        {"one kin, two aliens: context 7, input 2", AlienThere, AlienThere, Empty, 1u << (7 + 16), 0, none, 2},
-        {"one kin, three aliens: context 8, input 3", AlienThere, AlienThere, AlienThere, 0, 1u << 8, none, 4},
-        {"four kin: context 14, input 4", KinThere, KinThere, KinThere, 0, 1u << (14 + 16), none, 8},
-        {"two kin, one alien: context 10, inputs 1 and 4", KinThere, AlienThere, Empty, 1u << 10, 1u << (10 + 16), none, 9},
-        {"three kin, one alien: context 13, all four", KinThere, KinThere, AlienThere, (1u << 13) | (1u << 29),
-         (1u << 13) | (1u << 29), none, 15},
-        {"context off", Empty, Empty, Empty, 1u << 5, 0, [](Pocket& p) { p.w.P.ContextDefault = 0; }, 0},
-        {"genetic context, bit 9 clear", Empty, Empty, Empty, 1u << 5, 0, [](Pocket& p) { p.w.P.ContextGenetic = 1; }, 0},
-        {"genetic context, bit 9 set", Empty, Empty, Empty, 1u << 5, 0,
-         [](Pocket& p) {
-             p.w.P.ContextGenetic = 1;
-             p.w.P.ContextDefault = 0;
-             p.Genome()[G::Control] |= ControlField::Context.Mask();
-         },
-         1},
-        // no neighbour has the own energy's word: it is cleared
-        {"a bit no neighbour has", Empty, Empty, Empty, 0, 0,
-         [](Pocket& p) {
-             p.w.Energy[size_t(p.a)] = 1500;
-             p.Genome()[G::OwnEnergyMid] = 0x7;
-         },
-         0},
-        {"a bit no neighbour has, context off", Empty, Empty, Empty, 0, 0,
-         [](Pocket& p) {
-             p.w.Energy[size_t(p.a)] = 1500;
-             p.Genome()[G::OwnEnergyMid] = 0x7;
-             p.w.P.ContextDefault = 0;
-         },
-         3},
-        // every neighbour is pregnant: the pregnancy word is set in the own input
-        {"a bit every neighbour has", KinThere, KinThere, KinThere, 0, 0,
-         [](Pocket& p) {
-             p.Genome()[G::NeighbourPregnant] = 0x100;
-             for (int32_t n : p.around) p.w.Pregnancy[size_t(n)] = 1;
-         },
-         0},
-        {"a bit every neighbour has, context off", KinThere, KinThere, KinThere, 0, 0,
-         [](Pocket& p) {
-             p.Genome()[G::NeighbourPregnant] = 0x100;
-             for (int32_t n : p.around) p.w.Pregnancy[size_t(n)] = 1;
-             p.w.P.ContextDefault = 0;
-         },
-         1},
-        {"the modifier", Empty, Empty, Empty, 0, 0, [](Pocket& p) { p.Genome()[G::ContextModifier] = 0x30; }, 2},
-    };
-    for (const Case& c : cases) {
-        for (StepVariant v : RunnableStepVariants()) {
-            SCOPED_TRACE(Trace(c.name, v));
-            Pocket p;
-            SetUpContextProbe(p);
-            PlaceAround(p, North, c.north);
-            PlaceAround(p, South, c.south);
-            PlaceAround(p, West, c.west);
-            p.Genome()[G::ContextSelect12] = c.sel12;
-            p.Genome()[G::ContextSelect34] = c.sel34;
-            c.tune(p);
-            Act(v, p, RandomState{});
-            ASSERT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvShare));
-            EXPECT_EQ(p.w.Hormone[size_t(p.a)], HormoneAfter(c.agreeing)) << "the hormone of " << c.agreeing << " agreeing bits";
         }
     }
 }

@@ -221,7 +221,7 @@ std::array<uint32_t, GenomeWords> ExpectedEmbryo(const uint32_t* own, const uint
         for (int i = 1; i < GenomeWords; ++i) e[size_t(i)] = (own[i] & ownMask) | (partner[i] & ~ownMask);
         e[0] = x.ownControl ? own[0] : partner[0];
     }
-    if (x.toggleGender) e[0] ^= ControlField::Gender.Mask();
+    if (x.toggleGender) e[0] ^= ControlField::Gender.Mask;
     const uint32_t c = x.ownColour ? own[GenomeWord::Colour] : partner[GenomeWord::Colour];
     e[GenomeWord::Colour] = (BlueOf(c) + uint32_t(x.jitter[0])) << 16 | (GreenOf(c) + uint32_t(x.jitter[1])) << 8 |
                             (RedOf(c) + uint32_t(x.jitter[2]));
