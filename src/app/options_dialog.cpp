@@ -19,13 +19,20 @@
 #include "render/colour_commands.h"
 #include "picture/colour_tables.h"
 #include "render/key_legend.h"
-#include "sim/parameters.h"
+#include "sim/parameter_list.h"
+#include "store/parameter_block.h"
 #include "store/resize.h"
 #include "quilvane_version.h"
 
 namespace qv::app {
 
 namespace {
+
+// The ranges of the block's fields that this dialog offers.
+constexpr ValueRange IntervalRange = BlockSettingNamed("DisplayInterval").Range;
+constexpr const ParameterField& LifespanIndexField = ParameterFieldNamed("LifespanIndex");
+
+constexpr bool InRange(ValueRange range, int64_t v) { return v >= range.Min && v <= range.Max; }
 
 QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -117,7 +124,8 @@ QWidget* OptionsDialog::BuildDisplayTab() {
     middle->addWidget(deadVisible_);
     middle->addWidget(new QLabel("Display Timer Interval", tab));
     auto* intervalRow = new QHBoxLayout;
-    displayInterval_ = MakeUpDown("DispTimerIntervalUpDown", "DispTimerIntervalEdit", 1, 1000, 2, tab);
+    displayInterval_ = MakeUpDown("DispTimerIntervalUpDown", "DispTimerIntervalEdit", int(IntervalRange.Min),
+                                  int(IntervalRange.Max), StoredSettings{}.DisplayInterval, tab);
     auto* seconds = new QLabel("Secs", tab);
     seconds->setObjectName("DTUnitLabel");
     intervalRow->addWidget(displayInterval_);
@@ -128,7 +136,7 @@ QWidget* OptionsDialog::BuildDisplayTab() {
     lifespan_->setObjectName("LifespanComboBox");
     lifespan_->setEditable(true);
     for (int32_t lifespan : LifespanTable) lifespan_->addItem(QString::number(lifespan));
-    lifespan_->setCurrentIndex(7);
+    lifespan_->setCurrentIndex(int(LifespanIndexField.Default.Value));
     middle->addWidget(lifespan_);
     middle->addStretch();
     grid->addLayout(middle, 1, 1);
@@ -323,7 +331,7 @@ void OptionsDialog::ShowSettings() {
     {
         const Session::Held held(session_);
         const Parameters& p = held.world().P;
-        if (p.LifespanOn && p.LifespanIndex >= 0 && p.LifespanIndex < int(LifespanTable.size()))
+        if (p.LifespanOn && InRange(LifespanIndexField.Range, p.LifespanIndex))
             lifespan = p.LifespanIndex;
     }
     if (lifespan >= 0) lifespan_->setCurrentIndex(lifespan);
@@ -374,7 +382,7 @@ bool OptionsDialog::BiotSizeFitsScreen(int proposed) const {
 }
 
 void OptionsDialog::onLifespanChosen(int index) {
-    if (index >= 0 && index < int(LifespanTable.size()))
+    if (InRange(LifespanIndexField.Range, index))
         session_.view().DisplayLifespan = LifespanTable[size_t(index)];
 }
 
