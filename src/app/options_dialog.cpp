@@ -16,7 +16,7 @@
 #include "app/session.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
-#include "render/colour_commands.h"
+#include "picture/colour_commands.h"
 #include "picture/colour_tables.h"
 #include "render/key_legend.h"
 #include "sim/parameter_list.h"
