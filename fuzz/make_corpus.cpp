@@ -57,8 +57,8 @@ std::vector<uint8_t> Version1Of(const qv::World& w, const qv::SurfaceView& v) {
 // without a fault.
 qv::World AtEveryEdge(const qv::World& w, qv::SurfaceView& v, bool high) {
     qv::ParameterBlock block;
-    for (const qv::ParameterField& f : qv::ParameterFieldList) f.Set(block.P, high ? f.Range.Max : f.Range.Min);
-    for (const qv::BlockSetting& s : qv::BlockSettingList) s.Set(block, high ? s.Range.Max : s.Range.Min);
+    for (const qv::ParameterField& f : qv::ParameterFieldList) f.Set(block.P, high ? f.Block.Range.Max : f.Block.Range.Min);
+    for (const qv::BlockSetting& s : qv::BlockSettingList) s.Set(block, high ? s.Block.Range.Max : s.Block.Range.Min);
     block.LastSurfacePath = v.Settings.LastSurfacePath;
     block.SurfaceNotes = v.Settings.SurfaceNotes;
     qv::World edge = w;

@@ -29,7 +29,7 @@ namespace qv::app {
 namespace {
 
 // The ranges of the block's fields that this dialog offers.
-constexpr ValueRange IntervalRange = BlockSettingNamed("DisplayInterval").Range;
+constexpr ValueRange IntervalRange = BlockSettingNamed("DisplayInterval").Block.Range;
 constexpr const ParameterField& LifespanIndexField = ParameterFieldNamed("LifespanIndex");
 
 constexpr bool InRange(ValueRange range, int64_t v) { return v >= range.Min && v <= range.Max; }
@@ -96,10 +96,6 @@ OptionsDialog::OptionsDialog(QWidget* parent, Session& session) : QDialog(parent
 
     connect(go, &QPushButton::clicked, this, &OptionsDialog::onGoClicked);
     connect(&session_, &Session::notesWanted, this, &OptionsDialog::StoreNotes);
-    // On creation the dialog sets these; the defaults replace them before use.
-    const Session::Held held(session_);
-    held.world().P.SpvrMode = 2;
-    held.world().P.SpvrFixed = 3;
 }
 
 QWidget* OptionsDialog::BuildDisplayTab() {
@@ -331,7 +327,7 @@ void OptionsDialog::ShowSettings() {
     {
         const Session::Held held(session_);
         const Parameters& p = held.world().P;
-        if (p.LifespanOn && InRange(LifespanIndexField.Range, p.LifespanIndex))
+        if (p.LifespanOn && InRange(LifespanIndexField.Block.Range, p.LifespanIndex))
             lifespan = p.LifespanIndex;
     }
     if (lifespan >= 0) lifespan_->setCurrentIndex(lifespan);
@@ -382,7 +378,7 @@ bool OptionsDialog::BiotSizeFitsScreen(int proposed) const {
 }
 
 void OptionsDialog::onLifespanChosen(int index) {
-    if (InRange(LifespanIndexField.Range, index))
+    if (InRange(LifespanIndexField.Block.Range, index))
         session_.view().DisplayLifespan = LifespanTable[size_t(index)];
 }
 

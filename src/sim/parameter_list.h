@@ -25,14 +25,19 @@ struct MaybeValue {
     int64_t Value = 0;
 };
 
-struct ParameterField {
+// Where a field lies in the parameter block, and the values it takes.
+struct BlockField {
     const char* Name;
-    int Bytes;    // in the block: 4 or 1
+    int Bytes;    // 4 or 1
     bool Signed;  // int32_t: read back sign-extended
-    int Offset;   // of its first byte in the block
+    int Offset;   // of its first byte
+    ValueRange Range;
+};
+
+struct ParameterField {
+    BlockField Block;
     MaybeValue Default;
     MaybeValue Version1;  // Given: version-1 blocks lack the field and give it this value
-    ValueRange Range;
     int64_t (*Get)(const Parameters&);
     void (*Set)(Parameters&, int64_t);  // the value converted to the field's type
 };
@@ -62,17 +67,15 @@ constexpr ValueRange RangeOf(AnyValue) {
     return {int64_t(std::numeric_limits<T>::min()), int64_t(std::numeric_limits<T>::max())};
 }
 
+// The BlockField of a table row (of QV_PARAMETER_FIELDS or the store's
+// QV_BLOCK_SETTINGS).
+#define QV_BLOCK_FIELD(name, type, offset, range) \
+    BlockField { #name, int(sizeof(type)), std::is_signed_v<type>, offset, RangeOf<type>(range) }
+
 inline constexpr ParameterField List[] = {
-#define QV_PARAMETER_ROW(name, type, offset, fallback, version1, range)                                  \
-    {#name,                                                                                              \
-     int(sizeof(type)),                                                                                  \
-     std::is_signed_v<type>,                                                                             \
-     offset,                                                                                             \
-     ValueOrNone(fallback),                                                                              \
-     ValueOrNone(version1),                                                                              \
-     RangeOf<type>(range),                                                                               \
-     [](const Parameters& p) { return int64_t(p.name); },                                                \
-     [](Parameters& p, int64_t v) { p.name = type(v); }},
+#define QV_PARAMETER_ROW(name, type, offset, fallback, version1, range)                                     \
+    {QV_BLOCK_FIELD(name, type, offset, range), ValueOrNone(fallback), ValueOrNone(version1),             \
+     [](const Parameters& p) { return int64_t(p.name); }, [](Parameters& p, int64_t v) { p.name = type(v); }},
     QV_PARAMETER_FIELDS(QV_PARAMETER_ROW)
 #undef QV_PARAMETER_ROW
 };
@@ -86,7 +89,7 @@ inline constexpr auto& ParameterFieldList = parameter_rows::List;
 // not compile where the lookup is a constant expression.
 consteval const ParameterField& ParameterFieldNamed(std::string_view name) {
     for (const ParameterField& f : ParameterFieldList)
-        if (f.Name == name) return f;
+        if (f.Block.Name == name) return f;
     throw "no parameter of that name";
 }
 

@@ -27,13 +27,13 @@ constexpr bool Version2LayoutTilesTheBlock() {
         }
     };
     for (const ParameterField& f : ParameterFieldList) {
-        take(size_t(f.Offset), size_t(f.Bytes));
-        if (f.Version1.Given != (size_t(f.Offset) >= Version2TailAt)) clash = true;
-        if (f.Version1.Given && size_t(f.Offset) >= PathAtVersion2) clash = true;
+        const size_t at = size_t(f.Block.Offset);
+        take(at, size_t(f.Block.Bytes));
+        if (f.Version1.Given != (at >= Version2TailAt) || at >= PathAtVersion2) clash = true;
     }
     for (const BlockSetting& s : BlockSettingList) {
-        take(size_t(s.Offset), size_t(s.Bytes));
-        if (size_t(s.Offset) >= Version2TailAt) clash = true;
+        take(size_t(s.Block.Offset), size_t(s.Block.Bytes));
+        if (size_t(s.Block.Offset) >= Version2TailAt) clash = true;
     }
     take(ZeroWordAt, 4);
     take(PanColumnsAt, 4);
@@ -47,17 +47,21 @@ constexpr bool Version2LayoutTilesTheBlock() {
 static_assert(Version2LayoutTilesTheBlock(), "QV_PARAMETER_FIELDS and QV_BLOCK_SETTINGS must tile the block");
 static_assert(PathAtVersion1 + PathBytesVersion1 == ParameterBlockBytes);
 
-// A little-endian value of 4 or 1 bytes at offset at.
-void PutAt(Block& block, int at, int bytes, int64_t value) {
+// A field's value, little-endian in its 4 or 1 bytes.
+void PutAt(Block& block, const BlockField& f, int64_t value) {
     const uint32_t v = uint32_t(value);
-    for (int i = 0; i < bytes; ++i) block[size_t(at + i)] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < f.Bytes; ++i) block[size_t(f.Offset + i)] = uint8_t(v >> (8 * i));
 }
 
-int64_t GetAt(BlockBytes block, int at, int bytes, bool isSigned) {
+int64_t GetAt(BlockBytes block, const BlockField& f) {
     uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint32_t(block[size_t(at + i)]) << (8 * i);
-    return isSigned ? int64_t(int32_t(v)) : int64_t(v);
+    for (int i = 0; i < f.Bytes; ++i) v |= uint32_t(block[size_t(f.Offset + i)]) << (8 * i);
+    return f.Signed ? int64_t(int32_t(v)) : int64_t(v);
 }
+
+// The pan offsets: written as they stand, never taken back.
+constexpr BlockField PanColumnsField{"PanColumns", 4, true, int(PanColumnsAt), {}};
+constexpr BlockField PanRowsField{"PanRows", 4, true, int(PanRowsAt), {}};
 
 // A text in a field of width bytes: at most width characters, the rest zero.
 void PutTextAt(Block& block, size_t at, size_t width, const std::string& text) {
@@ -72,10 +76,10 @@ std::string TextAt(BlockBytes block, size_t at, size_t width) {
 
 void WriteParameterBlock(const World& w, const SurfaceView& v, ByteWriter& out) {
     Block block{};  // the word at offset 12 stays 0
-    for (const ParameterField& f : ParameterFieldList) PutAt(block, f.Offset, f.Bytes, f.Get(w.P));
-    for (const BlockSetting& s : BlockSettingList) PutAt(block, s.Offset, s.Bytes, s.Get(v.Settings));
-    PutAt(block, int(PanColumnsAt), 4, v.PanColumns);
-    PutAt(block, int(PanRowsAt), 4, v.PanRows);
+    for (const ParameterField& f : ParameterFieldList) PutAt(block, f.Block, f.Get(w.P));
+    for (const BlockSetting& s : BlockSettingList) PutAt(block, s.Block, s.Get(v.Settings));
+    PutAt(block, PanColumnsField, v.PanColumns);
+    PutAt(block, PanRowsField, v.PanRows);
     // The path field keeps one byte for its ending zero.
     PutTextAt(block, PathAtVersion2, PathBytesVersion2 - 1, v.Settings.LastSurfacePath);
     PutTextAt(block, NotesAtVersion2, NotesBytes, v.Settings.SurfaceNotes);
@@ -85,8 +89,8 @@ void WriteParameterBlock(const World& w, const SurfaceView& v, ByteWriter& out) 
 ParameterBlock DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes> bytes, bool version1) {
     ParameterBlock b;
     for (const ParameterField& f : ParameterFieldList)
-        f.Set(b.P, version1 && f.Version1.Given ? f.Version1.Value : GetAt(bytes, f.Offset, f.Bytes, f.Signed));
-    for (const BlockSetting& s : BlockSettingList) s.Set(b, GetAt(bytes, s.Offset, s.Bytes, s.Signed));
+        f.Set(b.P, version1 && f.Version1.Given ? f.Version1.Value : GetAt(bytes, f.Block));
+    for (const BlockSetting& s : BlockSettingList) s.Set(b, GetAt(bytes, s.Block));
     if (version1) {
         b.SurfaceNotes = TextAt(bytes, NotesAtVersion1, NotesBytes);
         b.LastSurfacePath = TextAt(bytes, PathAtVersion1, PathBytesVersion1);

@@ -55,20 +55,15 @@ struct ParameterBlock {
 
 // One entry for each row of QV_BLOCK_SETTINGS, in its order.
 struct BlockSetting {
-    const char* Name;
-    int Bytes;
-    bool Signed;
-    int Offset;
-    ValueRange Range;  // what the controls offer
+    BlockField Block;  // its Range: what the controls offer
     int64_t (*Get)(const StoredSettings&);
     void (*Set)(ParameterBlock&, int64_t);
 };
 
 namespace parameter_rows {
 inline constexpr BlockSetting Settings[] = {
-#define QV_BLOCK_SETTING_ROW(name, type, offset, range)                                                 \
-    {#name, int(sizeof(type)), std::is_signed_v<type>, offset, RangeOf<type>(range),                   \
-     [](const StoredSettings& s) { return int64_t(s.name); },                                           \
+#define QV_BLOCK_SETTING_ROW(name, type, offset, range)                                  \
+    {QV_BLOCK_FIELD(name, type, offset, range), [](const StoredSettings& s) { return int64_t(s.name); }, \
      [](ParameterBlock& b, int64_t v) { b.name = type(v); }},
     QV_BLOCK_SETTINGS(QV_BLOCK_SETTING_ROW)
 #undef QV_BLOCK_SETTING_ROW
@@ -81,7 +76,7 @@ inline constexpr auto& BlockSettingList = parameter_rows::Settings;
 // compile).
 consteval const BlockSetting& BlockSettingNamed(std::string_view name) {
     for (const BlockSetting& s : BlockSettingList)
-        if (s.Name == name) return s;
+        if (s.Block.Name == name) return s;
     throw "no setting of that name";
 }
 
