@@ -10,6 +10,7 @@
 #include "store/byte_buffer.h"
 #include "sim/surface_statistics.h"
 #include "store/config_file.h"
+#include "sim/parameter_list.h"
 #include "store/parameter_block.h"
 #include "store/surface_file.h"
 #include "store_fixture.h"
@@ -50,6 +51,21 @@ std::vector<uint8_t> Version1Of(const qv::World& w, const qv::SurfaceView& v) {
     return b;
 }
 
+// A copy of w whose every parameter and stored setting stands at the low or
+// the high end of its range (QV_PARAMETER_FIELDS, QV_BLOCK_SETTINGS): the
+// values a reader, and the regulation it runs after a block, must take
+// without a fault.
+qv::World AtEveryEdge(const qv::World& w, qv::SurfaceView& v, bool high) {
+    qv::ParameterBlock block;
+    for (const qv::ParameterField& f : qv::ParameterFieldList) f.Set(block.P, high ? f.Block.Range.Max : f.Block.Range.Min);
+    for (const qv::BlockSetting& s : qv::BlockSettingList) s.Set(block, high ? s.Block.Range.Max : s.Block.Range.Min);
+    block.LastSurfacePath = v.Settings.LastSurfacePath;
+    block.SurfaceNotes = v.Settings.SurfaceNotes;
+    qv::World edge = w;
+    qv::ApplyParameterBlock(edge, v, block);
+    return edge;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +104,12 @@ int main(int argc, char** argv) {
     qv::World late = small;
     late.Clock = INT32_MAX;
     Put(folder, "v2-2x2-clock-int-max", qv::EncodeSurfaceImage(late, view, {}));
+    for (bool high : {false, true}) {
+        qv::SurfaceView edgeView = view;
+        const qv::World edge = AtEveryEdge(small, edgeView, high);
+        Put(folder, high ? "v2-2x2-every-field-highest" : "v2-2x2-every-field-lowest",
+            qv::EncodeSurfaceImage(edge, edgeView, {}));
+    }
     // The statistics CSV of the surface, two rows.
     std::string csv = qv::StatisticsCsvHeader() + qv::StatisticsCsvRow(qv::TakeStatistics(small));
     late.Clock = -1;

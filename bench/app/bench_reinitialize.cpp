@@ -36,12 +36,9 @@ public:
         previous_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-        qv::World config;
-        qv::ComputeGeometry(config);
-        qv::SetDefaultParameters(config);
         qv::SurfaceView view;
-        qv::ApplyDefaultView(view, config.P);
-        qv::WriteConfigFile(config, view, folder_.path().toStdString(), 534, 720);
+        qv::ApplyDefaultView(view, qv::app::test::DefaultWorld()->P);
+        qv::app::test::WriteDefaultConfig(folder_.path(), view);
         qv::app::testOnly_MessageBox = [](const QString&) {};
         qv::app::testOnly_ScreenSize = [] { return QSize(1920, 1080); };
         owned_ = std::make_unique<qv::app::MainWindow>();

@@ -71,12 +71,7 @@ Measured RunOnce(Watching watching, int measureMs, bool animate) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    {
-        qv::World config;
-        qv::ComputeGeometry(config);
-        qv::SetDefaultParameters(config);
-        qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
-    }
+    qv::app::test::WriteDefaultConfig(folder.path());
     qv::app::RecordingOptions recording;
     recording.Target = folder.path();
     qv::app::SaveRecordingOptions(recording);

@@ -45,11 +45,8 @@ double PicksPerSecond(int32_t steps, const qv::World& w, double seconds) {
 
 void BM_HeadlessWorker(benchmark::State& state) {
     for (auto _ : state) {
-        qv::World w;
-        qv::ComputeGeometry(w);
-        qv::AllocateSurface(w);
-        qv::SetDefaultParameters(w);
-        qv::BuildFixedTables();
+        const std::unique_ptr<qv::World> world = qv::app::test::DefaultWorld();
+        qv::World& w = *world;
         qv::Seed(w.MainRandom, 1);
         qv::InitialiseSurface(w, qv::InitGroupsOf64);
         qv::Worker worker(w);
@@ -96,12 +93,7 @@ void BM_RunningWindow(benchmark::State& state) {
         QTemporaryDir folder;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        {
-            qv::World config;
-            qv::ComputeGeometry(config);
-            qv::SetDefaultParameters(config);
-            qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
-        }
+        qv::app::test::WriteDefaultConfig(folder.path());
         qv::app::testOnly_MessageBox = [](const QString&) {};
         qv::app::MainWindow form;
         form.Create();

@@ -49,12 +49,7 @@ int main(int argc, char** argv) {
     const int preset = argc > 2 ? std::atoi(argv[2]) : 17;
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    {
-        qv::World config;
-        qv::ComputeGeometry(config);
-        qv::SetDefaultParameters(config);
-        qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
-    }
+    qv::app::test::WriteDefaultConfig(folder.path());
     qv::app::testOnly_MessageBox = [](const QString& text) {
         std::printf("message: %s\n", qPrintable(text));
     };
@@ -104,9 +99,8 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (const QString& path : kept) {
-        qv::World back;
-        qv::ComputeGeometry(back);
-        qv::AllocateSurface(back);
+        const std::unique_ptr<qv::World> target = qv::app::test::DefaultWorld();
+        qv::World& back = *target;
         qv::SurfaceView view;
         const qv::StoreResult loaded = qv::LoadSurfaceFile(back, view, path.toStdString(), 0);
         std::printf("%s: %s (clock %d)\n", qPrintable(QFileInfo(path).fileName()),

@@ -256,7 +256,7 @@ void MainWindow::Activate() {
     // The first-run branch shows and hides the options dialog, which moves
     // the activation away and back: the start-up work must not run twice.
     // Without a surface there is nothing to start or continue.
-    if (!session_.SurfaceAllocated()) {
+    if (!session_.HasSurface()) {
         activated_ = true;
         return;
     }

@@ -42,7 +42,7 @@ void MainWindow::StartStop() {
         session_.Stop();
         SetRunningLook(false);
         if (recorder_) recorder_->End();
-    } else if (session_.SurfaceAllocated() && session_.worker()) {
+    } else if (session_.HasSurface() && session_.worker()) {
         {
             // The first redraw of the run shows the surface as it starts:
             // the worker goes on only once the hold ends.
@@ -94,8 +94,8 @@ void MainWindow::ShowStatusNote(const StatusNote& note) { statusBar_->ShowNote(n
 void MainWindow::HideStatusNote() { statusBar_->HideNote(); }
 
 void MainWindow::Redraw() {
-    if (!session_.SurfaceAllocated()) return;
     const Session::Held held(session_);
+    if (!held.world().HasSurface()) return;
     DisplaySettings& s = session_.display();
     s.SimulationRunning = session_.Running();
     s.Minimised = isMinimized();
@@ -178,13 +178,13 @@ void MainWindow::PlaceSurfaceImage() {
 }
 
 void MainWindow::ShowEnergyStatus() {
-    if (!session_.SurfaceAllocated()) return;
     const Session::Held held(session_);
+    if (!held.world().HasSurface()) return;
     SetStatus(2, QString::fromStdString(EnergyStatusText(held.world())));
 }
 
 void MainWindow::onSurfacePressed(int x, int y) {
-    if (!session_.SurfaceAllocated() || x < 0 || y < 0) return;
+    if (!session_.HasSurface() || x < 0 || y < 0) return;
     SelectionResult selection;
     {
         const Session::Held held(session_);

@@ -16,16 +16,23 @@
 #include "app/session.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
-#include "render/colour_commands.h"
+#include "picture/colour_commands.h"
 #include "picture/colour_tables.h"
 #include "render/key_legend.h"
-#include "sim/parameters.h"
+#include "sim/parameter_list.h"
+#include "store/parameter_block.h"
 #include "store/resize.h"
 #include "quilvane_version.h"
 
 namespace qv::app {
 
 namespace {
+
+// The ranges of the block's fields that this dialog offers.
+constexpr ValueRange IntervalRange = BlockSettingNamed("DisplayInterval").Block.Range;
+constexpr const ParameterField& LifespanIndexField = ParameterFieldNamed("LifespanIndex");
+
+constexpr bool InRange(ValueRange range, int64_t v) { return v >= range.Min && v <= range.Max; }
 
 QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -89,10 +96,6 @@ OptionsDialog::OptionsDialog(QWidget* parent, Session& session) : QDialog(parent
 
     connect(go, &QPushButton::clicked, this, &OptionsDialog::onGoClicked);
     connect(&session_, &Session::notesWanted, this, &OptionsDialog::StoreNotes);
-    // On creation the dialog sets these; the defaults replace them before use.
-    const Session::Held held(session_);
-    held.world().P.SpvrMode = 2;
-    held.world().P.SpvrFixed = 3;
 }
 
 QWidget* OptionsDialog::BuildDisplayTab() {
@@ -117,7 +120,8 @@ QWidget* OptionsDialog::BuildDisplayTab() {
     middle->addWidget(deadVisible_);
     middle->addWidget(new QLabel("Display Timer Interval", tab));
     auto* intervalRow = new QHBoxLayout;
-    displayInterval_ = MakeUpDown("DispTimerIntervalUpDown", "DispTimerIntervalEdit", 1, 1000, 2, tab);
+    displayInterval_ = MakeUpDown("DispTimerIntervalUpDown", "DispTimerIntervalEdit", int(IntervalRange.Min),
+                                  int(IntervalRange.Max), StoredSettings{}.DisplayInterval, tab);
     auto* seconds = new QLabel("Secs", tab);
     seconds->setObjectName("DTUnitLabel");
     intervalRow->addWidget(displayInterval_);
@@ -128,7 +132,7 @@ QWidget* OptionsDialog::BuildDisplayTab() {
     lifespan_->setObjectName("LifespanComboBox");
     lifespan_->setEditable(true);
     for (int32_t lifespan : LifespanTable) lifespan_->addItem(QString::number(lifespan));
-    lifespan_->setCurrentIndex(7);
+    lifespan_->setCurrentIndex(int(LifespanIndexField.Default.Value));
     middle->addWidget(lifespan_);
     middle->addStretch();
     grid->addLayout(middle, 1, 1);
@@ -323,7 +327,7 @@ void OptionsDialog::ShowSettings() {
     {
         const Session::Held held(session_);
         const Parameters& p = held.world().P;
-        if (p.LifespanOn && p.LifespanIndex >= 0 && p.LifespanIndex < int(LifespanTable.size()))
+        if (p.LifespanOn && InRange(LifespanIndexField.Block.Range, p.LifespanIndex))
             lifespan = p.LifespanIndex;
     }
     if (lifespan >= 0) lifespan_->setCurrentIndex(lifespan);
@@ -374,7 +378,7 @@ bool OptionsDialog::BiotSizeFitsScreen(int proposed) const {
 }
 
 void OptionsDialog::onLifespanChosen(int index) {
-    if (index >= 0 && index < int(LifespanTable.size()))
+    if (InRange(LifespanIndexField.Block.Range, index))
         session_.view().DisplayLifespan = LifespanTable[size_t(index)];
 }
 

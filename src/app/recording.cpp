@@ -75,7 +75,7 @@ void Recording::Toggle() {
 bool Recording::Begin() {
     if (IsOn()) return true;
     toggle_->setChecked(false);
-    if (!session_.SurfaceAllocated() || form_.Picture().isNull()) {
+    if (!session_.HasSurface() || form_.Picture().isNull()) {
         ShowMessage(&form_, "There is no surface to record.");
         return false;
     }

@@ -45,11 +45,12 @@ Session::Session(QObject* parent)
 Session::~Session() { Free(); }
 
 StoreResult Session::Create(const std::string& workingFolder) {
-    if (StoreResult allocated = AllocateSurfaceArrays(w_); allocated.Failed) {
+    MadeWorld made = MakeWorld(w_.Columns, w_.Rows, w_.BiotSize);
+    if (made.Result.Failed) {
         FreeSurface(w_);
-        return allocated;
+        return made.Result;
     }
-    allocated_ = true;
+    w_ = std::move(*made.World);
     worker_ = std::make_unique<Worker>(w_);
     UseAllCores(AllCoresWanted(false));
     files_.WorkingFolder = workingFolder;
@@ -74,7 +75,6 @@ void Session::SeedFromClock() {
 }
 
 void Session::PrepareFirstRun() {
-    BuildFixedTables();
     autoSave_ = true;
     s_.KeyShown = false;
     s_.DeadVisible = false;
@@ -104,7 +104,11 @@ void Session::Quiesce() {
 void Session::Free() {
     worker_.reset();
     FreeSurface(w_);
-    allocated_ = false;
+}
+
+bool Session::HasSurface() {
+    const Held held(*this);
+    return w_.HasSurface();
 }
 
 // The geometry changes only on this thread with the run stopped, but it is

@@ -73,15 +73,17 @@ public:
     Held Hold() { return Held(*this); }
 
     // --- creation and closing
-    // The arrays of the default surface and their worker, the working
-    // folder and the temporary surface file in it. Without the memory no
+    // The default surface, made by MakeWorld (its parameter defaults in
+    // force), and its worker, the working folder and the temporary surface
+    // file in it. Without the memory no
     // arrays, no worker and no names are left, and the result says so.
     StoreResult Create(const std::string& workingFolder);
-    bool SurfaceAllocated() const { return allocated_; }
+    // Whether the World holds a surface (World::HasSurface), read under a hold.
+    bool HasSurface();
     // The colour tables and the palette of the chosen colour mode.
     void SetUpColours(int colourMode, int extraOption);
     void SeedFromClock();
-    // What the first run starts from: the fixed tables, the auto-save on,
+    // What the first run starts from: the auto-save on,
     // the key hidden, the dead hidden, the congestion at its start value.
     void PrepareFirstRun();
     // The boost map of the parameters in force, the related range to be
@@ -181,7 +183,6 @@ private:
     SurfaceFiles files_;
     std::string lastRefusal_;  // what the last refused load said, with the file and the reason
     QSize screen_;
-    bool allocated_ = false;
     bool autoSave_ = true;
     QTimer* continueTimer_;
     QTimer* saveTimer_;

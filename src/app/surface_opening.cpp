@@ -11,7 +11,7 @@
 namespace qv::app {
 
 bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start) {
-    if (!form.session().SurfaceAllocated()) return false;
+    if (!form.session().HasSurface()) return false;
     // Missing and unreadable files are named here; a file that opens but is
     // no surface is refused by the load with its own message.
     const QFileInfo file(path);

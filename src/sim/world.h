@@ -100,10 +100,6 @@ inline constexpr std::array<int32_t, 16> HormoneSpeedTable = [] {
     return t;
 }();
 
-// Nothing to build: the fixed tables above are constant data. Kept only
-// while the desktop program's start-up still calls it.
-inline void BuildFixedTables() {}
-
 // Number of set bits.
 inline uint32_t PopCount(uint32_t x) { return uint32_t(__builtin_popcount(x)); }
 

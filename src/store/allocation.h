@@ -52,9 +52,4 @@ struct MadeWorld {
 // "Not Enough Memory !!" and the size.
 MadeWorld MakeWorld(int32_t columns, int32_t rows, int32_t biotSize);
 
-// AllocateSurfaceArrays as 0 (done) or 1 (no memory), for the desktop
-// program's tests and benchmarks until they make their Worlds with
-// MakeWorld.
-inline int AllocateSurface(World& w) { return AllocateSurfaceArrays(w).Failed ? 1 : 0; }
-
 }  // namespace qv

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "sim/parameter_list.h"
 #include "sim/world.h"
 #include "store/byte_buffer.h"
 #include "store/store_result.h"
@@ -19,17 +22,63 @@ inline constexpr size_t NotesBytes = 512;          // the notes memo holds at mo
 inline constexpr size_t PathBytesVersion2 = 293;   // path text and its ending zero
 inline constexpr size_t PathBytesVersion1 = 322;
 
+// Where the block holds what is not a parameter (the parameters' offsets
+// are in QV_PARAMETER_FIELDS). Offset 12 holds a word that is always 0.
+inline constexpr size_t ZeroWordAt = 12;
+inline constexpr size_t PanColumnsAt = 20;  // written, never taken back
+inline constexpr size_t PanRowsAt = 24;
+inline constexpr size_t Version2TailAt = 162;  // the fields version 1 lacks start here
+inline constexpr size_t PathAtVersion2 = 191;
+inline constexpr size_t NotesAtVersion2 = PathAtVersion2 + PathBytesVersion2;
+inline constexpr size_t NotesAtVersion1 = Version2TailAt;
+inline constexpr size_t PathAtVersion1 = NotesAtVersion1 + NotesBytes;
+
+// The start-up and window settings the block holds, in both versions:
+// X(name, type, offset, range), the name that of a member of
+// StoredSettings, and the order that of the listing.
+#define QV_BLOCK_SETTINGS(X)                            \
+    X(DisplayInterval, int32_t, 48, Span(1, 1000))      \
+    X(ContinueLast,    uint8_t, 62, Flag)               \
+    X(Animate,         uint8_t, 82, Flag)               \
+    X(WindowMaximised, uint8_t, 134, Flag)              \
+    X(SurfaceReady,    uint8_t, 135, Flag)
+
 // Everything a block holds, decoded but not yet in force.
 struct ParameterBlock {
     Parameters P;
-    int32_t DisplayInterval = 0;
-    uint8_t ContinueLast = 0;
-    uint8_t Animate = 0;
-    uint8_t WindowMaximised = 0;
-    uint8_t SurfaceReady = 0;
+#define QV_BLOCK_SETTING_MEMBER(name, type, offset, range) type name = 0;
+    QV_BLOCK_SETTINGS(QV_BLOCK_SETTING_MEMBER)
+#undef QV_BLOCK_SETTING_MEMBER
     std::string LastSurfacePath;
     std::string SurfaceNotes;
 };
+
+// One entry for each row of QV_BLOCK_SETTINGS, in its order.
+struct BlockSetting {
+    BlockField Block;  // its Range: what the controls offer
+    int64_t (*Get)(const StoredSettings&);
+    void (*Set)(ParameterBlock&, int64_t);
+};
+
+namespace parameter_rows {
+inline constexpr BlockSetting Settings[] = {
+#define QV_BLOCK_SETTING_ROW(name, type, offset, range)                                  \
+    {QV_BLOCK_FIELD(name, type, offset, range), [](const StoredSettings& s) { return int64_t(s.name); }, \
+     [](ParameterBlock& b, int64_t v) { b.name = type(v); }},
+    QV_BLOCK_SETTINGS(QV_BLOCK_SETTING_ROW)
+#undef QV_BLOCK_SETTING_ROW
+};
+}  // namespace parameter_rows
+
+inline constexpr auto& BlockSettingList = parameter_rows::Settings;
+
+// The entry of the setting of that name (a name not in the list does not
+// compile).
+consteval const BlockSetting& BlockSettingNamed(std::string_view name) {
+    for (const BlockSetting& s : BlockSettingList)
+        if (s.Block.Name == name) return s;
+    throw "no setting of that name";
+}
 
 // Appends the version-2 block: the parameters of w and the pan and
 // settings of v. The pan offsets are written as they stand; the notes are

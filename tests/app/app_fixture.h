@@ -20,10 +20,27 @@
 #include "app/main_window.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
+#include "store/allocation.h"
 #include "store/config_file.h"
 #include "store/surface_file.h"
 
 namespace qv::app::test {
+
+// A World of the desktop program's first size (177 x 113, biots of 4) with
+// the parameter defaults, made as the program makes its own; null when the
+// memory is not there.
+inline std::unique_ptr<World> DefaultWorld() {
+    const World size;
+    return MakeWorld(size.Columns, size.Rows, size.BiotSize).World;
+}
+
+// Writes TEMP20.QVC into folder with the parameter defaults, as a later
+// start finds it.
+inline StoreResult WriteDefaultConfig(const QString& folder, const SurfaceView& view = {}) {
+    const std::unique_ptr<World> w = DefaultWorld();
+    if (!w) return StoreResult().Fail("no memory for the configuration's World");
+    return WriteConfigFile(*w, view, folder.toStdString(), 534, 720);
+}
 
 // A surface file for a test to load: its size, clock and notes, seeded in
 // "Groups of 64" (or left empty), every genome word 1 set to Colour when
@@ -46,13 +63,9 @@ inline QByteArray FileBytes(const QString& path) {
 }
 
 inline void WriteSurfaceFile(const QString& path, const SurfaceFileContents& made) {
-    World w;
-    w.Columns = made.Columns;
-    w.Rows = made.Rows;
-    w.BiotSize = made.BiotSize;
-    ComputeGeometry(w);
-    QCOMPARE(AllocateSurface(w), 0);
-    SetDefaultParameters(w);
+    const std::unique_ptr<World> world = MakeWorld(made.Columns, made.Rows, made.BiotSize).World;
+    QVERIFY(world);
+    World& w = *world;
     if (made.Seeded) InitialiseSurface(w, InitGroupsOf64);
     if (made.Colour)
         for (int32_t c = 0; c < w.Columns; ++c)
@@ -134,10 +147,7 @@ public:
     // Activated as on a later start: a configuration file is present, so the
     // window comes up stopped with the parameter defaults.
     MainWindow& StartedWithConfig() {
-        World w;
-        ComputeGeometry(w);
-        SetDefaultParameters(w);
-        WriteConfigFile(w, SurfaceView{}, Folder().toStdString(), 534, 720);
+        WriteDefaultConfig(Folder());
         return Activated();
     }
     void Close() { form_.reset(); }

@@ -57,12 +57,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    {
-        qv::World config;
-        qv::ComputeGeometry(config);
-        qv::SetDefaultParameters(config);
-        qv::WriteConfigFile(config, qv::SurfaceView{}, folder.path().toStdString(), 534, 720);
-    }
+    qv::app::test::WriteDefaultConfig(folder.path());
     testOnly_MessageBox = [](const QString& text) { qInfo("message: %s", qPrintable(text)); };
     MainWindow form;
     form.Create();

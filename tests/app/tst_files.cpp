@@ -185,9 +185,9 @@ private slots:
         QCOMPARE(form.session().Files().SurfaceFile, path.toStdString());
         QCOMPARE(form.session().Files().LoadDialogFile, path.toStdString());
         QCOMPARE(form.session().view().Settings.LastSurfacePath, path.toStdString());
-        World back;
-        ComputeGeometry(back);
-        QCOMPARE(AllocateSurface(back), 0);
+        const std::unique_ptr<World> loaded = DefaultWorld();
+        QVERIFY(loaded);
+        World& back = *loaded;
         SurfaceView backView;
         QVERIFY(!LoadSurfaceFile(back, backView, path.toStdString(), 0).Failed);
         QCOMPARE(back.Clock, ClockOf(form));
@@ -226,9 +226,9 @@ private slots:
         QVERIFY(form.session().Running());
         QCOMPARE(Control<QToolButton>(form, "StartSpeedButton").text(), QString("Stop"));
         form.StartStop();
-        World back;
-        ComputeGeometry(back);
-        QCOMPARE(AllocateSurface(back), 0);
+        const std::unique_ptr<World> loaded = DefaultWorld();
+        QVERIFY(loaded);
+        World& back = *loaded;
         SurfaceView backView;
         QVERIFY(!LoadSurfaceFile(back, backView, desk.Path("TEMP.qvf").toStdString(), 0).Failed);
         QCOMPARE(back.Columns, 177);
@@ -326,7 +326,7 @@ private slots:
             QCOMPARE(w.BiotSize, 4);
             QCOMPARE(w.GenomeOf(w.SlotAt(100, 50))[1], word);
         }
-        QVERIFY(form.session().SurfaceAllocated());
+        QVERIFY(form.session().HasSurface());
         QVERIFY(form.isVisible());
         QVERIFY(Control(form, "RunningPanel").isEnabled());
         QVERIFY(TimerOf(form, "DispTimer").isActive());

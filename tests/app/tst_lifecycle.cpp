@@ -28,10 +28,10 @@ namespace {
 // Writes TEMP20.QVC into the desk's folder from a world and view set up by
 // `adjust`.
 void WriteConfig(Desk& desk, const std::function<void(World&, SurfaceView&)>& adjust) {
-    World w;
+    const std::unique_ptr<World> world = DefaultWorld();
+    QVERIFY(world);
+    World& w = *world;
     SurfaceView v;
-    ComputeGeometry(w);
-    SetDefaultParameters(w);
     adjust(w, v);
     const StoreResult written = WriteConfigFile(w, v, desk.Folder().toStdString(), 534, 720);
     QVERIFY(!written.Failed);
@@ -93,7 +93,7 @@ private slots:
     void creationLaysOutTheWindow() {
         Desk desk;
         MainWindow& form = desk.Form();
-        QVERIFY(form.session().SurfaceAllocated());
+        QVERIFY(form.session().HasSurface());
         QCOMPARE(form.windowTitle(), QString(" Quilvane Surface Wallpaper"));
         QCOMPARE(form.OuterWidth(), 861);
         QCOMPARE(StatusBar(form).PanelWidth(0), 601);
@@ -230,10 +230,9 @@ private slots:
         Desk desk;
         const QString surface = desk.Path("kept.qvf");
         {
-            World w;
-            ComputeGeometry(w);
-            QCOMPARE(AllocateSurface(w), 0);
-            SetDefaultParameters(w);
+            const std::unique_ptr<World> world = DefaultWorld();
+            QVERIFY(world);
+            World& w = *world;
             w.Clock = 4321;
             SurfaceView v;
             QVERIFY(!SaveSurfaceFile(w, v, surface.toStdString(), WindowInfo{}).Failed);
@@ -273,10 +272,9 @@ private slots:
     void continuingWithoutStoredPathAutoSavesToTheTemporaryFile() {
         Desk desk;
         {
-            World w;
-            ComputeGeometry(w);
-            QCOMPARE(AllocateSurface(w), 0);
-            SetDefaultParameters(w);
+            const std::unique_ptr<World> world = DefaultWorld();
+            QVERIFY(world);
+            World& w = *world;
             w.Clock = 99;
             SurfaceView v;
             QVERIFY(!SaveSurfaceFile(w, v, desk.Path("TEMP.qvf").toStdString(), WindowInfo{}).Failed);
@@ -434,7 +432,7 @@ private slots:
         MainWindow& form = desk.Activated();
         testOnly_FailAllocationNumber = 0;
         QCOMPARE(desk.Messages, QStringList{"Not Enough Memory !!"});
-        QVERIFY(!form.session().SurfaceAllocated());
+        QVERIFY(!form.session().HasSurface());
         QVERIFY(form.session().worker() == nullptr);
         form.StartStop();  // nothing to start
         QVERIFY(!form.session().Running());
@@ -462,9 +460,9 @@ private slots:
         form.options()->ApplyDisplayInterval();
         QFile::remove(desk.Path("TEMP20.QVC"));
         desk.Close();
-        World w;
-        ComputeGeometry(w);
-        QCOMPARE(AllocateSurface(w), 0);
+        const std::unique_ptr<World> world = DefaultWorld();
+        QVERIFY(world);
+        World& w = *world;
         SurfaceView v;
         const StoreResult read = ReadConfigFile(w, v, desk.Path("TEMP20.QVC").toStdString());
         QVERIFY(!read.Failed);

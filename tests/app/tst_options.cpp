@@ -15,7 +15,7 @@
 #include "app/display_options_window.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
-#include "render/colour_commands.h"
+#include "picture/colour_commands.h"
 #include "sim/initialise.h"
 #include "sim/parameters.h"
 #include "sim/worker.h"

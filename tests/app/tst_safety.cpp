@@ -19,13 +19,12 @@ namespace qv::app::test {
 namespace {
 
 void WriteConfig(Desk& desk, const std::function<void(SurfaceView&)>& adjust) {
-    World w;
+    const std::unique_ptr<World> w = DefaultWorld();
+    QVERIFY(w);
     SurfaceView v;
-    ComputeGeometry(w);
-    SetDefaultParameters(w);
-    ApplyDefaultView(v, w.P);
+    ApplyDefaultView(v, w->P);
     adjust(v);
-    QVERIFY(!WriteConfigFile(w, v, desk.Folder().toStdString(), 534, 720).Failed);
+    QVERIFY(!WriteDefaultConfig(desk.Folder(), v).Failed);
 }
 
 void WriteSurface(const QString& path, int32_t columns, int32_t rows, int32_t biotSize, int32_t clock) {
@@ -161,7 +160,7 @@ private slots:
         QVERIFY(!QFile::exists(desk.Path("TEMP20.QVC")));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(desk.Path("TEMP20.QVC")), 3000);
         QVERIFY(!form.isVisible());
-        QVERIFY(!form.session().SurfaceAllocated());
+        QVERIFY(!form.session().HasSurface());
     }
 };
 

@@ -162,14 +162,10 @@ private slots:
         StatisticsWindow& window = StatisticsOf(form);
         window.Clear();
         // the same run as the command line's, through the window's handover
-        World w;
+        const std::unique_ptr<World> world = DefaultWorld();
+        QVERIFY(world);
+        World& w = *world;
         SurfaceView view;
-        w.Columns = 177;
-        w.Rows = 113;
-        w.BiotSize = 4;
-        ComputeGeometry(w);
-        QCOMPARE(AllocateSurface(w), 0);
-        SetDefaultParameters(w);
         ApplyDefaultView(view, w.P);
         QVERIFY(!LoadSurfaceFile(w, view, surface.toStdString(), 0).Failed);
         Seed(w.WorkerRandom, 7);

@@ -42,7 +42,6 @@ std::vector<Display> EveryDisplay() {
 }
 
 World LoadReference(const char* name, SurfaceView& view) {
-    BuildFixedTables();
     World w;
     const StoreResult loaded = LoadSurfaceFile(w, view, std::string(QV_VECTORS_DIR) + "/" + name + ".qvf", 0);
     EXPECT_FALSE(loaded.Failed) << name;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "sim/parameter_list.h"
 #include "sim/parameters.h"
 #include "world_fixture.h"
 
@@ -17,6 +18,27 @@ TEST(Parameters, DefaultsAndDerivedValues) {
     EXPECT_EQ(w->D.ViscosityMoveCost, 70);
     EXPECT_EQ(w->D.NurseryMoveCost, 7);      // left by the nursery update of the defaults
     EXPECT_EQ(w->TaxTable[4095], 9);         // built at the nursery's 10%
+}
+
+// Every field but the two reserved bytes that no default names returns to
+// its default; those two keep what a file gave them.
+TEST(Parameters, DefaultsReplaceAllButTheKeptReservedBytes) {
+    auto w = test::MakeWorld(8, 8);
+    for (const ParameterField& f : ParameterFieldList) f.Set(w->P, f.Block.Range.Max);
+    w->P.Reserved1 = 7;
+    w->P.Reserved6 = 9;
+    SetDefaultParameters(*w);
+    EXPECT_EQ(w->P.Reserved1, 7);
+    EXPECT_EQ(w->P.Reserved6, 9);
+    EXPECT_EQ(w->P.RestGain, 200);
+    EXPECT_EQ(w->P.NurseryLength, 100000);
+    EXPECT_EQ(w->P.FightLimitSq, 165u * 165u);
+    EXPECT_EQ(w->P.InitialFightLimit, 165);
+    EXPECT_EQ(w->P.SpeciesRadiusSq, 57u * 57u);
+    EXPECT_EQ(w->P.FarAlienSq, 400u * 400u);
+    EXPECT_EQ(w->P.HormoneOn, 0);
+    EXPECT_EQ(w->P.NoMoves, 0);
+    EXPECT_EQ(w->P.LifespanIndex, 7);
 }
 
 TEST(Parameters, LifespanComesFromTheTable) {

@@ -126,24 +126,6 @@ TEST(RuleFightKinship, SpeciesRadiusAndFightLimitDecide) {
     }
 }
 
-namespace {
-
-// What a neighbour of the alien-attack fixture is.
-enum Around { Alien, Kin, Related, EmptyKinColour, EmptyAlienColour, EmptyPinkColour };
-
-void PlaceAround(Pocket& p, Direction d, Around what) {
-    switch (what) {
-        case Alien: p.Place(d, Green, 500); break;
-        case Kin: p.Place(d, Red2, 500); break;
-        case Related: p.Place(d, Pink, 500); break;
-        case EmptyKinColour: p.w.GenomeOf(p.At(d))[GenomeWord::Colour] = Red2; break;
-        case EmptyAlienColour: p.w.GenomeOf(p.At(d))[GenomeWord::Colour] = Green; break;
-        case EmptyPinkColour: p.w.GenomeOf(p.At(d))[GenomeWord::Colour] = Pink; break;
-    }
-}
-
-}  // namespace
-
 // A pregnant biot with exactly three alien neighbours and no related one
 // may beat the alien east of it, and then gives birth there ("A Kill");
 // the kill radius, the Straight draw (taken only with no own kind behind

@@ -225,4 +225,121 @@ TEST(RuleSenses, WordsAddedByLevelsKindsAndStates) {
     }
 }
 
+namespace {
+
+// The context's four inputs, each with its own number of bits (1, 2, 4
+// and 8), all among the mark's: the east neighbour's word has them, the
+// empty cells' and the other biots' words none, so the agreement of the
+// four words lets them through and clears every other bit.
+constexpr uint32_t ContextInputs[4] = {0x00010000u, 0x00060000u, 0x00780000u, 0x7F800000u};
+
+// The context read back through the hormone of a forced rest: the decision
+// word is then the own input itself, and with word 21 zero the hormone
+// moves by the number of its bits.
+void SetUpContextProbe(Pocket& p) {
+    p.w.P.HormoneOn = 1;
+    p.w.P.MatingOn = 0;
+    p.w.P.ContextGenetic = 0;
+    p.w.P.ContextDefault = 1;
+    p.Place(East, Red2, 1500);  // energy / 1024 of 1: its word is the mark
+    p.PlaceActor(Red, 500);
+    p.w.Hormone[size_t(p.a)] = 1536;
+    p.w.MutationRate[size_t(p.a)] = 0;  // a forced rest on a draw of 0 below 2
+    uint32_t* g = p.Genome();
+    g[G::Control] = ControlField::HormoneSpeedBits;
+    g[G::NeighbourEnergyMid] = Mark;
+    for (int i = 0; i < 4; ++i) g[G::ContextInput1 + i] = ContextInputs[i];
+    WeighEveryChoiceHalf(g);
+    g[G::HormoneWeight] = 0;
+}
+
+}  // namespace
+
+// With the context on, c = ContextTable[same x 5 + alien] (empty cells
+// count as neither) selects context input 1 by bit c of Sel12, input 2 by
+// its bit c + 16, inputs 3 and 4 by the same bits of Sel34; then the bits
+// that none of the four neighbours' words has are cleared, those that all
+// of them have are set, and the modifier is added.
+TEST(RuleSenses, NeighbourhoodContext) {
+    struct Case {
+        const char* name;
+        Around north, south, west;  // the east neighbour is kin
+        uint32_t sel12, sel34;
+        std::function<void(Pocket&)> tune;
+        int bits;  // of the own input after the context
+    };
+    const auto none = [](Pocket&) {};
+    const auto ownEnergyWord = [](Pocket& p) {
+        p.w.Energy[size_t(p.a)] = 1500;
+        p.Genome()[G::OwnEnergyMid] = 0x7;
+    };
+    const auto everyNeighbourPregnant = [](Pocket& p) {
+        p.Genome()[G::NeighbourPregnant] = 0x100;
+        for (int32_t n : p.around) p.w.Pregnancy[size_t(n)] = 1;
+    };
+    const auto contextOff = [](Pocket& p) { p.w.P.ContextDefault = 0; };
+    const Case cases[] = {
+        // 1 same, 0 aliens: ContextTable[5] = 5
+        {"one kin: context 5, input 1", Empty, Empty, Empty, 1u << 5, 0, none, 1},
+        {"one kin: bit 4 selects nothing", Empty, Empty, Empty, 1u << 4, 0, none, 0},
+        {"one kin: bit 6 selects nothing", Empty, Empty, Empty, 1u << 6, 1u << 6, none, 0},
+        // ContextTable[7] = 7, [8] = 8, [20] = 14, [11] = 10, [16] = 13
+        {"one kin, two aliens: context 7, input 2", Alien, Alien, Empty, 1u << (7 + 16), 0, none, 2},
+        {"one kin, three aliens: context 8, input 3", Alien, Alien, Alien, 0, 1u << 8, none, 4},
+        {"four kin: context 14, input 4", Kin, Kin, Kin, 0, 1u << (14 + 16), none, 8},
+        {"two kin, one alien: context 10, inputs 1 and 4", Kin, Alien, Empty, 1u << 10, 1u << (10 + 16),
+         none, 9},
+        {"three kin, one alien: context 13, all four", Kin, Kin, Alien, (1u << 13) | (1u << 29),
+         (1u << 13) | (1u << 29), none, 15},
+        {"context off", Empty, Empty, Empty, 1u << 5, 0, contextOff, 0},
+        {"genetic context, bit 9 clear", Empty, Empty, Empty, 1u << 5, 0,
+         [](Pocket& p) { p.w.P.ContextGenetic = 1; }, 0},
+        {"genetic context, bit 9 set", Empty, Empty, Empty, 1u << 5, 0,
+         [](Pocket& p) {
+             p.w.P.ContextGenetic = 1;
+             p.w.P.ContextDefault = 0;
+             p.Genome()[G::Control] |= ControlField::Context.Mask;
+         },
+         1},
+        // the own energy's word: no neighbour's word has its bits
+        {"a bit no neighbour has", Empty, Empty, Empty, 0, 0, ownEnergyWord, 0},
+        {"a bit no neighbour has, context off", Empty, Empty, Empty, 0, 0,
+         [&](Pocket& p) {
+             ownEnergyWord(p);
+             contextOff(p);
+         },
+         3},
+        // every neighbour is pregnant: the pregnancy word's bit is in all four words
+        {"a bit every neighbour has", Kin, Kin, Kin, 0, 0, everyNeighbourPregnant, 1},
+        {"a bit every neighbour has, context off", Kin, Kin, Kin, 0, 0,
+         [&](Pocket& p) {
+             everyNeighbourPregnant(p);
+             contextOff(p);
+         },
+         0},
+        {"the modifier", Empty, Empty, Empty, 0, 0, [](Pocket& p) { p.Genome()[G::ContextModifier] = 0x30; }, 2},
+        {"the modifier after the agreement", Empty, Empty, Empty, 1u << 5, 0,
+         [](Pocket& p) { p.Genome()[G::ContextModifier] = ContextInputs[0] | 0x1; }, 1},
+    };
+    // The forced rest's draw is 0 whether or not a tie among the choices
+    // takes the draw before it.
+    const RandomState start = StateDrawing({{2, 0}, {2, 0}});
+    for (const Case& c : cases) {
+        for (StepVariant v : RunnableStepVariants()) {
+            SCOPED_TRACE(Trace(c.name, v));
+            Pocket p;
+            SetUpContextProbe(p);
+            PlaceAround(p, North, c.north);
+            PlaceAround(p, South, c.south);
+            PlaceAround(p, West, c.west);
+            p.Genome()[G::ContextSelect12] = c.sel12;
+            p.Genome()[G::ContextSelect34] = c.sel34;
+            c.tune(p);
+            Act(v, p, start);
+            ASSERT_EQ(p.w.EventCode[size_t(p.a)], uint32_t(EvRest));
+            EXPECT_EQ(p.w.Hormone[size_t(p.a)], HormoneAfter(c.bits)) << "the hormone of " << c.bits << " bits";
+        }
+    }
+}
+
 }  // namespace qv

@@ -71,6 +71,24 @@ struct Pocket {
     }
 };
 
+// What a test stands on a cell around the actor: nothing; an alien
+// (Green), kin (Red2) or a related biot (Pink), each with an energy of 500,
+// below every level the senses tell apart; or an empty cell that keeps a
+// colour. With the genome words zero, each presents the word 0.
+enum Around { Empty, Alien, Kin, Related, EmptyKinColour, EmptyAlienColour, EmptyPinkColour };
+
+inline void PlaceAround(Pocket& p, Direction d, Around what) {
+    switch (what) {
+        case Empty: break;
+        case Alien: p.Place(d, Green, 500); break;
+        case Kin: p.Place(d, Red2, 500); break;
+        case Related: p.Place(d, Pink, 500); break;
+        case EmptyKinColour: p.w.GenomeOf(p.At(d))[GenomeWord::Colour] = Red2; break;
+        case EmptyAlienColour: p.w.GenomeOf(p.At(d))[GenomeWord::Colour] = Green; break;
+        case EmptyPinkColour: p.w.GenomeOf(p.At(d))[GenomeWord::Colour] = Pink; break;
+    }
+}
+
 // The weights of the five actions, word 16 + action.
 inline uint32_t& Weight(uint32_t* g, int action) { return g[GenomeWord::WeightRest + action]; }
 
