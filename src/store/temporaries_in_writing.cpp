@@ -65,10 +65,12 @@ void RemoveTemporariesInWriting() {
         if (before % 2 != 0) continue;
         char path[PATH_MAX];
         size_t i = 0;
+        // Acquire loads, so that the version is read again only after the
+        // name (a fence would do the same, but ThreadSanitizer cannot follow
+        // fences).
         for (; i + 1 < sizeof path; ++i)
-            if ((path[i] = slot.Path[i].load(std::memory_order_relaxed)) == '\0') break;
+            if ((path[i] = slot.Path[i].load(std::memory_order_acquire)) == '\0') break;
         path[i] = '\0';
-        std::atomic_thread_fence(std::memory_order_acquire);
         if (slot.Version.load(std::memory_order_relaxed) != before || path[0] == '\0') continue;
         ::unlink(path);
     }
