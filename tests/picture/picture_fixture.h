@@ -1,6 +1,7 @@
 #pragma once
 // Small surfaces for the picture tests: allocated, defaults applied, every
 // cell alive with a known colour; and a picture buffer a test owns.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,14 +13,15 @@
 namespace qv::test {
 
 // A caller-owned picture whose lines end in Stride - Width pixels of
-// Padding, which the core must leave alone.
+// Padding, which the core must leave alone. A stride below the width (a
+// buffer the core must refuse) still gets room for every line it names.
 struct OwnedPicture {
     static constexpr uint32_t Padding = 0xDEADBEEF;
     std::vector<uint32_t> Pixels;
     PixelBuffer Buffer;
 
     OwnedPicture(int32_t width, int32_t height, int32_t stride, uint32_t fill = 0)
-        : Pixels(size_t(stride) * size_t(height), Padding) {
+        : Pixels(size_t(std::max(stride, width)) * size_t(height), Padding) {
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) Pixels[size_t(y) * size_t(stride) + size_t(x)] = fill;
         Buffer = {Pixels.data(), width, height, stride};
