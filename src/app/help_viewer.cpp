@@ -25,6 +25,9 @@ namespace {
 constexpr QSize DesignSize(720, 640);
 // The frame a window manager adds, for a window not yet framed.
 constexpr QSize FrameAllowance(8, 31);
+// Left free above the viewer on a small screen: the title bar and the
+// button strip of the program's window.
+constexpr int ProgramStripRoom = 64;
 
 // What the viewer was asked to show and where not to stand.
 struct HelpRequest {
@@ -132,11 +135,12 @@ int AnswerArguments(int argc, char** argv, HelpRequest& request) {
 }
 
 // Within the screen's available area at any scale, beside the windows
-// named to avoid where there is room.
+// named to avoid where there is room; never so tall that it must cover
+// their button strip.
 void Place(QWidget& window, const QList<QRect>& avoid) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QSize size = DesignSize.boundedTo(area.size() - FrameAllowance);
+    const QSize size = DesignSize.boundedTo(area.size() - FrameAllowance - QSize(0, ProgramStripRoom));
     window.resize(size);
     window.move(qv::app::PlaceBeside(size + FrameAllowance, avoid, area));
 }

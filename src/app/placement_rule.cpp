@@ -11,6 +11,7 @@ constexpr int Gap = 4;
 // A window's title bar and the row of controls under it, where a window
 // placed over it hides the most.
 constexpr int TopBand = 64;
+constexpr qint64 TopWeight = 16;
 
 // The places beside one window, in the order they are preferred: a
 // reader's eye goes right, and a window below keeps the others' titles.
@@ -45,22 +46,22 @@ QPoint PlaceBeside(QSize frame, const QList<QRect>& keep, QRect area) {
     candidates << area.topLeft() << QPoint(area.right() - frame.width() + 1, area.top())
                << QPoint(area.left(), area.bottom() - frame.height() + 1)
                << QPoint(area.right() - frame.width() + 1, area.bottom() - frame.height() + 1);
-    // Of two places that cover as much, the one that leaves more of the
-    // others' title bars and button strips in view.
+    // The others' title bars and button strips count many times over: a
+    // window over them hides what the user reaches for.
     QList<QRect> tops;
-    for (const QRect& other : keep) tops << QRect(other.topLeft(), QSize(other.width(), std::min(other.height(), TopBand)));
+    for (const QRect& other : keep)
+        tops << QRect(other.topLeft(), QSize(other.width(), std::min(other.height(), TopBand)));
     QPoint best;
-    qint64 leastCovered = -1, leastTops = -1;
+    qint64 leastCost = -1;
     for (const QPoint& candidate : candidates) {
         // Pulled inside the area, a place beside may slide over the window
         // it was beside: what it covers is counted where it lands.
-        const QPoint place = ClampedPosition(candidate, frame, area);
-        const qint64 covered = CoveredArea(QRect(place, frame), keep);
-        const qint64 coveredTops = CoveredArea(QRect(place, frame), tops);
-        if (leastCovered < 0 || covered < leastCovered || (covered == leastCovered && coveredTops < leastTops)) {
-            leastCovered = covered;
-            leastTops = coveredTops;
-            best = place;
+        const QRect place(ClampedPosition(candidate, frame, area), frame);
+        const qint64 covered = CoveredArea(place, keep);
+        const qint64 cost = covered + TopWeight * CoveredArea(place, tops);
+        if (leastCost < 0 || cost < leastCost) {
+            leastCost = cost;
+            best = place.topLeft();
         }
         if (covered == 0) break;
     }

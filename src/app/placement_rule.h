@@ -19,9 +19,9 @@ QPoint ClampedPosition(QPoint wanted, QSize frame, QRect area);
 // that covers none of `keep` (the frames of the windows already open),
 // tried beside each of them in turn: right of it, left, below, above,
 // level with its top or left edge. Where every such place covers one of
-// them, the place inside area that covers least of them, and of those the
-// one that leaves most of their title bars in view. A frame larger than
-// area keeps its top-left corner (title and buttons) inside.
+// them, the place inside area that covers least of them, their title bars
+// and button strips counting many times over. A frame larger than area
+// keeps its top-left corner (title and buttons) inside.
 QPoint PlaceBeside(QSize frame, const QList<QRect>& keep, QRect area);
 
 // How much of `keep` a frame at `place` covers, in square pixels.

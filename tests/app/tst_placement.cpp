@@ -34,38 +34,44 @@ QRect FrameOf(const QWidget* window) { return ShownFrames({window}).value(0); }
 class PlacementTest : public QObject {
     Q_OBJECT
 private slots:
-    // The rule alone, on a 1366 x 768 area, with the expected corners
+    // The rule alone, mostly on a 1366 x 768 area, with the expected corners
     // worked out from it: beside on the right, level with the top edge and
     // 4 pixels apart; then left, below, above; then the place covering least.
     void placeBeside_data() {
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QList<QRect>>("keep");
         QTest::addColumn<QPoint>("expected");
+        QTest::addColumn<QRect>("area");
+        const QRect screen(0, 0, 1366, 768);
         const QRect centred(252, 97, 861, 573);
-        QTest::newRow("room on the right") << QSize(169, 368) << QList<QRect>{centred} << QPoint(1117, 97);
-        QTest::newRow("nothing open: the top-left corner") << QSize(169, 368) << QList<QRect>{} << QPoint(0, 0);
-        QTest::newRow("right just fits") << QSize(249, 368) << QList<QRect>{centred} << QPoint(1117, 97);
+        QTest::newRow("room on the right") << QSize(169, 368) << QList<QRect>{centred} << QPoint(1117, 97) << screen;
+        QTest::newRow("nothing open: the top-left corner") << QSize(169, 368) << QList<QRect>{} << QPoint(0, 0) << screen;
+        QTest::newRow("right just fits") << QSize(249, 368) << QList<QRect>{centred} << QPoint(1117, 97) << screen;
         QTest::newRow("one pixel too wide: left")
-            << QSize(250, 368) << QList<QRect>{QRect(300, 97, 817, 573)} << QPoint(46, 97);
+            << QSize(250, 368) << QList<QRect>{QRect(300, 97, 817, 573)} << QPoint(46, 97) << screen;
         QTest::newRow("no side has room: below")
-            << QSize(300, 200) << QList<QRect>{QRect(0, 0, 1300, 400)} << QPoint(0, 404);
+            << QSize(300, 200) << QList<QRect>{QRect(0, 0, 1300, 400)} << QPoint(0, 404) << screen;
         QTest::newRow("below does not fit: above")
-            << QSize(300, 200) << QList<QRect>{QRect(0, 300, 1300, 400)} << QPoint(0, 96);
+            << QSize(300, 200) << QList<QRect>{QRect(0, 300, 1300, 400)} << QPoint(0, 96) << screen;
         QTest::newRow("beside the second window")
             << QSize(100, 100) << QList<QRect>{QRect(0, 0, 1200, 700), QRect(1204, 0, 162, 300)}
-            << QPoint(1204, 304);
+            << QPoint(1204, 304) << screen;
         // Over a maximised window everything covers as much: the bottom
         // left corner leaves its title and button strip in view.
         QTest::newRow("maximised: clear of the top")
-            << QSize(728, 671) << QList<QRect>{QRect(0, 0, 1366, 768)} << QPoint(0, 97);
+            << QSize(728, 671) << QList<QRect>{QRect(0, 0, 1366, 768)} << QPoint(0, 97) << screen;
+        // Above the window would cover least (140000 square pixels at the
+        // top right), but over its strip; the bottom right covers 210000.
+        QTest::newRow("the strip counts many times over")
+            << QSize(900, 300) << QList<QRect>{QRect(0, 100, 800, 500)} << QPoint(100, 300) << QRect(0, 0, 1000, 600);
         QTest::newRow("larger than the area keeps its corner inside")
-            << QSize(1500, 900) << QList<QRect>{} << QPoint(0, 0);
+            << QSize(1500, 900) << QList<QRect>{} << QPoint(0, 0) << screen;
     }
     void placeBeside() {
         QFETCH(QSize, frame);
         QFETCH(QList<QRect>, keep);
         QFETCH(QPoint, expected);
-        const QRect area(0, 0, 1366, 768);
+        QFETCH(QRect, area);
         const QPoint place = PlaceBeside(frame, keep, area);
         QCOMPARE(place, expected);
         if (frame.width() <= area.width() && frame.height() <= area.height())
