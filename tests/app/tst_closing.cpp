@@ -64,10 +64,15 @@ void CloseBy(Desk& desk, MainWindow& form, Closing how) {
 
 constexpr int32_t SavedClock = 4321;
 
-SurfaceFileContents Saved() {
+// A surface at SavedClock in kept.qvf, which the configuration names as
+// the last surface; returns its path.
+QString StartedOn(Desk& desk, bool continueLast) {
+    const QString surface = desk.Path("kept.qvf");
     SurfaceFileContents contents;
     contents.Clock = SavedClock;
-    return contents;
+    WriteSurfaceFile(surface, contents);
+    WriteConfig(desk, continueLast, surface);
+    return surface;
 }
 
 }  // namespace
@@ -87,9 +92,7 @@ private slots:
     void closingSavesTheContinuedSurface() {
         QFETCH(int, how);
         Desk desk;
-        const QString surface = desk.Path("kept.qvf");
-        WriteSurfaceFile(surface, Saved());
-        WriteConfig(desk, true, surface);
+        const QString surface = StartedOn(desk, true);
         MainWindow& form = desk.Activated();
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(form.session().Running(), 3000);
@@ -121,9 +124,7 @@ private slots:
         QFETCH(bool, loaded);
         QFETCH(QString, written);
         Desk desk;
-        const QString surface = desk.Path("kept.qvf");
-        WriteSurfaceFile(surface, Saved());
-        WriteConfig(desk, continueLast, surface);
+        const QString surface = StartedOn(desk, continueLast);
         MainWindow& form = desk.Activated();
         if (loaded && continueLast) {
             QTRY_VERIFY_WITH_TIMEOUT(form.session().Running(), 3000);

@@ -51,15 +51,6 @@ void WriteTruncated(const QString& path) {
     bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
 }
 
-// A configured, shown and active main window, as keys need it.
-MainWindow& ActiveForm(Desk& desk) {
-    MainWindow& form = desk.StartedWithConfig();
-    form.show();
-    form.activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
-    return form;
-}
-
 // Every name that says which file the window works on.
 struct Names {
     QString Panel0;

@@ -17,15 +17,6 @@ namespace qv::app::test {
 
 namespace {
 
-// A configured main window, shown and active, as its keys need it.
-MainWindow& ActiveForm(Desk& desk) {
-    MainWindow& form = desk.StartedWithConfig();
-    form.show();
-    form.activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
-    return form;
-}
-
 // The frames of the windows on show, as the program sees them.
 QRect FrameOf(const QWidget* window) { return ShownFrames({window}).value(0); }
 
