@@ -10,6 +10,7 @@
 #include "app/options_dialog.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
+#include "app/surface_opening.h"
 #include "app/window_placement.h"
 #include "app_fixture.h"
 
@@ -19,6 +20,15 @@ namespace {
 
 // The frames of the windows on show, as the program sees them.
 QRect FrameOf(const QWidget* window) { return ShownFrames({window}).value(0); }
+
+// Counts the times the watched window is hidden.
+struct HideCounter : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) ++Count;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -145,6 +155,27 @@ private slots:
                      QString("%1,%2,%3,%4").arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())),
                  qPrintable(arguments.join(' ')));
         QCOMPARE(arguments.count("--avoid"), 1);
+    }
+
+    // A larger surface from the recent ones resizes the window where it
+    // stands: it is not hidden (the screen went black) nor moved.
+    void aLargerSurfaceIsShownWhereTheWindowStands() {
+        Desk desk(QSize(1920, 1080));
+        MainWindow& form = desk.StartedWithConfig();
+        form.show();
+        form.move(100, 100);
+        const QString large = desk.Path("large.qvf");
+        SurfaceFileContents contents;
+        contents.Columns = 300;
+        contents.Rows = 200;
+        WriteSurfaceFile(large, contents);
+        HideCounter hides;
+        form.installEventFilter(&hides);
+        QVERIFY(OpenSurfaceFile(form, large, false));
+        QCOMPARE(hides.Count, 0);
+        QCOMPARE(form.pos(), QPoint(100, 100));
+        QCOMPARE(form.session().Size().Columns, 300);
+        QVERIFY(form.width() >= 300 * 4);
     }
 
     // Only positions a window really had are remembered: not the (0,0) of
