@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSpacerItem>
+
+#include "app/text_fit.h"
+#include "app/window_placement.h"
 
 namespace qv::app {
 
@@ -30,33 +35,69 @@ QString ChooseFile(QWidget* parent, const FileDialogRequest& request) {
     return dialog.selectedFiles().first();
 }
 
+namespace {
+
+// Room under the text for the window title: QMessageBox sizes itself by
+// its text alone, and a short text clipped the title ("Quilva… urface").
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(WidthForTitle(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
+QString MessageText(const QString& text, const QString& detail) {
+    return detail.isEmpty() ? text : text + "\n" + detail;
+}
+
 void ShowMessage(QWidget* parent, const QString& text) {
     if (testOnly_MessageBox) {
         testOnly_MessageBox(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok,
-                    parent);
-    // A dialog's border: a close button only.
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, parent);
+    box.setWindowFlags(DialogBorderFlags);
+    MakeRoomForTitle(box);
     box.exec();
 }
 
 void ShowMessage(QWidget* parent, const QString& text, const QString& detail) {
-    if (detail.isEmpty()) return ShowMessage(parent, text);
-    if (testOnly_MessageDetail) testOnly_MessageDetail(text, detail);
-    if (testOnly_MessageBox) {
-        testOnly_MessageBox(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, parent);
-    box.setDetailedText(detail);
-    box.exec();
+    if (!detail.isEmpty() && testOnly_MessageDetail) testOnly_MessageDetail(text, detail);
+    ShowMessage(parent, MessageText(text, detail));
 }
 
-bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder) {
+namespace {
+
+const char* const ChildName = "ChildProcess";
+constexpr int ChildStartMilliseconds = 5000;
+constexpr int ChildEndMilliseconds = 2000;
+
+}  // namespace
+
+bool StartChild(const QString& program, const QStringList& arguments, const QString& folder, QObject* owner) {
     if (testOnly_StartDetached) return testOnly_StartDetached(program, arguments, folder);
-    return QProcess::startDetached(program, arguments, folder);
+    auto* child = new QProcess(owner);
+    child->setObjectName(ChildName);
+    child->setWorkingDirectory(folder);
+    // Its messages go where the program's go; nothing waits to be read.
+    child->setProcessChannelMode(QProcess::ForwardedChannels);
+    child->setInputChannelMode(QProcess::ForwardedInputChannel);
+    QObject::connect(child, &QProcess::finished, child, &QObject::deleteLater);
+    child->start(program, arguments);
+    if (child->waitForStarted(ChildStartMilliseconds)) return true;
+    delete child;
+    return false;
+}
+
+void EndChildren(QObject* owner) {
+    const QList<QProcess*> children = owner->findChildren<QProcess*>(ChildName, Qt::FindDirectChildrenOnly);
+    for (QProcess* child : children) child->terminate();
+    for (QProcess* child : children)
+        if (!child->waitForFinished(ChildEndMilliseconds)) child->kill();
+    for (QProcess* child : children) child->waitForFinished(ChildEndMilliseconds);
+    qDeleteAll(children);
 }
 
 QSize DesktopSize() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QObject;
 class QWidget;
 
 namespace qv::app {
@@ -50,12 +51,18 @@ QString SurfaceDialogStart(const std::string& lastFile);
 
 // A modal message box with the text and an OK button only.
 void ShowMessage(QWidget* parent, const QString& text);
-// The same with what and which under it (the file and the reason), in the
-// box's details; an empty detail shows the text alone.
+// The same with what and which (the file and the reason) on the line under
+// the text, in the message itself; an empty detail shows the text alone.
 void ShowMessage(QWidget* parent, const QString& text, const QString& detail);
+// The text such a message shows: every refusal in the one style.
+QString MessageText(const QString& text, const QString& detail);
 
-// Starts a program as a separate process without waiting for it.
-bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder);
+// Starts a program as a child process of owner without waiting for it;
+// false when it cannot be started. The child goes on until EndChildren
+// (the help viewers close when the program quits).
+bool StartChild(const QString& program, const QStringList& arguments, const QString& folder, QObject* owner);
+// Asks each child owner started to end (SIGTERM), and waits a moment.
+void EndChildren(QObject* owner);
 
 // The primary screen's size in pixels.
 QSize DesktopSize();

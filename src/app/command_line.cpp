@@ -46,6 +46,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         line.Text = QString("Only one surface file can be named, not %1.").arg(files.size());
         return line;
     }
+    if (parser.isSet(fullScreen) && parser.isSet(desktop)) {
+        // One or the other, as the synopsis has it: the desktop's
+        // background is not a full-screen window.
+        line.What = CommandLine::Action::Refuse;
+        line.Text = QString("--fullscreen and --desktop cannot be given together.");
+        return line;
+    }
     line.FullScreen = parser.isSet(fullScreen);
     line.Desktop = parser.isSet(desktop);
     // Made absolute now: the program changes its current folder later.

@@ -1,7 +1,7 @@
 #pragma once
 // "Use All Processor Cores": the tiled engine on the hardware threads less
-// one instead of the exact engine on one. Kept with QSettings; the worker
-// takes it at the next Start.
+// one instead of the exact engine on one. Kept with QSettings; the session
+// applies it at once, between two time steps of a run going on.
 namespace qv {
 class Worker;
 }

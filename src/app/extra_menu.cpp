@@ -17,6 +17,13 @@
 
 namespace qv::app {
 
+namespace {
+
+// When the choice takes effect, said where it is made.
+const char* const AllCoresHint = "Takes effect at once: a run going on changes engine between two time steps";
+
+}  // namespace
+
 ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(form) {
     setObjectName("ExtraMenu");
     Menu = new QMenu(&form_);
@@ -31,10 +38,13 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
     allCores_ = Menu->addAction("Use All Processor Cores");
     allCores_->setObjectName("UseAllCoresAction");
     allCores_->setCheckable(true);
+    allCores_->setToolTip(AllCoresHint);
+    allCores_->setStatusTip(AllCoresHint);
+    Menu->setToolTipsVisible(true);
     Menu->addAction(keys.Record);
     QAction* recordingOptions = Menu->addAction("Recording Options...");
     recordingOptions->setObjectName("RecordingOptionsAction");
-    connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_); });
+    connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_, form_.RedrawMilliseconds()); });
     Menu->addSeparator();
     recent_ = Menu->addMenu("Recent Surfaces");
     recent_->setObjectName("RecentMenu");
@@ -42,7 +52,7 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
 
     connect(Menu, &QMenu::aboutToShow, this, [this, &keys] {
         const FullScreenView& view = form_.fullScreen();
-        keys.FitView->setChecked(view.IsOn() ? view.FitsInFullScreen() : view.FitsMaximised());
+        keys.FitView->setChecked(view.IsOn() ? view.FitsInFullScreen() : view.FitsMaximisedNow());
         fitMaximised_->setChecked(view.FitsMaximised());
         const Worker* worker = form_.session().worker();
         allCores_->setChecked(worker && worker->EngineForNextRun().Kind == Engine::Tiled);

@@ -23,7 +23,7 @@ int FittedCellPixels(QSize area, int columns, int rows) {
 
 FullScreenView::FullScreenView(MainWindow& form) : QObject(&form), form_(form), cursorTimer_(new QTimer(this)) {
     setObjectName("FullScreenView");
-    fitMaximised_ = OpenSettings()->value(FitMaximisedKey, false).toBool();
+    fitMaximised_ = fitMaximisedNow_ = OpenSettings()->value(FitMaximisedKey, false).toBool();
     cursorTimer_->setInterval(CursorPollMs);
     connect(cursorTimer_, &QTimer::timeout, this, [this] { WatchCursor(); });
     form_.installEventFilter(this);
@@ -54,22 +54,28 @@ void FullScreenView::Toggle() {
         Enter();
 }
 
+// In the maximised window F changes the view of this showing only: the
+// remembered "Fill the Maximised Window" is the menu's to change.
 void FullScreenView::ToggleFit() {
     if (IsOn() || desktop_)
         fitFullScreen_ = !fitFullScreen_;
     else
-        SetFitMaximised(!fitMaximised_);
+        fitMaximisedNow_ = !fitMaximisedNow_;
     emit changed();
 }
 
 void FullScreenView::SetFitMaximised(bool on) {
-    fitMaximised_ = on;
+    fitMaximised_ = fitMaximisedNow_ = on;
     OpenSettings()->setValue(FitMaximisedKey, on);
     emit changed();
 }
 
+void FullScreenView::FitMaximisedOnFirstRun() {
+    if (!OpenSettings()->contains(FitMaximisedKey)) SetFitMaximised(true);
+}
+
 int FullScreenView::CellPixels() const {
-    const bool fitted = IsOn() || desktop_ ? fitFullScreen_ : form_.isMaximized() && fitMaximised_;
+    const bool fitted = IsOn() || desktop_ ? fitFullScreen_ : form_.isMaximized() && fitMaximisedNow_;
     if (!fitted) return 0;
     const SurfaceSize size = form_.session().Size();
     const QSize area = form_.PictureArea() * form_.devicePixelRatioF();
@@ -80,6 +86,8 @@ int FullScreenView::CellPixels() const {
 // it: the window manager, a key or the program's own fitting of the window.
 bool FullScreenView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &form_ && event->type() == QEvent::WindowStateChange) {
+        // Each new maximising starts from the remembered choice.
+        if (!form_.isMaximized()) fitMaximisedNow_ = fitMaximised_;
         ShowChrome(!IsOn() && !desktop_);
         emit changed();
     }

@@ -36,8 +36,13 @@ public:
     // state: full screen, or the maximised window (remembered).
     void ToggleFit();
     bool FitsInFullScreen() const { return fitFullScreen_; }
+    // "Fill the Maximised Window", remembered; and whether the maximised
+    // window fits now (F changes that for the present showing only).
     bool FitsMaximised() const { return fitMaximised_; }
+    bool FitsMaximisedNow() const { return fitMaximisedNow_; }
     void SetFitMaximised(bool on);
+    // A first run fills its maximised window, unless the user chose before.
+    void FitMaximisedOnFirstRun();
     // Device pixels per cell of the present view; 0 for the biot size.
     int CellPixels() const;
     // As the desktop's background the window is shown as in full screen
@@ -66,6 +71,7 @@ private:
     bool wasMaximised_ = false;
     bool fitFullScreen_ = true;
     bool fitMaximised_ = false;
+    bool fitMaximisedNow_ = false;
     bool chromeShown_ = true;
     bool desktop_ = false;
 };

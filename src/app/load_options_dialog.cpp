@@ -14,6 +14,7 @@ namespace qv::app {
 LoadOptionsDialog::LoadOptionsDialog(QWidget* parent, Session& session) : QDialog(parent), session_(session) {
     setObjectName("LoadForm");
     setWindowTitle("Load Options");
+    setWindowFlags(DialogBorderFlags);
     setFixedSize(156, 172);
     KeepOnScreen(this);
     loadMode_ = new RadioGroup("Select Load Mode", {"Load Entire", "Mix Half", "Mix Quarter"}, 1, this);

@@ -1,5 +1,6 @@
 // quilvane: the desktop program.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/main_window.h"
+#include "app/qt_options.h"
 #include "app/surface_opening.h"
 #include "app/window_placement.h"
 #include "quilvane_version.h"
@@ -46,18 +48,32 @@ int AnswerWithoutRunning(const qv::app::CommandLine& line) {
     return -1;
 }
 
+// The command line, read before the windowing system is reached: --help,
+// --version and a refusal answer over ssh and on a console too
+// (app/qt_options.h).
+qv::app::CommandLine ReadCommandLine(int argc, char** argv) {
+    const QCoreApplication reader(argc, argv);
+    QCoreApplication::setApplicationName("quilvane");
+    qv::app::CommandLine line = qv::app::ParseCommandLine(QCoreApplication::arguments());
+    if (line.What == qv::app::CommandLine::Action::Refuse && qv::app::HasQtOption(QCoreApplication::arguments()))
+        line.What = qv::app::CommandLine::Action::Run;
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    qv::app::CommandLine line = ReadCommandLine(argc, argv);
+    if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     QApplication application(argc, argv);
     QApplication::setApplicationName("quilvane");
     QApplication::setApplicationVersion(qv::ProjectVersion);
+    line = qv::app::ParseCommandLine(QApplication::arguments());
+    if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     // The application title names the message boxes; it is not set as
     // Qt's display name, which would be appended to every window caption.
     QGuiApplication::setDesktopFileName("org.quilvane.surface");
     QApplication::setWindowIcon(QIcon::fromTheme("org.quilvane.surface", SurfaceIcon()));
-    const qv::app::CommandLine line = qv::app::ParseCommandLine(QApplication::arguments());
-    if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     try {
         qv::app::MainWindow form;
         form.Create();

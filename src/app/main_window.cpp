@@ -13,6 +13,7 @@
 #include "app/display_options_window.h"
 #include "app/extra_menu.h"
 #include "app/full_screen.h"
+#include "app/full_screen_overlay.h"
 #include "app/idle_inhibit.h"
 #include "app/load_options_dialog.h"
 #include "app/options_dialog.h"
@@ -152,6 +153,10 @@ void MainWindow::BuildControls() {
     connect(surfaceView_, &ImageView::mouseUp, this, [this](int, int) { Redraw(); });
 }
 
+QList<const QWidget*> MainWindow::Windows() const {
+    return {this, display_, options_, load_, statistics_};
+}
+
 void MainWindow::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
 
 void MainWindow::Create() {
@@ -161,8 +166,10 @@ void MainWindow::Create() {
     ConnectWindows();
     keys_ = new Shortcuts(*this, display_);
     statistics_ = new StatisticsWindow(*this, session_);
+    keys_->AlsoEverywhereIn(*statistics_);
     recorder_ = new Recording(*this, session_, keys_->Record);
     extras_ = new ExtraMenu(*this, *keys_);
+    new FullScreenOverlay(*this, *fullScreen_, *keys_);
     awake_ = new IdleInhibit(*this, *extras_->Menu);
     ConnectKeys();
     ArrangeButtons();
@@ -293,10 +300,13 @@ void MainWindow::StartUpDecision() {
 
 void MainWindow::FirstRun() {
     session_.view().Settings.DisplayInterval = options_->DisplayIntervalChosen();
-    StartHelpViewer("QUILVANEDEMOV2.HLP");
     FitViewToSurface();
     options_->hide();
+    fullScreen_->FitMaximisedOnFirstRun();
     showMaximized();
+    // After the window is maximised, so that the viewer keeps clear of
+    // the strip's buttons.
+    StartHelpViewer("QUILVANEDEMOV2.HLP");
     startAfterDefaults_ = true;
     session_.CancelContinue();
 }
@@ -309,12 +319,19 @@ void MainWindow::Shutdown() {
     // The video's index is written while the worker still exists to be
     // let go of its last frame.
     recorder_->End();
+    const AutoSaveResult continued = session_.SaveForContinuing(PlacementForSave());
+    if (continued.Result.Failed)
+        ShowMessage(this, QString("%1 not saved: %2")
+                              .arg(QString::fromStdString(continued.Target),
+                                   QString::fromStdString(continued.Result.MessageWithDetail())));
     const StoreResult written = session_.WriteConfiguration(OuterHeight(), OuterWidth());
     if (written.Failed)
         ShowMessage(this, QString("%1/%2 not written: %3")
                               .arg(QString::fromStdString(session_.Files().WorkingFolder), ConfigFileName,
                                    QString::fromStdString(written.Message)));
     session_.Free();
+    // The help viewers it started close with the program.
+    EndChildren(this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -65,6 +65,9 @@ public:
     OptionsDialog* options() const { return options_; }
     DisplayOptionsWindow* displayOptions() const { return display_; }
     LoadOptionsDialog* loadOptions() const { return load_; }
+    StatisticsWindow* statistics() const { return statistics_; }
+    // This window and the windows it made, for placing one among them.
+    QList<const QWidget*> Windows() const;
     Shortcuts* keys() const { return keys_; }
     FullScreenView& fullScreen() const { return *fullScreen_; }
     IdleInhibit* awake() const { return awake_; }
@@ -76,6 +79,8 @@ public:
     // Loads a surface file whole; false (after saying why) when refused.
     bool LoadEntire(const std::string& path);
     void Redraw();
+    // How often the window redraws the surface while it runs.
+    int RedrawMilliseconds();
     // The window closes round the surface's picture at its biot size.
     void FitViewToSurface();
 

@@ -2,6 +2,7 @@
 // auto-save, continue, resize, help and snapshot, each shown as it ends.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <QTimer>
 
@@ -88,6 +89,7 @@ void MainWindow::Reinitialise(int mode) {
 void MainWindow::ShowLoadOptions() {
     StopIfRunning();
     EnableDisplayControls(false);
+    PlaceAmongWindows(load_, *this);
     load_->show();
     load_->raise();
     EnableDisplayControls(true);
@@ -96,11 +98,13 @@ void MainWindow::ShowLoadOptions() {
 
 void MainWindow::ShowFittedSurface(bool geometryChanged) {
     if (geometryChanged) {
+        // Resized where it stands, not hidden and shown again: hiding
+        // blanked the screen and let the window manager place the window
+        // anew; only a window now larger than the screen is pulled back.
         const PositionKeeper keeper(options_);
-        hide();
         FitViewToSurface();
+        PlaceOnScreen(this, pos());
         options_->ShowResizePreset(ResizePresetForColumns(session_.Size().Columns));
-        show();
         keeper.Restore();
         options_->raise();
     }
@@ -212,6 +216,15 @@ void MainWindow::onAutoSaveDue() {
 // The continued file was refused (or could not be read): the status bar
 // goes on saying which file was refused and why.
 void MainWindow::onContinueDue() {
+    // No surface was saved yet to continue from (a first close before any
+    // save): said in words, and the run waits stopped.
+    const std::string& continued = session_.Files().SurfaceFile;
+    if (!QFileInfo::exists(QString::fromStdString(continued))) {
+        SetStatus(0, QString("Nothing to continue yet: %1 has not been saved")
+                         .arg(QString::fromStdString(continued)));
+        session_.FallBackToTemporaryFile();
+        return;
+    }
     if (LoadEntire(session_.Files().SurfaceFile) && session_.worker()) {
         options_->hide();
         session_.Start(Reseed::KeepSeed);
@@ -268,10 +281,15 @@ void MainWindow::ResizeBiots(int size) {
 }
 
 bool MainWindow::StartHelpViewer(const QString& helpFile) {
+    // The viewer stands beside the windows on show, where there is room.
+    QStringList arguments{helpFile};
+    for (const QRect& frame : ShownFrames(Windows()))
+        arguments << "--avoid"
+                  << QString("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     // The viewer beside the program first, then the one on the search path.
     const QStringList viewers = {QCoreApplication::applicationDirPath() + "/quilvane-help", "quilvane-help"};
     for (const QString& viewer : viewers)
-        if (StartDetached(viewer, {helpFile}, QDir::currentPath())) return true;
+        if (StartChild(viewer, arguments, QDir::currentPath(), this)) return true;
     return false;
 }
 

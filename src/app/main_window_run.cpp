@@ -12,6 +12,7 @@
 #include "app/recording.h"
 #include "app/status_summary.h"
 #include "app/widgets.h"
+#include "app/window_placement.h"
 #include "render/genome_panel.h"
 #include "render/image_renderer.h"
 
@@ -63,6 +64,7 @@ void MainWindow::StopIfRunning() {
 
 void MainWindow::ShowOptions() {
     StopIfRunning();
+    PlaceAmongWindows(options_, *this);
     options_->show();
     options_->raise();
 }
@@ -72,6 +74,7 @@ void MainWindow::ShowDisplayOptions() {
     Redraw();
     // Brought back from minimised too: without a taskbar it is lost there.
     display_->setWindowState(display_->windowState() & ~Qt::WindowMinimized);
+    PlaceAmongWindows(display_, *this);
     display_->show();
     display_->raise();
     display_->activateWindow();
@@ -129,10 +132,12 @@ void MainWindow::AfterRedraw(const RedrawResult& result) {
 }
 
 // The stored interval in seconds, or in tenths of a second while animating.
-void MainWindow::ApplyDisplayInterval() {
+int MainWindow::RedrawMilliseconds() {
     const StoredSettings& settings = session_.view().Settings;
-    displayTimer_->setInterval(settings.DisplayInterval * (settings.Animate ? 100 : 1000));
+    return settings.DisplayInterval * (settings.Animate ? 100 : 1000);
 }
+
+void MainWindow::ApplyDisplayInterval() { displayTimer_->setInterval(RedrawMilliseconds()); }
 
 void MainWindow::FitViewToSurface() {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));

@@ -28,12 +28,16 @@ constexpr int SavedNoteMilliseconds = 10000;
 const char* const RecordingLook = "color: #E00000; font-weight: bold;";
 const char* const SavedLook = "color: palette(window-text);";
 
-QString Elapsed(qint64 milliseconds) {
-    const qint64 seconds = milliseconds / 1000;
-    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
-}
-
 }  // namespace
+
+QString IndicatorText(qint64 milliseconds, int64_t frames) {
+    const qint64 seconds = milliseconds / 1000;
+    return QString::fromUtf8("\u25CF REC %1:%2 \u00B7 %3 %4 ")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QChar('0'))
+        .arg(frames)
+        .arg(frames == 1 ? "frame" : "frames");
+}
 
 Recording::Recording(MainWindow& form, Session& session, QAction* toggle)
     : QObject(&form), form_(form), session_(session), toggle_(toggle), tick_(new QTimer(this)),
@@ -83,7 +87,7 @@ bool Recording::Begin() {
     path_ = RecordingPath(options, QDateTime::currentDateTime());
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
-        Failed("The video could not be recorded.", folder + ": the folder cannot be made");
+        FailedTarget(options, folder + ": the folder cannot be made");
         return false;
     }
     size_ = form_.Picture().size();
@@ -92,7 +96,7 @@ bool Recording::Begin() {
             path_.toStdString(), size_.width(), size_.height(), options.Fps, 1));
     } catch (const video::VideoError& e) {
         QFile::remove(path_);
-        Failed("The video could not be recorded.", QString::fromStdString(e.what()));
+        FailedTarget(options, QString::fromStdString(e.what()));
         return false;
     }
     dropped_ = lastFrames_ = 0;
@@ -132,7 +136,10 @@ void Recording::End(const QString& reason) {
         Told("No frames were recorded; no video was written.");
         return;
     }
-    QString note = QString("Video saved: %1 (%2 frames)").arg(path_).arg(result.Frames);
+    QString note = QString("Video saved: %1 (%2 frames) in %3")
+                       .arg(QFileInfo(path_).fileName())
+                       .arg(result.Frames)
+                       .arg(QFileInfo(path_).absolutePath());
     if (!reason.isEmpty()) note = reason + " " + note;
     Told(note);
     ShowSavedNote();
@@ -157,7 +164,7 @@ int64_t Recording::Frames() const {
 
 void Recording::ShowIndicator() {
     savedNoteTimer_->stop();
-    form_.ShowStatusNote({QString::fromUtf8("\u25CF REC %1 ").arg(Elapsed(elapsed_.elapsed())), RecordingLook,
+    form_.ShowStatusNote({IndicatorText(elapsed_.elapsed(), Frames()), RecordingLook,
                           QString("%1 frames to %2").arg(Frames()).arg(path_)});
 }
 
@@ -169,8 +176,21 @@ void Recording::Told(const QString& text) {
 }
 
 void Recording::ShowSavedNote() {
-    form_.ShowStatusNote({QString("Video saved: %1 ").arg(QFileInfo(path_).fileName()), SavedLook, path_});
+    const QFileInfo saved(path_);
+    form_.ShowStatusNote(
+        {QString("Video saved: %1 in %2 ").arg(saved.fileName(), saved.absolutePath()), SavedLook, path_});
     savedNoteTimer_->start();
+}
+
+// The target the options named is forgotten, and the message says so:
+// every later Record would otherwise fail in the same way.
+void Recording::FailedTarget(const RecordingOptions& options, const QString& detail) {
+    QString text = "The video could not be recorded.";
+    if (!options.Target.isEmpty()) {
+        ForgetRecordingTarget();
+        text += QString(" The next recording goes to %1.").arg(VideosFolder());
+    }
+    Failed(text, detail);
 }
 
 void Recording::Failed(const QString& text, const QString& detail) {

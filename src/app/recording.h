@@ -31,6 +31,10 @@ namespace qv::app {
 class MainWindow;
 class Session;
 class StepFrames;
+struct RecordingOptions;
+
+// The indicator while recording: "● REC 0:06 · 12 frames".
+QString IndicatorText(qint64 milliseconds, int64_t frames);
 
 class Recording : public QObject {
     Q_OBJECT
@@ -62,6 +66,7 @@ private:
     void ShowIndicator();
     void Told(const QString& text);
     void ShowSavedNote();
+    void FailedTarget(const RecordingOptions& options, const QString& detail);
     void Failed(const QString& text, const QString& detail);
 
     MainWindow& form_;

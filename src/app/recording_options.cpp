@@ -50,4 +50,19 @@ QString RecordingPath(const RecordingOptions& o, const QDateTime& when) {
     return path;
 }
 
+QString RedrawPacingNote(int redrawMilliseconds, int fps) {
+    if (redrawMilliseconds <= 0 || fps <= 0) return {};
+    const double framesAMinute = 60000.0 / redrawMilliseconds;
+    const double playSeconds = framesAMinute / fps;
+    const QString interval = redrawMilliseconds % 1000 == 0 ? QString("%1 s").arg(redrawMilliseconds / 1000)
+                                                            : QString("%1 ms").arg(redrawMilliseconds);
+    const QString plays = playSeconds >= 10 ? QString("%1 s").arg(qRound(playSeconds))
+                                            : QString("%1 s").arg(playSeconds, 0, 'f', 1);
+    return QString("The window redraws every %1: a minute recorded plays for %2 at %3 frames a second.")
+        .arg(interval, plays)
+        .arg(fps);
+}
+
+void ForgetRecordingTarget() { OpenSettings()->remove(RecordingTargetKey); }
+
 }  // namespace qv::app

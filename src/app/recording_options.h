@@ -31,4 +31,13 @@ QString VideosFolder();
 // extension when that name is taken.
 QString RecordingPath(const RecordingOptions& o, const QDateTime& when);
 
+// How long the video of a minute recorded one frame per redraw plays, said
+// for the options: "The window redraws every 2 s: a minute recorded plays
+// for 1.2 s at 25 frames a second."
+QString RedrawPacingNote(int redrawMilliseconds, int fps);
+
+// A target that could not be recorded to is forgotten (the Videos folder
+// is the target again), so the next Record does not fail the same way.
+void ForgetRecordingTarget();
+
 }  // namespace qv::app

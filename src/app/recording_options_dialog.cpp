@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,11 +15,18 @@
 
 namespace qv::app {
 
-RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent, DialogBorderFlags) {
+RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent, int redrawMilliseconds)
+    : QDialog(parent, DialogBorderFlags), redrawMilliseconds_(redrawMilliseconds) {
     setObjectName("RecordingOptionsDialog");
     setWindowTitle("Recording Options");
     perRedraw_ = new QRadioButton("One frame at each redraw of the surface", this);
     perRedraw_->setObjectName("PerRedrawButton");
+    // One frame per redraw makes a video much shorter than the time it
+    // took: the note says how much, in the window's present pacing.
+    pacingNote_ = new QLabel(this);
+    pacingNote_->setObjectName("PacingNote");
+    pacingNote_->setWordWrap(true);
+    pacingNote_->setIndent(20);
     perSteps_ = new QRadioButton("One frame every", this);
     perSteps_->setObjectName("PerStepsButton");
     everySteps_ = new QSpinBox(this);
@@ -52,6 +60,7 @@ RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(perRedraw_);
+    layout->addWidget(pacingNote_);
     layout->addLayout(steps);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -60,6 +69,13 @@ RecordingOptionsDialog::RecordingOptionsDialog(QWidget* parent) : QDialog(parent
     connect(choose, &QPushButton::clicked, this, &RecordingOptionsDialog::ChooseTarget);
     connect(videos, &QPushButton::clicked, target_, &QLineEdit::clear);
     connect(perSteps_, &QRadioButton::toggled, everySteps_, &QSpinBox::setEnabled);
+    connect(fps_, &QSpinBox::valueChanged, this, &RecordingOptionsDialog::ShowPacingNote);
+    ShowPacingNote();
+}
+
+void RecordingOptionsDialog::ShowPacingNote() {
+    pacingNote_->setText(RedrawPacingNote(redrawMilliseconds_, fps_->value()));
+    pacingNote_->setVisible(!pacingNote_->text().isEmpty());
 }
 
 void RecordingOptionsDialog::Show(const RecordingOptions& o) {
@@ -88,8 +104,8 @@ void RecordingOptionsDialog::ChooseTarget() {
     if (!path.isEmpty()) target_->setText(path);
 }
 
-void EditRecordingOptions(QWidget* parent) {
-    RecordingOptionsDialog dialog(parent);
+void EditRecordingOptions(QWidget* parent, int redrawMilliseconds) {
+    RecordingOptionsDialog dialog(parent, redrawMilliseconds);
     dialog.Show(LoadRecordingOptions());
     if (dialog.exec() == QDialog::Accepted) SaveRecordingOptions(dialog.Chosen());
 }

@@ -129,7 +129,13 @@ void Session::Stop() {
 }
 
 void Session::UseAllCores(bool on) {
-    if (worker_) ApplyAllCores(*worker_, on);
+    if (!worker_) return;
+    // A run going on stops between two time steps, takes the other engine
+    // and goes on from that step, as after an auto-save.
+    const bool running = Running();
+    if (running) worker_->Stop();
+    ApplyAllCores(*worker_, on);
+    if (running) worker_->Start(Reseed::KeepSeed);
 }
 
 void Session::SetStepHook(StepHook hook, void* context, int slot) {
@@ -190,6 +196,17 @@ AutoSaveResult Session::AutoSave(const WindowInfo& placement) {
     // A stop rather than a hold: the run after the save starts its
     // scheduler cycles afresh, as one continued from the saved file does.
     worker_->Stop();
+    AutoSaveResult saved = SaveToAutoSaveTarget(placement);
+    worker_->Start(Reseed::KeepSeed);
+    return saved;
+}
+
+AutoSaveResult Session::SaveForContinuing(const WindowInfo& placement) {
+    if (!allocated_ || !s_.View.Settings.ContinueLast) return {};
+    return SaveToAutoSaveTarget(placement);
+}
+
+AutoSaveResult Session::SaveToAutoSaveTarget(const WindowInfo& placement) {
     emit notesWanted();
     if (!saveTargets_.MayOverwrite(files_.SaveDialogFile, files_.TempFile)) {
         files_.SaveDialogFile = files_.TempFile;
@@ -202,7 +219,6 @@ AutoSaveResult Session::AutoSave(const WindowInfo& placement) {
                                        saveTargets_.KeepPreviousFirst(saved.Target));
     }
     InvalidateShownColours(s_);
-    worker_->Start(Reseed::KeepSeed);
     if (!saved.Result.Failed) saveTargets_.Saved(saved.Target);
     return saved;
 }

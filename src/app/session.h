@@ -112,8 +112,8 @@ public:
     // once the worker rests). Without a worker both do nothing.
     void Start(Reseed reseed);
     void Stop();
-    // The tiled engine on every core but one (on) or the exact engine, from
-    // the next start.
+    // The tiled engine on every core but one (on) or the exact engine, at
+    // once: a run going on changes engine between two time steps.
     void UseAllCores(bool on);
     void SetStepHook(StepHook hook, void* context, int slot);
 
@@ -159,6 +159,11 @@ public:
     // rather than a file this run neither loaded nor saved) and starts the
     // run again where it stood.
     AutoSaveResult AutoSave(const WindowInfo& placement);
+    // At the program's close, with "Continue Last Surface on Startup"
+    // ticked: the same save to the same target, so that the next start
+    // continues from this moment. Nothing is written (an empty Target)
+    // when continuing is off or there is no surface.
+    AutoSaveResult SaveForContinuing(const WindowInfo& placement);
 
     // A test aims the saves at a file as a stored path would.
     void testOnly_SetSaveDialogFile(const std::string& path) { files_.SaveDialogFile = path; }
@@ -175,6 +180,7 @@ signals:
 private:
     void OnSaveTimer();
     void OnContinueTimer();
+    AutoSaveResult SaveToAutoSaveTarget(const WindowInfo& placement);
 
     World w_;
     DisplaySettings s_;

@@ -48,8 +48,11 @@ QAction* Shortcuts::Add(const QString& text, const QList<QKeySequence>& keys, bo
     action->setShortcuts(unique);
     action->setShortcutContext(Qt::WindowShortcut);
     window_.addAction(action);
+    all_ << action;
     if (alsoInDisplayWindow && alsoIn_) alsoIn_->addAction(action);
     return action;
 }
+
+void Shortcuts::AlsoEverywhereIn(QWidget& other) const { other.addActions(all_); }
 
 }  // namespace qv::app

@@ -28,6 +28,11 @@ class Shortcuts : public QObject {
 public:
     // The keys work in window and, most of them, in alsoIn too.
     Shortcuts(QWidget& window, QWidget* alsoIn);
+    // Every key works in other as it does in the main window (the
+    // statistics window, which stands beside it while the run goes on).
+    void AlsoEverywhereIn(QWidget& other) const;
+    // Every key's action.
+    const QList<QAction*>& All() const { return all_; }
 
     QAction* StartStop = nullptr;
     QAction* Load = nullptr;
@@ -48,6 +53,7 @@ private:
 
     QWidget& window_;
     QWidget* alsoIn_;
+    QList<QAction*> all_;
 };
 
 }  // namespace qv::app

@@ -110,12 +110,11 @@ void StatisticsWindow::Clear() {
 void StatisticsWindow::ShowWindow() {
     if (!placed_) {
         placed_ = true;
-        // Beside the main window, level with its client area: a window not
-        // yet framed is placed by its client area, and at the main window's
-        // frame top the title bar would go above the screen.
-        if (!RestorePosition(this, PositionKey))
-            PlaceOnScreen(this, QPoint(form_.frameGeometry().right() + 1, form_.geometry().top()));
+        RestorePosition(this, PositionKey);
     }
+    // Where it was last time if that covers none of the program's windows,
+    // otherwise beside them.
+    PlaceAmongWindows(this, form_);
     Collect();
     show();
     raise();

@@ -16,8 +16,8 @@ bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start) {
     // no surface is refused by the load with its own message.
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
-        ShowMessage(&form, QString("%1\ncannot be opened: %2")
-                               .arg(path, file.exists() ? "it is not a readable file" : "no such file"));
+        ShowMessage(&form, CannotOpenCaption,
+                    QString("%1: %2").arg(path, file.exists() ? "it is not a readable file" : "no such file"));
         return false;
     }
     if (!form.LoadEntire(file.absoluteFilePath().toStdString())) return false;

@@ -11,6 +11,10 @@ namespace qv::app {
 
 class MainWindow;
 
+// The first line of the message for a file that is missing or cannot be
+// read; the file and the reason follow on the next.
+inline constexpr const char* CannotOpenCaption = "Cannot Open File";
+
 // Loads path whole; start runs the surface afterwards. A refused file is
 // said so in a message box and changes nothing.
 bool OpenSurfaceFile(MainWindow& form, const QString& path, bool start);

@@ -17,6 +17,13 @@ namespace qv::app {
 
 namespace {
 
+// Set on a window once it has been shown, or once a remembered position
+// was given it: a window never shown has no position of its own worth
+// remembering (a dialog not yet shown stands at (0,0)), and one that was
+// given a place keeps it while it covers nothing.
+const char* const ShownProperty = "qvShown";
+const char* const PlacedProperty = "qvPlaced";
+
 // Pulls a window inside the screen each time it is shown, unless it is
 // maximised or full screen (the window manager places those).
 class OnScreenFilter : public QObject {
@@ -25,6 +32,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             auto* window = static_cast<QWidget*>(watched);
+            window->setProperty(ShownProperty, true);
             if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 PlaceOnScreen(window, window->pos());
         }
@@ -59,12 +67,6 @@ QRect AvailableArea() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-QPoint ClampedPosition(QPoint wanted, QSize frame, QRect area) {
-    const int x = std::max(area.left(), std::min(wanted.x(), area.left() + area.width() - frame.width()));
-    const int y = std::max(area.top(), std::min(wanted.y(), area.top() + area.height() - frame.height()));
-    return {x, y};
-}
-
 QSize OuterFrameSize(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     // Until the window manager has framed the window the two are equal:
@@ -89,9 +91,44 @@ void FitOnScreen(QWidget* window, QPoint wanted) {
 
 void KeepOnScreen(QWidget* window) { window->installEventFilter(new OnScreenFilter(window)); }
 
+QList<QRect> ShownFrames(const QList<const QWidget*>& windows) {
+    QList<QRect> frames;
+    for (const QWidget* window : windows) {
+        if (!window || !window->isVisible() || window->isMinimized()) continue;
+        // Maximised or full screen, the window takes the area as soon as it
+        // is asked to, before the window manager has said so.
+        if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            frames << AvailableArea();
+        else
+            frames << QRect(window->frameGeometry().topLeft(), OuterFrameSize(window));
+    }
+    return frames;
+}
+
+void PlaceAmong(QWidget* window, const QList<const QWidget*>& others) {
+    if (window->isVisible()) return;
+    QList<const QWidget*> rest = others;
+    rest.removeAll(window);
+    const QList<QRect> keep = ShownFrames(rest);
+    const QRect here(window->pos(), OuterFrameSize(window));
+    if (window->property(PlacedProperty).toBool() && AvailableArea().contains(here) && CoveredArea(here, keep) == 0)
+        return;
+    FitOnScreen(window, window->pos());
+    window->move(PlaceBeside(OuterFrameSize(window), keep, AvailableArea()));
+    window->setProperty(PlacedProperty, true);
+}
+
+void PlaceAmongWindows(QWidget* window, const MainWindow& form) { PlaceAmong(window, form.Windows()); }
+
+// A position is remembered only for a window that was shown, and only
+// where its frame stood on the screen: after a resize to the largest
+// preset the frame may stand at (-1,-1), which is no place to come back to.
 void RememberPosition(const QWidget* window, const QString& key) {
+    if (!window->property(ShownProperty).toBool() && !window->isVisible()) return;
+    const QPoint place = NormalPosition(window);
+    if (!AvailableArea().contains(place)) return;
     auto settings = OpenSettings();
-    settings->setValue(key, NormalPosition(window));
+    settings->setValue(key, place);
 }
 
 bool RestorePosition(QWidget* window, const QString& key) {
@@ -102,6 +139,7 @@ bool RestorePosition(QWidget* window, const QString& key) {
     const QRect frame(place, OuterFrameSize(window));
     if (!AvailableArea().contains(frame)) return false;
     window->move(place);
+    window->setProperty(PlacedProperty, true);
     return true;
 }
 

@@ -2,13 +2,18 @@
 // Keeps windows on the screen: a first position is pulled inside the
 // screen's available area, at whatever scale factor the screen has, and a
 // remembered position (QSettings) is used again only where it still fits.
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include "app/placement_rule.h"
+
 class QWidget;
 
 namespace qv::app {
+
+class MainWindow;
 
 // A dialog's border: a title and a close button, no minimise or maximise.
 inline constexpr Qt::WindowFlags DialogBorderFlags =
@@ -17,11 +22,6 @@ inline constexpr Qt::WindowFlags DialogBorderFlags =
 // The area windows may use on the primary screen, in logical pixels: the
 // screen less its panels, or the test's screen when one is set.
 QRect AvailableArea();
-
-// The top-left corner that puts a frame of this size inside area as near
-// to wanted as it can; a frame larger than area keeps its top-left corner
-// (title bar and buttons) inside.
-QPoint ClampedPosition(QPoint wanted, QSize frame, QRect area);
 
 // The window's outer size including the frame the window manager adds (an
 // estimate before the window is first shown).
@@ -38,13 +38,23 @@ void FitOnScreen(QWidget* window, QPoint wanted);
 // From now on each showing of window pulls it back inside the screen.
 void KeepOnScreen(QWidget* window);
 
+// The frames of the windows among these that are on show, in logical
+// pixels (the usual frame added to a window not yet framed).
+QList<QRect> ShownFrames(const QList<const QWidget*>& windows);
+
+// Before window is shown: where it stands now (its remembered place, or
+// where the user left it) when that covers none of the others on show;
+// otherwise beside them, where it covers least, shrunk to the available
+// area first. A window on show stays where it is.
+void PlaceAmong(QWidget* window, const QList<const QWidget*>& others);
+// The same among the main window and the windows it made.
+void PlaceAmongWindows(QWidget* window, const MainWindow& form);
+
 // The window's position under key, remembered between runs.
 void RememberPosition(const QWidget* window, const QString& key);
 // Moves window to its remembered position if that still fits on screen;
 // false when nothing fitting was remembered.
 bool RestorePosition(QWidget* window, const QString& key);
-
-class MainWindow;
 
 // The positions of the four windows and the full-screen state, saved when
 // the main window closes; restored where they still fit. True when the

@@ -4,8 +4,11 @@
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 #include "charts/statistics_charts.h"
 
@@ -21,11 +24,28 @@ QRectF CellOf(size_t index, QSize size) {
     return QRectF(double(index % size_t(across)) * width, double(index / size_t(across)) * height, width, height);
 }
 
+// Every chart's plot area at the same place in its cell: the widest
+// margins any chart's legend and axis labels need, given to all, so that
+// the plots of a row and of a column line up.
+void LineUpPlotAreas(const std::vector<QChart*>& charts) {
+    QMarginsF widest;
+    for (QChart* chart : charts) {
+        chart->layout()->activate();
+        const QRectF whole = chart->rect(), plot = chart->plotArea();
+        widest.setLeft(std::max(widest.left(), plot.left() - whole.left()));
+        widest.setTop(std::max(widest.top(), plot.top() - whole.top()));
+        widest.setRight(std::max(widest.right(), whole.right() - plot.right()));
+        widest.setBottom(std::max(widest.bottom(), whole.bottom() - plot.bottom()));
+    }
+    for (QChart* chart : charts) chart->setPlotArea(chart->rect().marginsRemoved(widest));
+}
+
 }  // namespace
 
 QImage ChartSheet(const std::vector<StepStatistics>& points, QSize size) {
     // The scene owns the charts it holds and deletes them with itself.
     QGraphicsScene scene(QRectF(QPointF(0, 0), QSizeF(size)));
+    std::vector<QChart*> charts;
     for (size_t i = 0; i < ChartPages.size(); ++i) {
         QChart* chart = ChartPages[i].Build(points);
         // A third of the sheet is too narrow for a row of ten or thirteen
@@ -34,7 +54,9 @@ QImage ChartSheet(const std::vector<StepStatistics>& points, QSize size) {
         if (chart->legend()->markers().size() > 4) chart->legend()->setAlignment(Qt::AlignRight);
         scene.addItem(chart);
         chart->setGeometry(CellOf(i, size));
+        charts.push_back(chart);
     }
+    LineUpPlotAreas(charts);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -2,6 +2,7 @@
 
 #include <QAreaSeries>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPen>
 #include <QValueAxis>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <numeric>
 
+#include "charts/round_ticks.h"
 #include "picture/colour_tables.h"
 #include "render/qt_colour.h"
 #include "sim/event_names.h"
@@ -34,21 +36,50 @@ const ColourTables& Colours() {
     return tables;
 }
 
-// Axes over the clock and the values, fitted to the series.
-void AddAxes(QChart* chart, double yMax) {
-    auto* x = new QValueAxis;
+// An axis over round numbers covering [low, high].
+QValueAxis* RoundAxis(double low, double high) {
+    const RoundScale scale = RoundTicks(low, high);
+    auto* axis = new QValueAxis;
+    axis->setRange(scale.Low, scale.High);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(scale.Low);
+    axis->setTickInterval(scale.Step);
+    axis->setMinorTickCount(0);
+    axis->setLabelFormat(QString("%.%1f").arg(scale.Decimals));
+    return axis;
+}
+
+// Before the first time step: no numbers on the axes, which would mean
+// nothing, and a line in the plot saying what brings the chart to life.
+void ShowEmpty(QChart* chart, QValueAxis* x, QValueAxis* y) {
+    for (QValueAxis* axis : {x, y}) {
+        axis->setLabelsVisible(false);
+        axis->setTickCount(2);
+        axis->setTickType(QValueAxis::TicksFixed);
+    }
+    auto* hint = new QGraphicsSimpleTextItem(EmptyChartHint, chart);
+    hint->setBrush(QColor(110, 110, 110));
+    const auto centre = [chart, hint](const QRectF& plot) {
+        hint->setPos(plot.center() - hint->boundingRect().center());
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, centre);
+    centre(chart->plotArea());
+}
+
+// Axes over the clock and the values, on round numbers.
+void AddAxes(QChart* chart, const std::vector<StepStatistics>& points, double yMax) {
+    const double first = points.empty() ? 0 : points.front().Clock;
+    const double last = points.empty() ? 0 : points.back().Clock;
+    QValueAxis* x = RoundAxis(first, std::max(last, first + 1));
     x->setTitleText("clock");
-    x->setLabelFormat("%d");
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(1.0, yMax * 1.05));
-    y->applyNiceNumbers();
-    y->setLabelFormat("%g");
+    QValueAxis* y = RoundAxis(0, std::max(1.0, yMax));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {
         s->attachAxis(x);
         s->attachAxis(y);
     }
+    if (points.empty()) ShowEmpty(chart, x, y);
 }
 
 QChart* LineChart(const QString& title, const std::vector<StepStatistics>& points, const std::vector<Line>& lines) {
@@ -66,10 +97,11 @@ QChart* LineChart(const QString& title, const std::vector<StepStatistics>& point
             xy.append(QPointF(p.Clock, v));
         }
         series->replace(xy);
-        if (line.Colour.isValid()) series->setPen(QPen(line.Colour, 1.5));
+        // After addSeries, which gives the series the theme's colours.
         chart->addSeries(series);
+        if (line.Colour.isValid()) series->setPen(QPen(line.Colour, 1.5));
     }
-    AddAxes(chart, yMax);
+    AddAxes(chart, points, yMax);
     return chart;
 }
 
@@ -126,7 +158,11 @@ QChart* SpeciesChart(const std::vector<StepStatistics>& points) {
     chart->setTitle("The ten most numerous colour classes");
     std::vector<double> below(points.size(), 0.0);
     double yMax = 0;
-    for (int c : MostNumerousClasses(points, 10)) {
+    // Stacked by class number, not by rank: a class keeps its place in the
+    // stack (and its colour) while the ranks change from update to update.
+    std::vector<int> shown = MostNumerousClasses(points, 10);
+    std::sort(shown.begin(), shown.end());
+    for (int c : shown) {
         // An area series does not own its two lines: they are its children.
         auto* area = new QAreaSeries;
         auto* lower = new QLineSeries(area);
@@ -141,12 +177,13 @@ QChart* SpeciesChart(const std::vector<StepStatistics>& points) {
         area->setUpperSeries(upper);
         area->setLowerSeries(lower);
         area->setName(QString("class %1").arg(c));
+        chart->addSeries(area);
+        // After addSeries, which would give the area the theme's colour.
         const QColor colour = ToQColor(Colours().ClassColours[size_t(c)]);
         area->setBrush(colour);
         area->setPen(QPen(colour.darker(130), 0.5));
-        chart->addSeries(area);
     }
-    AddAxes(chart, yMax);
+    AddAxes(chart, points, yMax);
     return chart;
 }
 

@@ -12,6 +12,9 @@ class QChart;
 
 namespace qv::charts {
 
+// What an empty chart says in its plot, before the first time step.
+inline constexpr const char* EmptyChartHint = "No time steps yet: press Start to run the surface";
+
 // Living and pregnant cells; mean energy; colour classes of 10 or more;
 // one line per event, in the Events key's colours; Fight Limit, energy
 // tax, move cost and hormone gap.
@@ -23,7 +26,8 @@ QChart* RegulationChart(const std::vector<StepStatistics>& points);
 
 // The classes with the most cells summed over the points, most first.
 std::vector<int> MostNumerousClasses(const std::vector<StepStatistics>& points, size_t count);
-// The ten most numerous classes as stacked areas, each in its class colour.
+// The ten most numerous classes as stacked areas, each in its class colour,
+// stacked in the order of the class numbers.
 QChart* SpeciesChart(const std::vector<StepStatistics>& points);
 
 // The charts in the order the window's tabs and the sheet of all charts

@@ -169,4 +169,13 @@ private:
     std::unique_ptr<MainWindow> form_;
 };
 
+// A configured main window, shown and active, as its keys need it.
+inline MainWindow& ActiveForm(Desk& desk) {
+    MainWindow& form = desk.StartedWithConfig();
+    form.show();
+    form.activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
+    return form;
+}
+
 }  // namespace qv::app::test

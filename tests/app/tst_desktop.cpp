@@ -51,15 +51,6 @@ void WriteTruncated(const QString& path) {
     bad.write(QByteArray("QV3H") + QByteArray(2000, '\0'));
 }
 
-// A configured, shown and active main window, as keys need it.
-MainWindow& ActiveForm(Desk& desk) {
-    MainWindow& form = desk.StartedWithConfig();
-    form.show();
-    form.activateWindow();
-    [&] { QVERIFY(QTest::qWaitForWindowActive(&form)); }();
-    return form;
-}
-
 // Every name that says which file the window works on.
 struct Names {
     QString Panel0;
@@ -167,7 +158,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(desk.Requests.last().Title, QString("Save Surface"));
         QTest::keyClick(&form, Qt::Key_F1);
-        QCOMPARE(desk.Starts.last().Arguments, QStringList{"QUILVANE.HLP"});
+        QCOMPARE(desk.Starts.last().Arguments.value(0), QString("QUILVANE.HLP"));
         QTest::keyClick(&form, Qt::Key_O);
         QVERIFY(form.options()->isVisible());
         form.options()->hide();
@@ -350,6 +341,9 @@ private slots:
                                       << "Unknown option 'bogus'.";
         QTest::newRow("two files") << QStringList{"quilvane", "a.qvf", "b.qvf"} << int(A::Refuse) << false << ""
                                    << "Only one surface file";
+        QTest::newRow("full screen and desktop") << QStringList{"quilvane", "--fullscreen", "--desktop"}
+                                                 << int(A::Refuse) << false << ""
+                                                 << "--fullscreen and --desktop cannot be given together.";
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
@@ -432,7 +426,7 @@ private slots:
         const Names before = NamesHeld(form);
         bool accepted = false;
         Drop(form, {QUrl::fromLocalFile(desk.Path("bad.qvf"))}, &accepted);
-        QTRY_COMPARE(desk.Messages, QStringList{"Invalid QVF File"});
+        QTRY_COMPARE(desk.Messages, QStringList{"Invalid QVF File\n" + desk.Path("bad.qvf") + ": bad signature"});
         QVERIFY(NamesHeld(form) == before);
     }
 
@@ -472,7 +466,7 @@ private slots:
         Control<RadioGroup>(*form.loadOptions(), "LoadModeRadioGroup").SetItemIndex(mode);
         desk.Answers << desk.Path("bad.qvf");
         selectFile.click();
-        QCOMPARE(desk.Messages, QStringList{"Invalid QVF File"});
+        QCOMPARE(desk.Messages, QStringList{"Invalid QVF File\n" + desk.Path("bad.qvf") + ": bad signature"});
         QVERIFY(NamesHeld(form) == before);
         // Later redraws name the file auto-save writes, not the refused one.
         form.Redraw();
@@ -530,6 +524,9 @@ private slots:
     void rememberedPositionsOnlyWhereTheyFit() {
         Desk desk(QSize(1920, 1080));
         MainWindow& form = desk.StartedWithConfig();
+        // Only windows that were shown have a position to remember.
+        form.show();
+        form.displayOptions()->show();
         form.displayOptions()->move(1600, 600);
         form.move(100, 100);
         RememberWindows(form);
@@ -562,7 +559,8 @@ private slots:
     void dialogBordersHaveOnlyAClose() {
         Desk desk;
         MainWindow& form = desk.Form();
-        for (const QWidget* window : {static_cast<QWidget*>(form.displayOptions()), static_cast<QWidget*>(form.options())}) {
+        for (const QWidget* window : {static_cast<QWidget*>(form.displayOptions()), static_cast<QWidget*>(form.options()),
+                                      static_cast<QWidget*>(form.loadOptions())}) {
             const Qt::WindowFlags flags = window->windowFlags();
             QVERIFY(flags & Qt::CustomizeWindowHint);
             QVERIFY(flags & Qt::WindowCloseButtonHint);

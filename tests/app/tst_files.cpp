@@ -90,7 +90,7 @@ private slots:
         ChooseLoadMode(form, LoadEntire);
         desk.Answers << desk.Path("bad.qvf");
         ClickSelectFile(form);
-        QCOMPARE(desk.Messages, QStringList{"Invalid QVF File"});
+        QCOMPARE(desk.Messages, QStringList{"Invalid QVF File\n" + desk.Path("bad.qvf") + ": bad signature"});
         QCOMPARE(Hold(form).world().GenomeOf(5)[1], word);
         QVERIFY(Control(form, "RunningPanel").isEnabled());
         // A cancelled dialog loads nothing and closes the window.
@@ -124,7 +124,7 @@ private slots:
         ChooseLoadMode(form, LoadEntire);
         desk.Answers << path;
         ClickSelectFile(form);
-        QCOMPARE(desk.Messages.first(), message);
+        QCOMPARE(desk.Messages.first().section('\n', 0, 0), message);
         QCOMPARE(form.session().Size().Columns, columnsAfter);
         QCOMPARE(form.session().Size().BiotSize, biotSizeAfter);
         QCOMPARE(form.Picture().width(), columnsAfter * biotSizeAfter);

@@ -166,7 +166,7 @@ private slots:
         Desk desk;
         MainWindow& form = desk.Activated();
         QCOMPARE(desk.Starts.size(), 1);
-        QCOMPARE(desk.Starts[0].Arguments, QStringList{"QUILVANEDEMOV2.HLP"});
+        QCOMPARE(desk.Starts[0].Arguments.value(0), QString("QUILVANEDEMOV2.HLP"));
         QVERIFY(desk.Starts[0].Program.endsWith("quilvane-help"));
         QVERIFY(form.windowState() & Qt::WindowMaximized);
         QVERIFY(!form.options()->isVisible());
@@ -220,7 +220,8 @@ private slots:
         file.write(QByteArray("QVXH") + QByteArray(1020, '\0'));
         file.close();
         MainWindow& form = desk.Activated();
-        QCOMPARE(desk.Messages, QStringList{"Invalid File"});
+        QCOMPARE(desk.Messages, QStringList{"Invalid File\n" + desk.Path("TEMP20.QVC") +
+                                            ": not a settings file (bad signature or too short)"});
         QVERIFY(!form.session().Running());
         QVERIFY(TimerOf(form, "RerunTimer").isActive());
         QVERIFY(desk.Starts.isEmpty());

@@ -173,11 +173,16 @@ private slots:
             QVERIFY(!recorder.IsOn());
             QVERIFY(!form.keys()->Record->isChecked());
             QCOMPARE(recorder.Frames(), recorded);
-            QTRY_VERIFY(form.Status(0).endsWith(QString("Video saved: %1 (%2 frames)").arg(path).arg(recorded)));
+            const QFileInfo saved(path);
+            QTRY_VERIFY(form.Status(0).endsWith(QString("Video saved: %1 (%2 frames) in %3")
+                                                    .arg(saved.fileName())
+                                                    .arg(recorded)
+                                                    .arg(saved.absolutePath())));
             // the next redraw gives the first panel back to its summary; the
             // file's name stays on in the indicator's place for a while
             QVERIFY(!indicator.isHidden());
-            QCOMPARE(indicator.text().trimmed(), "Video saved: " + QFileInfo(path).fileName());
+            QCOMPARE(indicator.text().trimmed(),
+                     QString("Video saved: %1 in %2").arg(saved.fileName(), saved.absolutePath()));
             QCOMPARE(indicator.toolTip(), path);
             SavedNoteTimerOf(form).setInterval(1);
             SavedNoteTimerOf(form).start();
@@ -296,9 +301,17 @@ private slots:
         QVERIFY(!RecorderOf(form).IsOn());
         QVERIFY(!form.keys()->Record->isChecked());
         QVERIFY(IndicatorOf(form).isHidden());
-        QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
+        // The message names the file and the reason, and says where the
+        // next recording goes: the target that failed is not kept.
+        QCOMPARE(desk.Messages.size(), 1);
+        const QStringList lines = desk.Messages[0].split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "The video could not be recorded. The next recording goes to " + VideosFolder() + ".");
         QCOMPARE(details.Details.size(), 1);
+        QCOMPARE(lines[1], details.Details[0]);
         QVERIFY2(details.Details[0].startsWith(desk.Path(named)), qPrintable(details.Details[0]));
+        QVERIFY2(details.Details[0].size() > desk.Path(named).size() + 3, qPrintable(details.Details[0]));
+        QVERIFY(LoadRecordingOptions().Target.isEmpty());
         QCOMPARE(form.Status(1), clock);
         // the run goes on as before
         form.StartStop();
@@ -323,8 +336,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!RecorderOf(form).IsOn(), SlowMachineMilliseconds);
         }
         const QString path = RecorderOf(form).Path();
-        QCOMPARE(desk.Messages, QStringList{"The video could not be recorded."});
+        // A full disk is not the target's fault: the target is kept.
+        QCOMPARE(desk.Messages, QStringList{"The video could not be recorded.\n" + details.Details.value(0)});
         QVERIFY2(details.Details.value(0).startsWith(path + ": "), qPrintable(details.Details.value(0)));
+        QCOMPARE(LoadRecordingOptions().Target, desk.Path("videos"));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!form.keys()->Record->isChecked());
         QVERIFY(form.session().Running());
@@ -367,6 +382,47 @@ private slots:
         // a file chosen is the file written, whatever its container
         o.Target = desk.Path("mine.webm");
         QCOMPARE(RecordingPath(o, when), o.Target);
+    }
+
+    void indicatorShowsTheTimeAndTheFrames_data() {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << qint64(0) << qint64(0) << "0:00 \u00B7 0 frames";
+        QTest::newRow("one frame") << qint64(999) << qint64(1) << "0:00 \u00B7 1 frame";
+        QTest::newRow("six seconds") << qint64(6000) << qint64(12) << "0:06 \u00B7 12 frames";
+        QTest::newRow("a minute and one") << qint64(61000) << qint64(31) << "1:01 \u00B7 31 frames";
+        QTest::newRow("ten minutes") << qint64(600000) << qint64(300) << "10:00 \u00B7 300 frames";
+    }
+    void indicatorShowsTheTimeAndTheFrames() {
+        QFETCH(qint64, milliseconds);
+        QFETCH(qint64, frames);
+        QFETCH(QString, text);
+        QCOMPARE(IndicatorText(milliseconds, frames), QString::fromUtf8("\u25CF REC ") + text + " ");
+    }
+
+    // One frame per redraw: the note says how long a minute plays.
+    void pacingNoteSaysHowLongTheVideoPlays_data() {
+        QTest::addColumn<int>("redrawMilliseconds");
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<QString>("note");
+        const QString form = "The window redraws every %1: a minute recorded plays for %2 at %3 frames a second.";
+        QTest::newRow("every 2 s at 25") << 2000 << 25 << form.arg("2 s", "1.2 s").arg(25);
+        QTest::newRow("every 2 s at 1") << 2000 << 1 << form.arg("2 s", "30 s").arg(1);
+        QTest::newRow("animated, 100 ms at 25") << 100 << 25 << form.arg("100 ms", "24 s").arg(25);
+        QTest::newRow("40 ms at 25: as long as recorded") << 40 << 25 << form.arg("40 ms", "60 s").arg(25);
+        QTest::newRow("no interval") << 0 << 25 << "";
+    }
+    void pacingNoteSaysHowLongTheVideoPlays() {
+        QFETCH(int, redrawMilliseconds);
+        QFETCH(int, fps);
+        QFETCH(QString, note);
+        QCOMPARE(RedrawPacingNote(redrawMilliseconds, fps), note);
+        RecordingOptionsDialog dialog(nullptr, redrawMilliseconds);
+        RecordingOptions o;
+        o.Fps = fps;
+        dialog.Show(o);
+        QCOMPARE(Control<QLabel>(dialog, "PacingNote").text(), note);
     }
 
     void optionsDialogShowsAndReturnsTheChoices() {

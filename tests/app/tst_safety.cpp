@@ -73,8 +73,8 @@ private slots:
         MainWindow& form = desk.Activated();
         QTRY_VERIFY_WITH_TIMEOUT(!TimerOf(form, "RerunTimer").isActive(), 3000);
         testOnly_MessageDetail = nullptr;
-        QCOMPARE(desk.Messages, QStringList{caption});
         QCOMPARE(details, QStringList{stored + ": " + reason});
+        QCOMPARE(desk.Messages, QStringList{caption + "\n" + details.value(0)});
         QCOMPARE(form.Status(0), caption + ": " + stored + ": " + reason);
         const SurfaceFiles& files = form.session().Files();
         QCOMPARE(files.SaveDialogFile, files.TempFile);
@@ -137,8 +137,8 @@ private slots:
         testOnly_MessageDetail = [&](const QString&, const QString& detail) { details << detail; };
         desk.Activated();
         testOnly_MessageDetail = nullptr;
-        QCOMPARE(desk.Messages, QStringList{"Invalid File"});
         QCOMPARE(details, QStringList{desk.Path("TEMP20.QVC") + ": not a settings file (bad signature or too short)"});
+        QCOMPARE(desk.Messages, QStringList{"Invalid File\n" + details.value(0)});
     }
 
     void anEndingSignalWritesTheSettingsAsClosingDoes_data() {

@@ -11,7 +11,11 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "app/display_options_window.h"
+#include "app/full_screen.h"
 #include "app/options_dialog.h"
+#include "app/recording.h"
+#include "app/recording_options.h"
 #include "app/shortcuts.h"
 #include "app/statistics_window.h"
 #include "charts/chart_sheet.h"
@@ -41,6 +45,53 @@ void RunUntilCollected(MainWindow& form, size_t count) {
 class StatisticsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The program's keys work while the statistics window has the focus,
+    // as they do in the main window: each changes what it changes there.
+    void theKeysWorkInTheStatisticsWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << "runs";
+        QTest::newRow("E") << int(Qt::Key_E) << int(Qt::NoModifier) << "Events";
+        QTest::newRow("N") << int(Qt::Key_N) << int(Qt::NoModifier) << "Energy";
+        QTest::newRow("F11") << int(Qt::Key_F11) << int(Qt::NoModifier) << "full screen";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "leaves full screen";
+        QTest::newRow("T") << int(Qt::Key_T) << int(Qt::NoModifier) << "statistics";
+        QTest::newRow("D") << int(Qt::Key_D) << int(Qt::NoModifier) << "display options";
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier) << "records";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "closes";
+    }
+    void theKeysWorkInTheStatisticsWindow() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        Desk desk;
+        MainWindow& form = desk.StartedWithConfig();
+        form.show();
+        if (effect == "leaves full screen") form.fullScreen().Enter();
+        // A recording goes into the desk.
+        bool recordToggled = false;
+        connect(form.keys()->Record, &QAction::triggered, this, [&] { recordToggled = true; });
+        RecordingOptions into;
+        into.Target = desk.Path("videos");
+        SaveRecordingOptions(into);
+        StatisticsWindow& window = StatisticsOf(form);
+        window.ShowWindow();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (effect == "runs") QVERIFY(form.session().Running());
+        if (effect == "Events") QCOMPARE(form.session().display().DisplayMode, int(ModeEvents));
+        if (effect == "Energy") QCOMPARE(form.session().display().DisplayMode, int(ModeEnergy));
+        if (effect == "full screen") QTRY_VERIFY(form.isFullScreen());
+        if (effect == "leaves full screen") QTRY_VERIFY(!form.isFullScreen());
+        if (effect == "statistics") QVERIFY(window.isVisible());
+        if (effect == "display options") QVERIFY(form.displayOptions()->isVisible());
+        if (effect == "records") QVERIFY(recordToggled);
+        if (effect == "closes") QVERIFY(!form.session().SurfaceAllocated());
+        if (form.recorder()->IsOn()) form.recorder()->End();
+    }
+
     void collectsEveryTimeStepOfTheRun() {
         Desk desk;
         MainWindow& form = desk.StartedWithConfig();
