@@ -202,7 +202,7 @@ AutoSaveResult Session::AutoSave(const WindowInfo& placement) {
 }
 
 AutoSaveResult Session::SaveForContinuing(const WindowInfo& placement) {
-    if (!allocated_ || !s_.View.Settings.ContinueLast) return {};
+    if (!s_.View.Settings.ContinueLast || !HasSurface()) return {};
     return SaveToAutoSaveTarget(placement);
 }
 

@@ -55,7 +55,7 @@ void CloseBy(Desk& desk, MainWindow& form, Closing how) {
         case Closing::Terminate:
             CloseOnSignals(form);
             std::raise(SIGTERM);  // the handler only writes to the pipe
-            QTRY_VERIFY_WITH_TIMEOUT(!form.session().SurfaceAllocated(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!form.session().HasSurface(), 5000);
             break;
         case Closing::EndOfProgram: break;
     }

@@ -88,7 +88,7 @@ private slots:
         if (effect == "statistics") QVERIFY(window.isVisible());
         if (effect == "display options") QVERIFY(form.displayOptions()->isVisible());
         if (effect == "records") QVERIFY(recordToggled);
-        if (effect == "closes") QVERIFY(!form.session().SurfaceAllocated());
+        if (effect == "closes") QVERIFY(!form.session().HasSurface());
         if (form.recorder()->IsOn()) form.recorder()->End();
     }
 
