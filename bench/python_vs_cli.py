@@ -65,7 +65,7 @@ def main():
                     rate = cli_rate(cli, path, picks, scratch) if who == "cli" else module_rate(path, picks)
                     rates.setdefault((label, who), []).append(rate)
                     print(f"{r}\t{label}\t{who}\t{rate:.0f}", flush=True)
-    for label, _, _ in SURFACES:
+    for label, *_ in SURFACES:
         ours, theirs = rates[(label, "module")], rates[(label, "cli")]
         ratios = [a / b for a, b in zip(ours, theirs)]
         print(f"{label}: module {statistics.median(ours) / 1e6:.2f} M picks/s, "

@@ -107,9 +107,14 @@ def test_runs_in_threads_run_at_once_and_each_as_alone():
 INTERRUPTED = textwrap.dedent("""
     import sys, quilvane
     w = quilvane.World.new(columns=400, rows=300, seed=1)
-    print("running", flush=True)
+
+    def started(w):
+        # Said from inside the run, so that the signal cannot come before it.
+        if w.clock == 1:
+            print("running", flush=True)
+
     try:
-        w.run(steps=1_000_000, seed=2)
+        w.run(steps=1_000_000, seed=2, callback=started)
     except KeyboardInterrupt:
         clock = w.clock
         assert 0 < clock < 1_000_000
@@ -126,7 +131,7 @@ INTERRUPTED = textwrap.dedent("""
 
 @pytest.mark.parametrize("engine", ["exact", "tiled"])
 def test_ctrl_c_ends_the_run_at_a_step_and_raises_keyboard_interrupt(tmp_path, engine):
-    script = INTERRUPTED.replace("seed=2)", f"seed=2, engine={engine!r}, threads=2)")
+    script = INTERRUPTED.replace("seed=2,", f"seed=2, engine={engine!r}, threads=2,")
     child = subprocess.Popen([sys.executable, "-c", script, str(tmp_path / "saved.qvf")],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=os.environ)
     assert child.stdout.readline() == "running\n"

@@ -15,9 +15,24 @@ RUNS = [
     ("init-m0-s1-48x32.qvf", 2, {"steps": 100}),
     ("in-hormones-genders.qvf", 4, {"steps": 150}),
     ("in-budding.qvf", 5, {"picks": 77777}),
-    ("init-m1-s3-48x32.qvf", 9, {"steps": 60, "engine": "tiled", "threads": 3}),
-    ("init-m3-s6-32x32.qvf", 3, {"steps": 40, "engine": "tiled", "threads": 1}),
+    ("init-m3-s6-32x32.qvf", 3, {"steps": 40}),
+    # The tiled engine needs a surface large enough for its tiles.
+    ("new 177x113 seed 11", 9, {"steps": 60, "engine": "tiled", "threads": 3}),
+    ("new 177x113 seed 12", 3, {"steps": 40, "engine": "tiled", "threads": 1}),
 ]
+
+
+@pytest.fixture
+def surface(reference, tmp_path):
+    """A reference surface by name, or "new CxR seed S" made by quilvane-cli init."""
+    def path(name):
+        if not name.startswith("new "):
+            return reference(name)
+        _, size, _, seed = name.split()
+        made = tmp_path / f"{size}-{seed}.qvf"
+        cli("init", "--size", size, "--seed", seed, "-o", made)
+        return made
+    return path
 
 
 def cli_run_arguments(seed, options):
@@ -27,22 +42,26 @@ def cli_run_arguments(seed, options):
     return arguments
 
 
+@pytest.mark.filterwarnings("error::RuntimeWarning")
 @pytest.mark.parametrize("name,seed,options", RUNS)
-def test_run_saves_the_bytes_of_the_command_line(name, seed, options, reference, tmp_path, monkeypatch):
+def test_run_saves_the_bytes_of_the_command_line(name, seed, options, surface, tmp_path, monkeypatch):
     (tmp_path / "cli").mkdir()
     (tmp_path / "py").mkdir()
-    cli("run", reference(name), *cli_run_arguments(seed, options), "-o", "out.qvf", cwd=tmp_path / "cli")
+    source = surface(name)
+    cli("run", source, *cli_run_arguments(seed, options), "-o", "out.qvf", cwd=tmp_path / "cli")
     monkeypatch.chdir(tmp_path / "py")
-    with quilvane.World.load(reference(name)) as w:
+    with quilvane.World.load(source) as w:
         w.run(seed=seed, **options)
         w.save("out.qvf")
     assert (tmp_path / "py" / "out.qvf").read_bytes() == (tmp_path / "cli" / "out.qvf").read_bytes()
 
 
-def test_the_tiled_engine_gives_one_result_for_every_thread_count(reference):
+@pytest.mark.filterwarnings("error::RuntimeWarning")
+def test_the_tiled_engine_gives_one_result_for_every_thread_count(surface):
     pictures = []
+    source = surface("new 177x113 seed 4")
     for threads in (1, 2, 5):
-        with quilvane.World.load(reference("init-m1-s3-48x32.qvf")) as w:
+        with quilvane.World.load(source) as w:
             w.run(steps=30, seed=8, engine="tiled", threads=threads)
             pictures.append(numpy.array(w.cells["genome"]))
     assert all(numpy.array_equal(pictures[0], p) for p in pictures[1:])
