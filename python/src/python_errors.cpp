@@ -28,7 +28,7 @@ PyObject* OpenErrorKind(const std::string& path) {
                                                  : errno == EACCES ? PyExc_PermissionError
                                                                    : PyExc_OSError;
     if (S_ISDIR(st.st_mode)) return PyExc_IsADirectoryError;
-    return errno == EACCES || ::access(path.c_str(), R_OK) != 0 ? PyExc_PermissionError : PyExc_OSError;
+    return ::access(path.c_str(), R_OK) != 0 ? PyExc_PermissionError : PyExc_OSError;
 }
 
 }  // namespace

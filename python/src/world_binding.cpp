@@ -98,7 +98,8 @@ std::unique_ptr<WorldHandle> CopyWorld(WorldHandle& handle) {
     try {
         copy = std::make_unique<World>(w);
     } catch (const std::bad_alloc&) {
-        throw py::error_already_set((PyErr_NoMemory(), py::error_already_set()));
+        PyErr_NoMemory();
+        throw py::error_already_set();
     }
     auto result = std::make_unique<WorldHandle>(std::move(copy), handle.View());
     result->LastSeed = handle.LastSeed;

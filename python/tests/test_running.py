@@ -170,3 +170,13 @@ def test_help_reads_well():
     for words in ("Quilvane Surface from Python", "class World", "sweep(cases, steps", "run(self", "render(self",
                   "Views taken from w.cells keep the memory"):
         assert words in text, words
+
+
+@pytest.mark.filterwarnings("error::RuntimeWarning")
+def test_the_tiled_engine_calls_back_between_its_steps():
+    with quilvane.World.new(seed=3) as w:
+        seen = []
+        history = w.run(steps=20, seed=5, engine="tiled", threads=3, every=5,
+                        callback=lambda w: seen.append((w.clock, int(w.cells["alive"].sum()))))
+        assert [clock for clock, _ in seen] == [5, 10, 15, 20]
+        assert [living for _, living in seen] == history["living"].tolist()
