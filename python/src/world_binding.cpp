@@ -155,6 +155,8 @@ with the same options; no display is needed.)";
 
 void BindWorld(py::module_& m) {
     py::class_<WorldHandle> world(m, "World", WorldDoc);
+    // Shown as the package's, where users find it.
+    world.attr("__module__") = "quilvane";
     world.def_static("new", &NewWorld, "columns"_a = 177, "rows"_a = 113, "mode"_a = 0, "seed"_a = py::none(),
                      "biot_size"_a = 4,
                      R"(A new surface seeded as `quilvane-cli init` seeds it.
