@@ -2,6 +2,7 @@
 cluster the user already has. No scheduler of our own."""
 
 import os
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy
@@ -33,7 +34,7 @@ def _world_of(case):
     return World.new(columns=columns, rows=rows, mode=case.get("mode", 0), seed=case["init_seed"])
 
 
-def run_case(case, steps, every=None, engine="exact", threads=1):
+def run_case(case, steps, every=None, engine="exact", threads=1, stop=None):
     """Runs one case and returns its history: a dict of NumPy columns,
     the statistics of every `every`-th step (of the last step when every
     is None).
@@ -43,12 +44,17 @@ def run_case(case, steps, every=None, engine="exact", threads=1):
     not given) for a new surface; "seed", the worker's seed; "params",
     {NAME: VALUE} set before the run. The result depends on these alone:
     the same case gives the same numbers on any machine.
+
+    stop, a threading.Event, ends the run within `every` steps once set
+    (the history is then cut short).
     """
     _check_case(case)
+    go_on = None if stop is None else (lambda w: not stop.is_set())
     with _world_of(case) as w:
         for name, value in case.get("params", {}).items():
             w.params[name] = value
-        history = w.run(steps=steps, seed=case["seed"], engine=engine, threads=threads, every=every or steps)
+        history = w.run(steps=steps, seed=case["seed"], engine=engine, threads=threads, every=every or steps,
+                        callback=go_on)
     return history
 
 
@@ -69,6 +75,20 @@ def _local_cores():
         return len(os.sched_getaffinity(0))
     except AttributeError:
         return os.cpu_count() or 1
+
+
+def _run_locally(cases, options, workers):
+    """The cases on `workers` threads. Ctrl+C (or any exception) ends the
+    runs in progress within `every` steps and starts no more."""
+    stop = threading.Event()
+    pool = ThreadPoolExecutor(max_workers=workers)
+    try:
+        return list(pool.map(lambda case: run_case(case, stop=stop, **options), cases))
+    except BaseException:
+        stop.set()
+        raise
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
 
 
 def sweep(cases, steps, every=None, client=None, engine="exact", threads=1, workers=None):
@@ -99,8 +119,7 @@ def sweep(cases, steps, every=None, client=None, engine="exact", threads=1, work
         futures = client.map(run_case, cases, pure=True, **options)
         histories = client.gather(futures)
     else:
-        with ThreadPoolExecutor(max_workers=workers or _local_cores()) as pool:
-            histories = list(pool.map(lambda case: run_case(case, **options), cases))
+        histories = _run_locally(cases, options, workers or _local_cores())
     names = sorted({name for case in cases for name in case.get("params", {})})
     parts = []
     for index, (case, history) in enumerate(zip(cases, histories)):

@@ -26,7 +26,6 @@ struct StepObserver {
     PyObject* World = nullptr;
     PyObject* Callback = nullptr;  // or nullptr
     uint64_t Every = 0;            // rows of statistics every Every steps; 0: none
-    uint64_t CallEvery = 1;
     uint64_t Steps = 0;
     std::vector<StepStatistics> Rows;
     std::optional<py::error_already_set> Error;  // what the callback raised
@@ -52,7 +51,7 @@ void OnStepEnd(World& w, void* context) {
     auto& o = *static_cast<StepObserver*>(context);
     ++o.Steps;
     if (o.Every && o.Steps % o.Every == 0) o.Rows.push_back(TakeStatistics(w));
-    if (o.Callback && o.Steps % o.CallEvery == 0) CallBack(o);
+    if (o.Callback) CallBack(o);
     // Stopping here ends the run on a time-step boundary.
     if (o.Interrupts->Requested()) o.Control->Running.store(false);
 }
@@ -114,7 +113,6 @@ py::object RunWorld(py::object self, const RunRequest& r) {
     observer.World = self.ptr();
     observer.Callback = r.Callback.is_none() ? nullptr : r.Callback.ptr();
     observer.Every = every;
-    observer.CallEvery = every ? every : 1;
     {
         py::gil_scoped_release unlocked;
         RunEngine(w, control, choice, limits, OnStepEnd, &observer);

@@ -134,9 +134,10 @@ for tiles runs the exact engine with a RuntimeWarning.
 every=K collects the statistics of every K-th step (the rows of
 `run --stats --every K`) and returns them as a dict of NumPy columns
 (quilvane.frame() makes a pandas DataFrame of it); without every the run
-returns None. callback(world) is called every K steps (every step without
-every), with the world stopped between two steps: it may read and change
-the world, and returning False ends the run there.
+returns None. callback(world) is called after every time step, after that
+step's row of the history, with the world stopped between two steps: it
+may read the world and change its parameters and genomes, and returning
+False ends the run there.
 
 Ctrl+C ends the run at the end of the time step in progress and raises
 KeyboardInterrupt; the world is left as that step left it.)";
@@ -213,7 +214,7 @@ Views taken from w.cells keep the memory until the last of them is gone.)");
     world.def_static("_parameter_names", &ParameterNames);
     world.def("_parameter", [](WorldHandle& h, const std::string& name) { return ParameterValue(h.Use(), name); });
     world.def("_set_parameter", [](WorldHandle& h, const std::string& name, int64_t value) {
-        SetParameter(h.UseIdle("changing a parameter"), h.View(), name, value);
+        SetParameter(h.Use(), h.View(), name, value);
     });
     world.def_static("_parameter_range", [](const std::string& name) {
         const ParameterRange r = RangeOf(name);

@@ -13,16 +13,28 @@ import pytest
 import quilvane
 
 
-def test_the_callback_sees_every_kth_step_and_may_stop_the_run(world):
+def test_the_callback_sees_every_step_and_may_stop_the_run(world):
     clocks = []
 
     def look(w):
         clocks.append(w.clock)
         assert w.cells["alive"].sum() == w.statistics()["living"]
-        return len(clocks) < 3
+        return len(clocks) < 6
 
-    world.run(steps=100, seed=2, every=4, callback=look)
-    assert clocks == [4, 8, 12] and world.clock == 12
+    history = world.run(steps=100, seed=2, every=4, callback=look)
+    assert clocks == [1, 2, 3, 4, 5, 6] and world.clock == 6
+    assert history["clock"].tolist() == [4], "the rows up to the stop come back"
+
+
+def test_the_callback_may_change_the_parameters_between_steps(world):
+    def ramp(w):
+        w.params["FightLimit"] = 100 + w.clock
+
+    world.params["FightLimitRegulation"] = 0  # the limit stays where it is put
+    history = world.run(steps=6, seed=2, every=1, callback=ramp)
+    # Each row is taken before the callback of its step.
+    assert history["fight_limit"].tolist()[1:] == [101, 102, 103, 104, 105]
+    assert world.params["FightLimit"] == 106
 
 
 def test_an_exception_in_the_callback_ends_the_run_at_that_step(world):
@@ -137,7 +149,10 @@ def test_ctrl_c_ends_the_run_at_a_step_and_raises_keyboard_interrupt(tmp_path, e
     assert child.stdout.readline() == "running\n"
     threading.Event().wait(1.0)
     child.send_signal(signal.SIGINT)
-    out, err = child.communicate(timeout=120)
+    try:
+        out, err = child.communicate(timeout=120)
+    finally:
+        child.kill()
     assert child.returncode == 0, err
     assert out.startswith("interrupted at ")
 
@@ -178,5 +193,5 @@ def test_the_tiled_engine_calls_back_between_its_steps():
         seen = []
         history = w.run(steps=20, seed=5, engine="tiled", threads=3, every=5,
                         callback=lambda w: seen.append((w.clock, int(w.cells["alive"].sum()))))
-        assert [clock for clock, _ in seen] == [5, 10, 15, 20]
-        assert [living for _, living in seen] == history["living"].tolist()
+        assert [clock for clock, _ in seen] == list(range(1, 21))
+        assert [living for clock, living in seen if clock % 5 == 0] == history["living"].tolist()

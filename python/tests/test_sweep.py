@@ -65,3 +65,36 @@ def test_frame_needs_pandas_only_when_asked():
     table = quilvane.sweep(CASES[:1], steps=4, every=2)
     frame = quilvane.frame(table)
     assert list(frame.columns) == list(table) and len(frame) == 2
+
+
+STOPPED_SWEEP = """
+import sys, quilvane
+cases = [{"size": (400, 300), "init_seed": 1, "seed": s} for s in range(4)]
+print("sweeping", flush=True)
+try:
+    quilvane.sweep(cases, steps=1_000_000, workers=2)
+except KeyboardInterrupt:
+    print("stopped", flush=True)
+    sys.exit(0)
+sys.exit(3)
+"""
+
+
+def test_ctrl_c_ends_a_local_sweep_and_its_runs():
+    import os
+    import signal
+    import subprocess
+    import sys
+    import threading
+    child = subprocess.Popen([sys.executable, "-c", STOPPED_SWEEP], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, env=os.environ)
+    assert child.stdout.readline() == "sweeping\n"
+    threading.Event().wait(1.5)
+    child.send_signal(signal.SIGINT)
+    # Without the stop, the two runs in progress would go on for hours.
+    try:
+        out, err = child.communicate(timeout=60)
+    finally:
+        child.kill()
+    assert child.returncode == 0, err
+    assert out == "stopped\n"
