@@ -195,3 +195,23 @@ def test_the_tiled_engine_calls_back_between_its_steps():
                         callback=lambda w: seen.append((w.clock, int(w.cells["alive"].sum()))))
         assert [clock for clock, _ in seen] == list(range(1, 21))
         assert [living for clock, living in seen if clock % 5 == 0] == history["living"].tolist()
+
+
+def test_python_goes_on_in_other_threads_while_a_world_runs():
+    """The run holds no GIL: the main thread counts on while the run is under way."""
+    begun = threading.Event()
+    w = quilvane.World.new(seed=1)
+
+    def first_step(w):
+        if w.clock == 1:
+            begun.set()
+
+    runner = threading.Thread(target=lambda: w.run(steps=150, seed=1, callback=first_step))
+    runner.start()
+    begun.wait()
+    counted = 0
+    while runner.is_alive():
+        counted += 1
+    runner.join()
+    assert w.clock == 150 and counted > 1000
+    w.close()
