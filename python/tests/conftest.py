@@ -3,7 +3,10 @@ with, the reference surfaces and a way to run the program."""
 
 import os
 import pathlib
+import signal
 import subprocess
+import sys
+import threading
 
 import pytest
 
@@ -32,6 +35,22 @@ def cli(*arguments, cwd=None, check=True):
     if check and done.returncode != 0:
         raise AssertionError(f"quilvane-cli {' '.join(map(str, arguments))} failed: {done.stderr}")
     return done
+
+
+def interrupted(script, *arguments, started, after=1.0, timeout=120):
+    """Runs a Python script in a child, waits for the line `started`, sends
+    it SIGINT `after` seconds later and returns (exit code, the rest of its
+    output, its errors); the child is killed should it not end in time."""
+    child = subprocess.Popen([sys.executable, "-c", script, *map(str, arguments)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True, env=os.environ)
+    try:
+        assert child.stdout.readline() == started + "\n"
+        threading.Event().wait(after)
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=timeout)
+    finally:
+        child.kill()
+    return child.returncode, out, err
 
 
 @pytest.fixture

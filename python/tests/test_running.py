@@ -1,9 +1,6 @@
 """Runs: the callback, the history, threads, copies and Ctrl+C."""
 
-import os
 import signal
-import subprocess
-import sys
 import textwrap
 import threading
 
@@ -11,6 +8,7 @@ import numpy
 import pytest
 
 import quilvane
+from conftest import interrupted
 
 
 def test_the_callback_sees_every_step_and_may_stop_the_run(world):
@@ -144,16 +142,8 @@ INTERRUPTED = textwrap.dedent("""
 @pytest.mark.parametrize("engine", ["exact", "tiled"])
 def test_ctrl_c_ends_the_run_at_a_step_and_raises_keyboard_interrupt(tmp_path, engine):
     script = INTERRUPTED.replace("seed=2,", f"seed=2, engine={engine!r}, threads=2,")
-    child = subprocess.Popen([sys.executable, "-c", script, str(tmp_path / "saved.qvf")],
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=os.environ)
-    assert child.stdout.readline() == "running\n"
-    threading.Event().wait(1.0)
-    child.send_signal(signal.SIGINT)
-    try:
-        out, err = child.communicate(timeout=120)
-    finally:
-        child.kill()
-    assert child.returncode == 0, err
+    code, out, err = interrupted(script, tmp_path / "saved.qvf", started="running")
+    assert code == 0, err
     assert out.startswith("interrupted at ")
 
 

@@ -5,6 +5,7 @@ import numpy
 import pytest
 
 import quilvane
+from conftest import interrupted
 
 CASES = [
     {"size": (40, 30), "init_seed": 1, "seed": s, "params": {"FightLimitRegulation": 0, "FightLimit": limit}}
@@ -81,20 +82,7 @@ sys.exit(3)
 
 
 def test_ctrl_c_ends_a_local_sweep_and_its_runs():
-    import os
-    import signal
-    import subprocess
-    import sys
-    import threading
-    child = subprocess.Popen([sys.executable, "-c", STOPPED_SWEEP], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             text=True, env=os.environ)
-    assert child.stdout.readline() == "sweeping\n"
-    threading.Event().wait(1.5)
-    child.send_signal(signal.SIGINT)
     # Without the stop, the two runs in progress would go on for hours.
-    try:
-        out, err = child.communicate(timeout=60)
-    finally:
-        child.kill()
-    assert child.returncode == 0, err
+    code, out, err = interrupted(STOPPED_SWEEP, started="sweeping", after=1.5, timeout=60)
+    assert code == 0, err
     assert out == "stopped\n"
