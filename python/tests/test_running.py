@@ -62,8 +62,11 @@ def test_the_callback_may_not_run_copy_or_close_its_world(world):
 
 def test_a_copy_runs_as_the_original(world):
     copy = world.copy()
-    world.run(steps=20, seed=4)
+    before = numpy.array(world.cells["genome"])
     copy.run(steps=20, seed=4)
+    assert numpy.array_equal(world.cells["genome"], before), "the copy has memory of its own"
+    assert world.clock == 0 and copy.clock == 20
+    world.run(steps=20, seed=4)
     assert numpy.array_equal(world.cells["genome"], copy.cells["genome"])
     assert copy.cells["energy"].base is copy
     copy.close()
