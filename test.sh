@@ -12,7 +12,7 @@ werror=OFF
 
 build="$here/build-test"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON \
-  -DQV_WERROR="$werror" >/dev/null
+  -DQV_BUILD_PYTHON=ON -DQV_WERROR="$werror" >/dev/null
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 

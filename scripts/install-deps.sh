@@ -12,6 +12,8 @@ packages=(
   xvfb xauth libxcb1-dev xscreensaver
   openbox x11-utils xdotool imagemagick dbus-daemon
   librsvg2-bin gzip
+  python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-distributed
+  jupyter-nbconvert python3-nbconvert python3-ipykernel python3-matplotlib
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
 )
 missing=()

@@ -1,0 +1,14 @@
+from typing import Any, Iterable, Optional
+
+import numpy
+
+from ._engine import World as World
+from ._tables import Cells as Cells, Parameters as Parameters
+
+Table = dict[str, numpy.ndarray]
+
+def run_case(case: dict[str, Any], steps: int, every: Optional[int] = None, engine: str = "exact",
+             threads: int = 1, stop: Any = None) -> Table: ...
+def sweep(cases: Iterable[dict[str, Any]], steps: int, every: Optional[int] = None, client: Any = None,
+          engine: str = "exact", threads: int = 1, workers: Optional[int] = None) -> Table: ...
+def frame(table: Table) -> Any: ...
