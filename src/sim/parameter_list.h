@@ -85,12 +85,18 @@ inline constexpr ParameterField List[] = {
 // Every parameter, in the order of QV_PARAMETER_FIELDS.
 inline constexpr auto& ParameterFieldList = parameter_rows::List;
 
-// The entry of the parameter of that name; a name not in the table does
-// not compile where the lookup is a constant expression.
+// The entry of that name in a list of entries with a BlockField Block: the
+// parameters, the store's block settings. A name not in the list does not
+// compile.
+template <typename Entry, size_t N>
+consteval const Entry& EntryNamed(const Entry (&list)[N], std::string_view name) {
+    for (const Entry& entry : list)
+        if (entry.Block.Name == name) return entry;
+    throw "no field of that name";
+}
+
 consteval const ParameterField& ParameterFieldNamed(std::string_view name) {
-    for (const ParameterField& f : ParameterFieldList)
-        if (f.Block.Name == name) return f;
-    throw "no parameter of that name";
+    return EntryNamed(ParameterFieldList, name);
 }
 
 }  // namespace qv

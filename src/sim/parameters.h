@@ -29,7 +29,6 @@ struct Parameters {
 #undef QV_PARAMETER_MEMBER
 };
 
-
 // Values computed by the regulation, never set by the user.
 struct Derived {
     int32_t EnergyTaxNow = 0;

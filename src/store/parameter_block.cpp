@@ -13,6 +13,10 @@ namespace {
 using Block = std::array<uint8_t, ParameterBlockBytes>;
 using BlockBytes = std::span<const uint8_t, ParameterBlockBytes>;
 
+// The pan offsets: written as they stand, never taken back.
+constexpr BlockField PanColumnsField{"PanColumns", 4, true, int(PanColumnsAt), {}};
+constexpr BlockField PanRowsField{"PanRows", 4, true, int(PanRowsAt), {}};
+
 // The block's layout, checked whole: every parameter, setting, skipped
 // word and text of the version-2 layout takes its own bytes, together
 // they fill the block, and exactly the fields from offset 162 on are the
@@ -36,8 +40,7 @@ constexpr bool Version2LayoutTilesTheBlock() {
         if (size_t(s.Block.Offset) >= Version2TailAt) clash = true;
     }
     take(ZeroWordAt, 4);
-    take(PanColumnsAt, 4);
-    take(PanRowsAt, 4);
+    for (const BlockField& pan : {PanColumnsField, PanRowsField}) take(size_t(pan.Offset), size_t(pan.Bytes));
     take(PathAtVersion2, PathBytesVersion2);
     take(NotesAtVersion2, NotesBytes);
     for (int owner : owners)
@@ -58,10 +61,6 @@ int64_t GetAt(BlockBytes block, const BlockField& f) {
     for (int i = 0; i < f.Bytes; ++i) v |= uint32_t(block[size_t(f.Offset + i)]) << (8 * i);
     return f.Signed ? int64_t(int32_t(v)) : int64_t(v);
 }
-
-// The pan offsets: written as they stand, never taken back.
-constexpr BlockField PanColumnsField{"PanColumns", 4, true, int(PanColumnsAt), {}};
-constexpr BlockField PanRowsField{"PanRows", 4, true, int(PanRowsAt), {}};
 
 // A text in a field of width bytes: at most width characters, the rest zero.
 void PutTextAt(Block& block, size_t at, size_t width, const std::string& text) {
@@ -103,11 +102,9 @@ ParameterBlock DecodeParameterBlock(std::span<const uint8_t, ParameterBlockBytes
 
 void ApplyParameterBlock(World& w, SurfaceView& v, const ParameterBlock& b) {
     w.P = b.P;
-    v.Settings.DisplayInterval = b.DisplayInterval;
-    v.Settings.ContinueLast = b.ContinueLast;
-    v.Settings.Animate = b.Animate;
-    v.Settings.WindowMaximised = b.WindowMaximised;
-    v.Settings.SurfaceReady = b.SurfaceReady;
+#define QV_TAKE_SETTING(name, type, offset, range) v.Settings.name = b.name;
+    QV_BLOCK_SETTINGS(QV_TAKE_SETTING)
+#undef QV_TAKE_SETTING
     v.Settings.LastSurfacePath = b.LastSurfacePath;
     // The notes memo shows the stored text up to its first zero byte.
     v.Settings.SurfaceNotes = b.SurfaceNotes;

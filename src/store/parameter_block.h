@@ -72,12 +72,8 @@ inline constexpr BlockSetting Settings[] = {
 
 inline constexpr auto& BlockSettingList = parameter_rows::Settings;
 
-// The entry of the setting of that name (a name not in the list does not
-// compile).
 consteval const BlockSetting& BlockSettingNamed(std::string_view name) {
-    for (const BlockSetting& s : BlockSettingList)
-        if (s.Block.Name == name) return s;
-    throw "no setting of that name";
+    return EntryNamed(BlockSettingList, name);
 }
 
 // Appends the version-2 block: the parameters of w and the pan and
