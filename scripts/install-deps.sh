@@ -13,6 +13,7 @@ packages=(
   openbox x11-utils xdotool imagemagick dbus-daemon
   librsvg2-bin gzip
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
+  emscripten node-acorn chromium chromium-driver python3-selenium python3-pytest python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do
