@@ -16,7 +16,7 @@ const worker = new Worker(new URL('./engine-worker.mjs', import.meta.url), { typ
 const chart = new StatisticsChart($('charts'));
 const view = { frame: null, picture: document.createElement('canvas'), running: false, clock: 0 };
 // What the tests read: the last frame's numbers and the messages shown.
-window.quilvane = { settings, view, messages: [] };
+window.quilvane = { settings, view, messages: [], worker };
 
 function say(text) {
   window.quilvane.messages.push(text);

@@ -1,0 +1,237 @@
+"""The web build in headless Chromium (Debian's chromium and chromedriver,
+driven by python3-selenium): the module gives the programs' bytes and
+pixels, the page shows the surface, refuses bad files and parameters,
+rests while hidden and takes the wallpaper hosts' settings.
+
+QV_WEB_OUT names the web build (scripts/build-web.sh OUTDIR), QV_NATIVE_CLI
+the native quilvane-cli the pixels are compared with, QV_SCREENSHOTS where
+the wallpaper screenshots go (default: OUTDIR/screenshots).
+"""
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pytest
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+REFERENCES = ROOT / "tests" / "data" / "reference"
+OUT = pathlib.Path(os.environ["QV_WEB_OUT"])
+NATIVE_CLI = os.environ.get("QV_NATIVE_CLI", "")
+
+
+@pytest.fixture(scope="module")
+def site():
+    """The build with the reference surfaces and the comparison beside it, served on 127.0.0.1."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="qv-web-site-"))
+    for entry in OUT.iterdir():
+        (folder / entry.name).symlink_to(entry)
+    (folder / "reference").symlink_to(REFERENCES)
+    (folder / "surface_compare.mjs").symlink_to(HERE / "surface_compare.mjs")
+    cut = (REFERENCES / "init-m0-s1-48x32.qvf").read_bytes()[:5000]
+    (folder / "damaged.qvf").write_bytes(cut)
+    server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "serve-web.py"), str(folder), "--port", "0"],
+                              stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    assert line.startswith("serving"), line
+    yield {"url": line.split(" at ")[1].strip(), "folder": folder}
+    server.terminate()
+    server.wait(timeout=10)
+    shutil.rmtree(folder)
+
+
+@pytest.fixture(scope="module")
+def browser():
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                 "--window-size=1280,720", "--hide-scrollbars"):
+        options.add_argument(flag)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_script_timeout(120)
+    yield driver
+    driver.quit()
+
+
+def module_call(browser, site, body):
+    """Runs body (async JavaScript with World and firstDifference in scope) on a page of the site."""
+    browser.get(site["url"] + "LivelyInfo.json")
+    script = f"""
+        const done = arguments[arguments.length - 1];
+        (async () => {{
+          const {{ World }} = await import('./quilvane.mjs');
+          const {{ firstDifference }} = await import('./surface_compare.mjs');
+          const bytesOf = async (name) => new Uint8Array(await (await fetch(name)).arrayBuffer());
+          {body}
+        }})().then(done, (e) => done('error: ' + e.message));
+    """
+    return browser.execute_async_script(script)
+
+
+def test_module_gives_the_reference_bytes(browser, site):
+    result = module_call(browser, site, """
+        const out = [];
+        for (const [from, run, produce] of [
+            ['init-m0-s1-48x32.qvf', { steps: 100, seed: 2 }, 'run-m0-s1-then-s2-100steps.qvf'],
+            ['in-budding.qvf', { picks: 77777, seed: 5 }, 'run-budding-s5-77777picks.qvf']]) {
+          const w = await World.load(await bytesOf('reference/' + from));
+          await w.run(run);
+          out.push(firstDifference(w.save(), await bytesOf('reference/' + produce)));
+          w.free();
+        }
+        return out;""")
+    assert result == ["", ""]
+
+
+@pytest.mark.skipif(not NATIVE_CLI, reason="QV_NATIVE_CLI names no native quilvane-cli")
+@pytest.mark.parametrize("mode,extra,biot", [("Species", "BCOM", 0), ("Energy", "BCOM", 3), ("Extra", "SPVR", 0),
+                                             ("Age", "BCOM", 1)])
+def test_render_gives_the_native_pixels(browser, site, mode, extra, biot, tmp_path):
+    source = REFERENCES / "run-hormones-genders-s4-150steps.qvf"
+    png = tmp_path / "native.png"
+    arguments = [NATIVE_CLI, "render", str(source), "--mode", mode, "--extra", extra, "-o", str(png)]
+    if biot:
+        arguments += ["--biot-size", str(biot)]
+    subprocess.run(arguments, check=True, capture_output=True)
+    native = Image.open(png).convert("RGB")
+    result = module_call(browser, site, f"""
+        const w = await World.load(await bytesOf('reference/run-hormones-genders-s4-150steps.qvf'));
+        const p = w.render({{ mode: '{mode}', extra: '{extra}', biotSize: {biot} }});
+        const rgb = [];
+        for (let i = 0; i < p.data.length; i += 4) rgb.push(p.data[i], p.data[i + 1], p.data[i + 2]);
+        return {{ width: p.width, height: p.height, image: p instanceof ImageData, rgb: btoa(String.fromCharCode(...rgb)) }};""")
+    import base64
+    assert result["image"]
+    assert (result["width"], result["height"]) == native.size
+    assert base64.b64decode(result["rgb"]) == native.tobytes()
+
+
+def test_module_refuses_a_damaged_file_with_the_programs_text(browser, site):
+    message = module_call(browser, site, """
+        try { await World.load(await bytesOf('damaged.qvf')); return 'loaded'; } catch (e) { return e.message; }""")
+    if NATIVE_CLI:
+        native = subprocess.run([NATIVE_CLI, "info", str(site["folder"] / "damaged.qvf")], capture_output=True, text=True)
+        # the programs name the file before the detail; the module has no file name
+        assert native.returncode != 0
+        first, _, detail = message.partition(": ")
+        assert first in native.stderr and detail in native.stderr, (message, native.stderr)
+    assert message not in ("", "loaded")
+
+
+def open_page(browser, site, query, width=1280, height=720):
+    # the viewport itself, whatever the window's frame takes
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+    browser.get(site["url"] + "index.html" + query)
+    WebDriverWait(browser, 60).until(lambda d: d.execute_script("return window.quilvane?.view?.frame?.clock > 0"))
+
+
+def frame(browser):
+    return browser.execute_script(
+        "const f = window.quilvane.view.frame; return {clock: f.clock, picks: f.picksMade, columns: f.columns,"
+        " rows: f.rows, biot: f.biotSize, messages: window.quilvane.messages, settings: window.quilvane.settings};")
+
+
+def test_wallpaper_address_fills_the_window(browser, site):
+    shots = pathlib.Path(os.environ.get("QV_SCREENSHOTS", OUT / "screenshots"))
+    shots.mkdir(parents=True, exist_ok=True)
+    for width, height in ((1280, 720), (1920, 1080)):
+        open_page(browser, site, "?mode=Energy&size=fit&biot=4&seed=7&cpu=50&controls=0&key=0", width, height)
+        f = frame(browser)
+        inner = browser.execute_script("return [innerWidth, innerHeight]")
+        assert inner == [width, height]
+        assert (f["columns"], f["rows"]) == (inner[0] // 4, inner[1] // 4)
+        assert f["settings"]["mode"] == "Energy" and f["messages"] == []
+        shot = shots / f"wallpaper-{width}x{height}.png"
+        browser.save_screenshot(str(shot))
+        picture = Image.open(shot).convert("RGB")
+        assert picture.size == (width, height)
+        colours = picture.getcolors(1 << 20)
+        assert colours and len(colours) > 8, "the surface shows many colours"
+
+
+def test_surface_parameter_loads_a_file(browser, site):
+    open_page(browser, site, "?surface=reference/in-budding.qvf&seed=3")
+    f = frame(browser)
+    assert (f["columns"], f["rows"]) == (48, 32) and f["messages"] == []
+    browser.save_screenshot(str(pathlib.Path(os.environ.get("QV_SCREENSHOTS", OUT / "screenshots")) / "page.png"))
+
+
+def test_bad_parameters_are_named_and_their_defaults_used(browser, site):
+    open_page(browser, site, "?biot=99&mode=Colours&cpu=0&seed=7")
+    f = frame(browser)
+    text = browser.find_element(By.ID, "message").text
+    for name in ("biot=99", "mode=Colours", "cpu=0"):
+        assert name in text
+    assert f["settings"]["biot"] == 4 and f["settings"]["mode"] == "Species" and f["settings"]["cpu"] == 50
+    assert f["biot"] == 4
+
+
+def test_a_damaged_file_is_refused_and_the_surface_runs_on(browser, site):
+    open_page(browser, site, "?seed=7&size=60x40")
+    before = frame(browser)
+    browser.find_element(By.ID, "load").send_keys(str(site["folder"] / "damaged.qvf"))
+    WebDriverWait(browser, 30).until(lambda d: d.find_element(By.ID, "message").text)
+    message = browser.find_element(By.ID, "message").text
+    assert "damaged" not in message and len(message) > 10
+    time.sleep(1)
+    after = frame(browser)
+    assert (after["columns"], after["rows"]) == (before["columns"], before["rows"]) == (60, 40)
+    assert after["clock"] > before["clock"]
+
+
+def worker_picks(browser):
+    return browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        done(window.quilvane.view.frame.picksMade);""")
+
+
+def test_hidden_the_worker_takes_no_steps(browser, site):
+    open_page(browser, site, "?seed=7&size=60x40&cpu=100")
+    page = browser.current_window_handle
+    browser.switch_to.new_window("tab")
+    browser.get(site["url"] + "LivelyInfo.json")
+    browser.switch_to.window(page)
+    state = browser.execute_script("return document.visibilityState")
+    if state != "hidden":
+        # this Chromium shows background tabs to the page as visible: hide it as a host would
+        browser.execute_script("""
+            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+            document.dispatchEvent(new Event('visibilitychange'));""")
+    time.sleep(0.5)
+    ask = """const done = arguments[arguments.length - 1];
+             const w = window.quilvane; w.status = null;
+             window.quilvane.worker.postMessage({ type: 'status' });
+             const look = () => w.status ? done(w.status.picksMade) : setTimeout(look, 20); look();"""
+    first = browser.execute_async_script(ask)
+    time.sleep(1.5)
+    assert browser.execute_async_script(ask) == first
+    browser.execute_script("""
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+        document.dispatchEvent(new Event('visibilitychange'));""")
+    time.sleep(1)
+    assert browser.execute_async_script(ask) > first
+
+
+def test_wallpaper_hosts_set_the_page(browser, site):
+    open_page(browser, site, "?seed=7&biot=4")
+    browser.execute_script("livelyPropertyListener('mode', 2); livelyPropertyListener('cpu', 500);")
+    f = frame(browser)
+    assert f["settings"]["mode"] == "Energy"
+    assert browser.find_element(By.ID, "mode").get_attribute("value") == "Energy"
+    assert f["settings"]["cpu"] == 50 and any(m.startswith("cpu=500") for m in f["messages"])
+    browser.execute_script("wallpaperPropertyListener.applyUserProperties({ biot: { value: 6 }, extra: { value: 'SPVR' } });"
+                           "wallpaperPropertyListener.applyGeneralProperties({ fps: 30 });")
+    WebDriverWait(browser, 30).until(lambda d: d.execute_script("return window.quilvane.view.frame.biotSize") == 6)
+    f = frame(browser)
+    assert f["settings"]["extra"] == "SPVR" and f["settings"]["fps"] == 30
