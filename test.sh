@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quilvane Surface with its tests and runs every one of them, then
-# runs the file-reader fuzzer briefly on its seed corpus.
+# Builds Quilvane Surface with its tests and runs every one of them, the
+# web version's in Node and headless Chromium among them, then runs the
+# file-reader fuzzer briefly on its seed corpus.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
@@ -15,6 +16,11 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=
   -DQV_WERROR="$werror" >/dev/null
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+# The web version: the engine in WebAssembly, the module and quilvane-cli.js
+# in Node, the page in headless Chromium. Its build folder (build-web) is
+# kept between runs, so only what changed is compiled again.
+QV_WERROR="$werror" QV_WEB_JOBS="$jobs" "$here/web/tests/run-web-tests.sh" "$build/src/cli/quilvane-cli"
 
 # Where threads meet, under ThreadSanitizer: the tiled engine's tests
 # (small surfaces, 2 x 2 tiles and strips, up to 7 threads, the worker
