@@ -3,10 +3,10 @@
 # the module quilvane.mjs with its engine and types, the wallpaper hosts'
 # files, and quilvane-cli for Node as OUTDIR/node/quilvane-cli.js.
 #
-# The WebAssembly objects are kept in a build folder of their own
-# (QV_WEB_BUILD, default build-web beside this script's folder), so a
-# second run rebuilds only what changed. QV_WEB_JOBS sets the parallel
-# jobs (default: every core).
+# The WebAssembly objects are kept in build folders of their own
+# (QV_WEB_BUILD, default build-web in the source folder, and the threaded
+# engine's beside it with -threads added), so a second run rebuilds only
+# what changed. QV_WEB_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 OUTDIR" >&2
@@ -29,17 +29,21 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 mkdir -p "$build/cli11"
 ln -sfn /usr/include/CLI "$build/cli11/CLI"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCLI11_INCLUDE_DIR="$build/cli11" \
-    -DQV_WERROR="${QV_WERROR:-OFF}" >/dev/null
-fi
+configure() {  # FOLDER THREADS
+  [ -f "$1/CMakeCache.txt" ] && return
+  emcmake cmake -S "$here" -B "$1" -DCMAKE_BUILD_TYPE=Release -DCLI11_INCLUDE_DIR="$build/cli11" \
+    -DQV_WEB_THREADS="$2" -DQV_WERROR="${QV_WERROR:-OFF}" >/dev/null
+}
+configure "$build" OFF
+configure "$build-threads" ON
 cmake --build "$build" -j"$jobs" --target quilvane-engine quilvane-cli
+cmake --build "$build-threads" -j"$jobs" --target quilvane-engine
 
 mkdir -p "$out/node"
 cp -r "$here/web/page/." "$out/"
 # The wallpaper hosts' entry: the same page, bare by default.
 sed 's/<html lang="en">/<html lang="en" data-wallpaper>/' "$here/web/page/index.html" > "$out/wallpaper.html"
 cp "$here/web/quilvane.mjs" "$here/web/quilvane.d.ts" "$build/web/quilvane-engine.mjs" \
-   "$build/web/quilvane-engine.wasm" "$out/"
+   "$build/web/quilvane-engine.wasm" "$build-threads"/web/quilvane-engine-threads.* "$out/"
 cp "$build/src/cli/quilvane-cli.js" "$build/src/cli/quilvane-cli.wasm" "$out/node/"
 echo "web build in $out"

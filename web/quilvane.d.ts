@@ -59,6 +59,14 @@ export class World {
   reseed(seed?: number): void;
   /** Goes on with the run for picks picks; a run in any slices equals one run. Returns the picks made. */
   advance(picks: number, options?: { engine?: EngineName; threads?: number }): number;
+  /** The threaded build only: runs on a thread of its own, held at first. */
+  startThread(options?: { engine?: EngineName; threads?: number }): void;
+  /** Lets the thread step. */
+  release(): void;
+  /** Returns once the thread rests between two action steps; read, draw and save only then. */
+  hold(): void;
+  /** Ends the thread's run. */
+  endThread(): void;
   /** Picks with one step variant forced ('scalar', 'wasm'); false when this build lacks it. */
   picksWith(variant: string, picks: number): boolean;
   /** The .qvf bytes, as Save writes them. */
@@ -80,5 +88,7 @@ export class World {
 
 /** The engine module, started once for every World. */
 export function engine(): Promise<unknown>;
+/** Whether the engine is the threaded build (on a cross-origin isolated page). */
+export function hasThreads(): Promise<boolean>;
 /** The step variant the engine chose ('scalar', 'wasm'), or '' while it is still timing them. */
 export function stepVariant(): Promise<string>;

@@ -9,8 +9,6 @@
 //
 // Everything a World does is done by the programs' own code, so the bytes
 // of a save and the pixels of a picture equal quilvane-cli's.
-import createQuilvaneEngine from './quilvane-engine.mjs';
-
 const inNode = typeof process === 'object' && typeof process.versions?.node === 'string';
 
 // The compiled engine's start in Node: its ES module output still names
@@ -34,13 +32,38 @@ function stepOverride() {
   return wanted ? [(m) => void (m.ENV.QUILVANE_STEP = wanted)] : [];
 }
 
+// A cross-origin isolated page may share memory between threads: there
+// the threaded build runs (quilvane-engine-threads.mjs), where the tiled
+// engine has helper threads and a World can run on a thread of its own.
+// Elsewhere, in Node, or with globalThis.QUILVANE_THREADS = false, the
+// plain one.
+async function engineModule() {
+  if (!inNode && globalThis.crossOriginIsolated === true && globalThis.QUILVANE_THREADS !== false) {
+    try {
+      return { threads: true, create: (await import('./quilvane-engine-threads.mjs')).default };
+    } catch {
+      // a folder without the threaded build: the plain one does
+    }
+  }
+  return { threads: false, create: (await import('./quilvane-engine.mjs')).default };
+}
+
 let started = null;
 
 /** The engine, started once for every World. */
 export function engine() {
-  started ??= (async () =>
-    createQuilvaneEngine({ ...(inNode ? await nodeStart() : {}), preRun: stepOverride() }))();
+  started ??= (async () => {
+    const { threads, create } = await engineModule();
+    const m = await create({ ...(inNode ? await nodeStart() : {}), preRun: stepOverride() });
+    m.quilvaneThreads = threads;
+    return m;
+  })();
   return started;
+}
+
+/** Whether the engine is the threaded build (a cross-origin isolated page). */
+export async function hasThreads() {
+  return (await engine()).quilvaneThreads;
 }
 
 const encoder = new TextEncoder();
@@ -50,7 +73,8 @@ function textAt(m, pointer) {
   const bytes = m.HEAPU8;
   let end = pointer;
   while (bytes[end] !== 0) ++end;
-  return decoder.decode(bytes.subarray(pointer, end));
+  // a copy: the threaded build's memory is shared, which decode refuses
+  return decoder.decode(bytes.slice(pointer, end));
 }
 
 // Runs call with the strings copied into the engine's memory, freed after.
@@ -149,6 +173,27 @@ export class World {
    */
   advance(picks, { engine: kind = 'exact', threads = 1 } = {}) {
     return this.#m._qv_continue(this.#live(), picks, engines[kind] ?? 0, threads);
+  }
+
+  /**
+   * The threaded build only: runs the surface on a thread of its own, held
+   * at first; release() lets it step, hold() returns once it rests between
+   * two action steps. A run held at any moments makes the same picks as one
+   * without a hold. Read, draw and save the World only while it is held.
+   */
+  startThread({ engine: kind = 'exact', threads = 1 } = {}) {
+    if (!this.#m.quilvaneThreads) throw new Error('this engine has no threads: the page is not cross-origin isolated');
+    if (!(kind in engines)) throw new RangeError(`engine must be exact or tiled, not ${kind}`);
+    this.#m._qv_thread_start(this.#live(), engines[kind], wholeNumber('threads', threads, 1, 1024));
+  }
+  release() {
+    this.#m._qv_thread_release(this.#live());
+  }
+  hold() {
+    this.#m._qv_thread_hold(this.#live());
+  }
+  endThread() {
+    this.#m._qv_thread_end(this.#live());
   }
 
   /** Picks with one step variant forced ("scalar", "wasm"), for the benchmarks; false when this build lacks it. */

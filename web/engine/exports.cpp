@@ -51,7 +51,10 @@ EMSCRIPTEN_KEEPALIVE WebWorld* qv_load(const uint8_t* bytes, uint32_t size) {
     return Handed(qv::web::LoadWorld({bytes, size}));
 }
 
-EMSCRIPTEN_KEEPALIVE void qv_free(WebWorld* w) { delete w; }
+EMSCRIPTEN_KEEPALIVE void qv_free(WebWorld* w) {
+    if (w) w->Thread.reset();
+    delete w;
+}
 
 // Counts arrive as doubles: JavaScript numbers hold every count up to 2^53.
 EMSCRIPTEN_KEEPALIVE int qv_run(WebWorld* w, double steps, double picks, uint32_t seed, int engine, int threads) {

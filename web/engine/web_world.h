@@ -13,6 +13,7 @@
 #include "picture/display_settings.h"
 #include "sim/engine_choice.h"
 #include "sim/scheduler.h"
+#include "sim/worker.h"
 #include "sim/world.h"
 #include "store/surface_view.h"
 
@@ -32,6 +33,9 @@ struct WebWorld {
     std::vector<uint32_t> Pixels;  // the last picture, 0xFFRRGGBB, Width x Height
     int32_t PictureWidth = 0, PictureHeight = 0;
     ContinuedRun Continued;
+    // The threaded build's worker thread (engine_thread.cpp), while it
+    // runs the surface; it goes before the World it runs.
+    std::unique_ptr<Worker> Thread;
 };
 
 // A made or loaded surface, or the message that says why there is none.

@@ -29,13 +29,12 @@ function send(type, fields = {}) {
   worker.postMessage({ type, ...fields });
 }
 
-// The engine in force: threads need a cross-origin isolated page.
-function engineNote() {
-  if (settings.engine === 'tiled' && !crossOriginIsolated) {
-    settings.engine = 'exact';
-    return 'exact engine: the tiled engine needs a cross-origin isolated page (serve it with scripts/serve-web.py)';
-  }
-  return `${settings.engine} engine`;
+// The engine in force, said on the page: threads need a cross-origin
+// isolated page.
+function engineNote(frame) {
+  if (frame.engine === 'tiled') return `tiled engine, ${frame.threads} thread${frame.threads > 1 ? 's' : ''}`;
+  if (!frame.threaded) return 'exact engine, one thread: the page is not cross-origin isolated';
+  return 'exact engine';
 }
 
 // ---- drawing ------------------------------------------------------------
@@ -68,6 +67,7 @@ function showFrame(frame) {
   chart.add(frame.statistics);
   $('status').textContent = `clock ${frame.clock} · living ${frame.statistics.living}`;
   $('startStop').textContent = frame.running ? 'Stop' : 'Start';
+  $('engineNote').textContent = engineNote(frame);
 }
 
 // ---- the surface --------------------------------------------------------
@@ -114,6 +114,8 @@ function apply(name, value) {
   if (name === 'mode' || name === 'extra') {
     $(name).value = settings[name];
     send('display', { mode: settings.mode, extra: settings.extra });
+  } else if (name === 'engine') {
+    send('engine', { name: settings.engine });
   } else if (name === 'cpu' || name === 'fps') {
     send('budget', { cpu: settings.cpu, fps: settings.fps });
   } else if (name === 'key') {
@@ -187,7 +189,6 @@ function wireControls() {
 worker.onmessage = ({ data }) => {
   switch (data.type) {
     case 'ready':
-      $('engineNote').textContent = engineNote();
       send('engine', { name: settings.engine });
       send('budget', { cpu: settings.cpu, fps: settings.fps });
       send('display', { mode: settings.mode, extra: settings.extra });

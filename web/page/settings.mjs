@@ -17,9 +17,9 @@ export const Defaults = Object.freeze({
   biot: 4,        // pixels per cell edge
   seed: null,     // null: the time in seconds
   init: 0,        // the initialisation mode of a new surface, 0..4
-  cpu: 50,        // share of one core, as the desktop background's budget
+  cpu: 50,        // share of one core, as the desktop background's budget; above 100 only the tiled engine
   fps: 10,        // pictures a second
-  engine: 'exact',
+  engine: 'auto', // auto: tiled where the page is cross-origin isolated, else exact
   surface: '',    // a .qvf to load instead of a new surface
   key: 1,         // 1: show the key
   controls: 1,    // 0: the bare surface, as a wallpaper shows it
@@ -52,9 +52,9 @@ const Rules = {
   biot: { read: wholeIn(1, 20), says: 'a whole number from 1 to 20' },
   seed: { read: wholeIn(0, 4294967295), says: 'a whole number from 0 to 4294967295' },
   init: { read: wholeIn(0, 4), says: 'a whole number from 0 to 4' },
-  cpu: { read: wholeIn(1, 100), says: 'a whole number from 1 to 100 (percent of one core)' },
+  cpu: { read: wholeIn(1, 1600), says: 'a whole number from 1 to 1600 (percent of one core)' },
   fps: { read: wholeIn(1, 60), says: 'a whole number from 1 to 60' },
-  engine: { read: nameIn(['exact', 'tiled']), says: 'exact or tiled' },
+  engine: { read: nameIn(['auto', 'exact', 'tiled']), says: 'auto, exact or tiled' },
   surface: { read: (text) => String(text), says: 'the address of a .qvf file' },
   key: { read: wholeIn(0, 1), says: '0 or 1' },
   controls: { read: wholeIn(0, 1), says: '0 or 1' },

@@ -7,7 +7,7 @@ import { Defaults, readSetting, settingsFromQuery, surfaceSize } from '../page/s
 test('each setting takes its range and refuses one past each end', () => {
   const cases = [
     ['biot', '1', 1], ['biot', '20', 20], ['biot', '0', null], ['biot', '21', null], ['biot', '4.5', null],
-    ['cpu', '1', 1], ['cpu', '100', 100], ['cpu', '0', null], ['cpu', '101', null],
+    ['cpu', '1', 1], ['cpu', '1600', 1600], ['cpu', '0', null], ['cpu', '1601', null],
     ['fps', '1', 1], ['fps', '60', 60], ['fps', '61', null],
     ['seed', '0', 0], ['seed', '4294967295', 4294967295], ['seed', '4294967296', null], ['seed', '-1', null],
     ['init', '4', 4], ['init', '5', null],
@@ -15,7 +15,7 @@ test('each setting takes its range and refuses one past each end', () => {
     ['extra', 'spvr', 'SPVR'], ['extra', 'BCOM ', 'BCOM'],
     ['size', 'fit', 'fit'], ['size', '177x113', '177x113'], ['size', '4096x1', '4096x1'], ['size', '4097x1', null],
     ['size', '0x10', null], ['size', '10', null],
-    ['engine', 'tiled', 'tiled'], ['engine', 'fast', null],
+    ['engine', 'tiled', 'tiled'], ['engine', 'Auto', 'auto'], ['engine', 'fast', null],
   ];
   for (const [name, text, expected] of cases) {
     const read = readSetting(name, text);

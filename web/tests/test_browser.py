@@ -30,6 +30,14 @@ OUT = pathlib.Path(os.environ["QV_WEB_OUT"])
 NATIVE_CLI = os.environ.get("QV_NATIVE_CLI", "")
 
 
+def serve(folder, *options):
+    server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "serve-web.py"), str(folder), "--port", "0",
+                               *options], stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    assert line.startswith("serving"), line
+    return server, line.split(" at ")[1].strip()
+
+
 @pytest.fixture(scope="module")
 def site():
     """The build with the reference surfaces and the comparison beside it, served on 127.0.0.1."""
@@ -40,11 +48,11 @@ def site():
     (folder / "surface_compare.mjs").symlink_to(HERE / "surface_compare.mjs")
     cut = (REFERENCES / "init-m0-s1-48x32.qvf").read_bytes()[:5000]
     (folder / "damaged.qvf").write_bytes(cut)
-    server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "serve-web.py"), str(folder), "--port", "0"],
-                              stdout=subprocess.PIPE, text=True)
-    line = server.stdout.readline()
-    assert line.startswith("serving"), line
-    yield {"url": line.split(" at ")[1].strip(), "folder": folder}
+    server, url = serve(folder)
+    plain, plain_url = serve(folder, "--no-isolation")
+    yield {"url": url, "plain_url": plain_url, "folder": folder}
+    plain.terminate()
+    plain.wait(timeout=10)
     server.terminate()
     server.wait(timeout=10)
     shutil.rmtree(folder)
@@ -63,13 +71,16 @@ def browser():
     driver.quit()
 
 
-def module_call(browser, site, body):
-    """Runs body (async JavaScript with World and firstDifference in scope) on a page of the site."""
+def module_call(browser, site, body, threads=True):
+    """Runs body (async JavaScript with World and firstDifference in scope) on a page of the site,
+    with the threaded engine (the site is cross-origin isolated) or the plain one."""
     browser.get(site["url"] + "LivelyInfo.json")
     script = f"""
         const done = arguments[arguments.length - 1];
+        globalThis.QUILVANE_THREADS = {'true' if threads else 'false'};
         (async () => {{
-          const {{ World }} = await import('./quilvane.mjs');
+          const {{ World, hasThreads }} = await import('./quilvane.mjs');
+          if (await hasThreads() !== {'true' if threads else 'false'}) throw new Error('not the engine asked for');
           const {{ firstDifference }} = await import('./surface_compare.mjs');
           const bytesOf = async (name) => new Uint8Array(await (await fetch(name)).arrayBuffer());
           {body}
@@ -78,7 +89,8 @@ def module_call(browser, site, body):
     return browser.execute_async_script(script)
 
 
-def test_module_gives_the_reference_bytes(browser, site):
+@pytest.mark.parametrize("threads", [True, False])
+def test_module_gives_the_reference_bytes(browser, site, threads):
     result = module_call(browser, site, """
         const out = [];
         for (const [from, run, produce] of [
@@ -89,7 +101,7 @@ def test_module_gives_the_reference_bytes(browser, site):
           out.push(firstDifference(w.save(), await bytesOf('reference/' + produce)));
           w.free();
         }
-        return out;""")
+        return out;""", threads)
     assert result == ["", ""]
 
 
@@ -212,7 +224,7 @@ def test_hidden_the_worker_takes_no_steps(browser, site):
     ask = """const done = arguments[arguments.length - 1];
              const w = window.quilvane; w.status = null;
              window.quilvane.worker.postMessage({ type: 'status' });
-             const look = () => w.status ? done(w.status.picksMade) : setTimeout(look, 20); look();"""
+             const look = () => w.status ? done(w.status.clock) : setTimeout(look, 20); look();"""
     first = browser.execute_async_script(ask)
     time.sleep(1.5)
     assert browser.execute_async_script(ask) == first
@@ -225,13 +237,29 @@ def test_hidden_the_worker_takes_no_steps(browser, site):
 
 def test_wallpaper_hosts_set_the_page(browser, site):
     open_page(browser, site, "?seed=7&biot=4")
-    browser.execute_script("livelyPropertyListener('mode', 2); livelyPropertyListener('cpu', 500);")
+    browser.execute_script("livelyPropertyListener('mode', 2); livelyPropertyListener('cpu', 2000);")
     f = frame(browser)
     assert f["settings"]["mode"] == "Energy"
     assert browser.find_element(By.ID, "mode").get_attribute("value") == "Energy"
-    assert f["settings"]["cpu"] == 50 and any(m.startswith("cpu=500") for m in f["messages"])
+    assert f["settings"]["cpu"] == 50 and any(m.startswith("cpu=2000") for m in f["messages"])
     browser.execute_script("wallpaperPropertyListener.applyUserProperties({ biot: { value: 6 }, extra: { value: 'SPVR' } });"
                            "wallpaperPropertyListener.applyGeneralProperties({ fps: 30 });")
     WebDriverWait(browser, 30).until(lambda d: d.execute_script("return window.quilvane.view.frame.biotSize") == 6)
     f = frame(browser)
     assert f["settings"]["extra"] == "SPVR" and f["settings"]["fps"] == 30
+
+
+def test_the_engine_follows_the_isolation_and_says_so(browser, site):
+    open_page(browser, site, "?seed=7&size=120x80&cpu=300")
+    assert browser.execute_script("return crossOriginIsolated")
+    WebDriverWait(browser, 30).until(lambda d: "tiled engine" in d.find_element(By.ID, "engineNote").text)
+    # three threads pay for the budget, as many as the machine gives the page
+    cores = min(browser.execute_script("return navigator.hardwareConcurrency"), 16)
+    threads = max(1, min(cores - 1 or 1, 3))
+    assert browser.find_element(By.ID, "engineNote").text.startswith(f"tiled engine, {threads} thread")
+    clock = frame(browser)["clock"]
+    WebDriverWait(browser, 30).until(lambda d: d.execute_script("return window.quilvane.view.frame.clock") > clock + 5)
+    plain = dict(site, url=site["plain_url"])
+    open_page(browser, plain, "?seed=7&size=120x80&cpu=300")
+    assert not browser.execute_script("return crossOriginIsolated")
+    assert browser.find_element(By.ID, "engineNote").text == "exact engine, one thread: the page is not cross-origin isolated"
