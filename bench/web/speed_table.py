@@ -7,10 +7,11 @@ Measures picks per second on the default surface (177 x 113, evolved for
 300 time steps from seed 1) with one thread: the native program's AVX2
 (vector) and scalar (plain) steps through quilvane-cli run, and the
 WebAssembly scalar and SIMD steps in Node and in headless Chromium
-through the module. One round runs every measurement once, in turn, so a
+through the module, each after a warm-up of two seconds (WebAssembly starts
+in the browser engine's baseline compiler). One round runs every measurement once, in turn, so a
 change in the machine's load touches all of them alike; the table gives
 the median and range over the rounds and each against the native vector
-step. Pin it to one core (taskset -c N) on a quiet machine.
+step, and the best round of each (on a shared machine the least disturbed). Pin it to one core (taskset -c N) on a quiet machine.
 """
 import argparse
 import os
@@ -65,7 +66,7 @@ class Chromium:
               const {{ World }} = await import('./quilvane.mjs');
               const w = await World.load(new Uint8Array(await (await fetch('bench.qvf')).arrayBuffer()));
               w.reseed(1);
-              w.picksWith('{variant}', 20000);
+              for (const until = performance.now() + 2000; performance.now() < until; ) w.picksWith('{variant}', 100000);
               const started = performance.now();
               w.picksWith('{variant}', {picks});
               const rate = {picks} / ((performance.now() - started) / 1000);
@@ -106,11 +107,12 @@ def main():
     finally:
         browser.close()
     vector = statistics.median(rates["native vector (avx2)"])
-    print(f"| Step | M picks/s, median (range) over {args.rounds} rounds | of native vector |")
-    print("|---|---|---|")
+    best_vector = max(rates["native vector (avx2)"])
+    print(f"| Step | M picks/s, median (range) over {args.rounds} rounds | of native vector, medians | best | of native vector, bests |")
+    print("|---|---|---|---|---|")
     for name, values in rates.items():
-        m = statistics.median(values)
-        print(f"| {name} | {m / 1e6:.2f} ({min(values) / 1e6:.2f}–{max(values) / 1e6:.2f}) | {m / vector:.2f} |")
+        m, best = statistics.median(values), max(values)
+        print(f"| {name} | {m / 1e6:.2f} ({min(values) / 1e6:.2f}–{best / 1e6:.2f}) | {m / vector:.2f} | {best / 1e6:.2f} | {best / best_vector:.2f} |")
 
 
 if __name__ == "__main__":

@@ -10,7 +10,9 @@ const [out, file, variant, picks] = process.argv.slice(2);
 const { World } = await import(pathToFileURL(path.join(out, 'quilvane.mjs')));
 const w = await World.load(new Uint8Array(fs.readFileSync(file)));
 w.reseed(1);
-w.picksWith(variant, 20000);  // warm-up: compiled code and caches
+// Warm-up of two seconds: the engine's code starts in the browser engine's
+// quick baseline compiler and reaches its optimising one only once hot.
+for (const until = performance.now() + 2000; performance.now() < until; ) w.picksWith(variant, 100000);
 const started = process.hrtime.bigint();
 if (!w.picksWith(variant, Number(picks))) throw new Error(`this build has no ${variant} step`);
 const seconds = Number(process.hrtime.bigint() - started) / 1e9;
