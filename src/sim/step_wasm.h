@@ -9,7 +9,6 @@
 // step_common.h.)
 #include <wasm_simd128.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "sim/step_common.h"
@@ -42,39 +41,27 @@ inline v128_t HighColourWords(v128_t c) {
 }
 
 struct WasmStep {
-    // The neighbour geometry and the squared-distance limits of a batch,
-    // as LaneBatch (step_lanes.h) has them.
+    // The batch's constants (LaneConstants) in lanes.
     struct Batch {
         v128_t Sign, Threshold, Step, Wrap, RowMask;
         v128_t NotSameAbove, AlienAbove, FarAbove;
-        explicit Batch(const World& w)
-            : Sign(wasm_i32x4_make(-1, 1, 1, -1)),
-              Threshold(wasm_i32x4_make(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
-              Step(wasm_i32x4_make(-1, w.Stride, 1, -w.Stride)),
-              Wrap(wasm_i32x4_make(w.Rows, -w.SlotCount, -w.Rows, w.SlotCount)),
+        explicit Batch(const World& w) : Batch(w, LaneConstants(w)) {}
+        Batch(const World& w, const LaneConstants& c)
+            : Sign(wasm_v128_load(c.Sign)),
+              Threshold(wasm_v128_load(c.Threshold)),
+              Step(wasm_v128_load(c.Step)),
+              Wrap(wasm_v128_load(c.Wrap)),
               RowMask(wasm_i32x4_splat(w.RowMask)),
-              NotSameAbove(LimitLess1(w.P.SpeciesRadiusSq)),
-              AlienAbove(LimitLess1(w.P.FightLimitSq)),
-              FarAbove(LimitLess1(w.P.FarAlienSq)) {}
-
-        // "distance >= limit" as the signed "distance > limit - 1".
-        static v128_t LimitLess1(uint32_t limit) {
-            return wasm_i32x4_splat(limit == 0 ? -1 : int32_t(std::min<uint32_t>(limit - 1, 0x7FFFFFFF)));
-        }
+              NotSameAbove(wasm_i32x4_splat(c.NotSameAbove)),
+              AlienAbove(wasm_i32x4_splat(c.AlienAbove)),
+              FarAbove(wasm_i32x4_splat(c.FarAbove)) {}
     };
 
     struct Slots {
         alignas(16) int32_t Cell[4];
     };
 
-    struct Sensed {
-        alignas(16) uint32_t Words[4];
-        alignas(16) uint32_t Distance[4];
-        uint32_t Same = 0, Related = 0, Alien = 0;
-        uint32_t ContextNumber() const { return ContextByMasks[Same | (Alien << 4)]; }
-        uint32_t AlienMask() const { return Alien; }
-        uint32_t RelatedMask() const { return Related; }
-    };
+    using Sensed = MaskSensed;
 
     // The four neighbours' first record words and genome words 0 and 1 as
     // lanes, by a transpose of four 16-byte and four 8-byte loads.
@@ -83,11 +70,6 @@ struct WasmStep {
     };
 
     static Values ValuesOf(const World& w, const Slots& nb) {
-        static_assert(int(SlotWord::Alive) == 0 && int(SlotWord::Energy) == 1 && int(SlotWord::Pregnancy) == 2 &&
-                          int(SlotWord::Hormone) == 3,
-                      "the transpose takes the first four words of a record in this order");
-        static_assert(GenomeWord::Control == 0 && GenomeWord::Colour == 1,
-                      "the pair of genome words loaded is the control word and the colour");
         const uint32_t* records = w.Alive.Base();
         const auto record = [&](int d) { return records + size_t(nb.Cell[d]) * SlotRecordWords; };
         const auto first = [&](int d) { return wasm_v128_load(record(d)); };
@@ -208,10 +190,7 @@ struct WasmStep {
         Sensed s;
         wasm_v128_store(s.Words, word);
         wasm_v128_store(s.Distance, distance);
-        const uint32_t living = ~LaneMaskOf(dead) & 15u;
-        s.Same = living & ~LaneMaskOf(notSame);
-        s.Related = living & LaneMaskOf(related);
-        s.Alien = living & LaneMaskOf(alien);
+        s.SetKinds(LaneMaskOf(dead), LaneMaskOf(notSame), LaneMaskOf(related), LaneMaskOf(alien));
         return s;
     }
 

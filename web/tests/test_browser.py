@@ -263,3 +263,28 @@ def test_the_engine_follows_the_isolation_and_says_so(browser, site):
     open_page(browser, plain, "?seed=7&size=120x80&cpu=300")
     assert not browser.execute_script("return crossOriginIsolated")
     assert browser.find_element(By.ID, "engineNote").text == "exact engine, one thread: the page is not cross-origin isolated"
+
+
+def test_drop_loads_and_save_downloads(browser, site):
+    open_page(browser, site, "?seed=7&size=60x40")
+    dropped = browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        (async () => {
+          const bytes = await (await fetch('reference/in-budding.qvf')).arrayBuffer();
+          const carried = new DataTransfer();
+          carried.items.add(new File([bytes], 'in-budding.qvf'));
+          document.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
+        })().then(() => done(true), (e) => done(e.message));""")
+    assert dropped is True
+    WebDriverWait(browser, 30).until(lambda d: d.execute_script("return window.quilvane.view.frame.columns") == 48)
+    saved = browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        HTMLAnchorElement.prototype.click = async function () {
+          const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+          const { World } = await import('./quilvane.mjs');
+          const w = await World.load(bytes);
+          done({ name: this.download, columns: w.columns, rows: w.rows, clock: w.clock });
+        };
+        document.dispatchEvent(new KeyboardEvent('keydown', { key: 's', ctrlKey: true, bubbles: true }));""")
+    assert saved["name"].startswith("surface-") and saved["name"].endswith(".qvf")
+    assert (saved["columns"], saved["rows"]) == (48, 32) and saved["clock"] > 0
