@@ -189,6 +189,25 @@ struct LaneConstants {
     }
 };
 
+// The batch's constants in the lanes of the instruction set's vector
+// (Ops::Vector), made by Ops::Load(four words) and Ops::Splat(word).
+template <class Ops>
+struct LaneBatchOf {
+    using V = typename Ops::Vector;
+    V Sign, Threshold, Step, Wrap, RowMask;
+    V NotSameAbove, AlienAbove, FarAbove;
+    explicit LaneBatchOf(const World& w) : LaneBatchOf(w, LaneConstants(w)) {}
+    LaneBatchOf(const World& w, const LaneConstants& c)
+        : Sign(Ops::Load(c.Sign)),
+          Threshold(Ops::Load(c.Threshold)),
+          Step(Ops::Load(c.Step)),
+          Wrap(Ops::Load(c.Wrap)),
+          RowMask(Ops::Splat(w.RowMask)),
+          NotSameAbove(Ops::Splat(c.NotSameAbove)),
+          AlienAbove(Ops::Splat(c.AlienAbove)),
+          FarAbove(Ops::Splat(c.FarAbove)) {}
+};
+
 // The lane forms read what every sense needs of a neighbour with one load
 // of a record's first four words and one of its genome words 0 and 1,
 // then transpose them into lanes.

@@ -32,22 +32,12 @@ struct LaneSlots {
 inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
 // The batch's constants (LaneConstants) in lanes.
-struct LaneBatch {
-    __m128i Sign, Threshold, Step, Wrap, RowMask;
-    __m128i NotSameAbove, AlienAbove, FarAbove;
-    explicit LaneBatch(const World& w) : LaneBatch(w, LaneConstants(w)) {}
-    LaneBatch(const World& w, const LaneConstants& c)
-        : Sign(Lanes(c.Sign)),
-          Threshold(Lanes(c.Threshold)),
-          Step(Lanes(c.Step)),
-          Wrap(Lanes(c.Wrap)),
-          RowMask(_mm_set1_epi32(w.RowMask)),
-          NotSameAbove(_mm_set1_epi32(c.NotSameAbove)),
-          AlienAbove(_mm_set1_epi32(c.AlienAbove)),
-          FarAbove(_mm_set1_epi32(c.FarAbove)) {}
-
-    static __m128i Lanes(const int32_t (&v)[4]) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)); }
+struct SseLaneOps {
+    using Vector = __m128i;
+    static __m128i Load(const int32_t* v) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)); }
+    static __m128i Splat(int32_t v) { return _mm_set1_epi32(v); }
 };
+using LaneBatch = LaneBatchOf<SseLaneOps>;
 
 // What every sense reads of the four neighbours' records, as lanes: the
 // first four one-word values and genome words 0 and 1, all in the line each

@@ -42,20 +42,12 @@ inline v128_t HighColourWords(v128_t c) {
 
 struct WasmStep {
     // The batch's constants (LaneConstants) in lanes.
-    struct Batch {
-        v128_t Sign, Threshold, Step, Wrap, RowMask;
-        v128_t NotSameAbove, AlienAbove, FarAbove;
-        explicit Batch(const World& w) : Batch(w, LaneConstants(w)) {}
-        Batch(const World& w, const LaneConstants& c)
-            : Sign(wasm_v128_load(c.Sign)),
-              Threshold(wasm_v128_load(c.Threshold)),
-              Step(wasm_v128_load(c.Step)),
-              Wrap(wasm_v128_load(c.Wrap)),
-              RowMask(wasm_i32x4_splat(w.RowMask)),
-              NotSameAbove(wasm_i32x4_splat(c.NotSameAbove)),
-              AlienAbove(wasm_i32x4_splat(c.AlienAbove)),
-              FarAbove(wasm_i32x4_splat(c.FarAbove)) {}
+    struct Ops {
+        using Vector = v128_t;
+        static v128_t Load(const int32_t* v) { return wasm_v128_load(v); }
+        static v128_t Splat(int32_t v) { return wasm_i32x4_splat(v); }
     };
+    using Batch = LaneBatchOf<Ops>;
 
     struct Slots {
         alignas(16) int32_t Cell[4];
