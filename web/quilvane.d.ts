@@ -57,8 +57,8 @@ export class World {
   run(options: RunOptions): Promise<void>;
   /** Seeds the worker's random source; advance() goes on from there. */
   reseed(seed?: number): void;
-  /** Goes on with the run for picks picks; a run in any slices equals one run. Returns the picks made. */
-  advance(picks: number, options?: { engine?: EngineName; threads?: number }): number;
+  /** Goes on with the exact engine's run for picks picks; a run in any slices equals one run. Returns the picks made. */
+  advance(picks: number): number;
   /** The threaded build only: runs on a thread of its own, held at first. */
   startThread(options?: { engine?: EngineName; threads?: number }): void;
   /** Lets the thread step. */

@@ -167,12 +167,12 @@ export class World {
   }
 
   /**
-   * Goes on with the run for picks picks (the exact engine: a run in any
-   * slices makes the same picks as one run; the tiled: whole time steps).
-   * Returns the picks made.
+   * Goes on with the exact engine's run for picks picks, from where the
+   * last call (or reseed) left it: a run in any slices makes the same picks
+   * as one run. Returns the picks made.
    */
-  advance(picks, { engine: kind = 'exact', threads = 1 } = {}) {
-    return this.#m._qv_continue(this.#live(), picks, engines[kind] ?? 0, threads);
+  advance(picks) {
+    return this.#m._qv_continue(this.#live(), wholeNumber('picks', picks, 0, Number.MAX_SAFE_INTEGER));
   }
 
   /**

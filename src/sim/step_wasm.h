@@ -32,13 +32,12 @@ inline v128_t PairSums(v128_t lo, v128_t hi) {
 }
 
 // The colour bytes of lanes 0-1 (or 2-3) spread into 16-bit words: blue,
-// green, red, 0 for each lane.
-inline v128_t LowColourWords(v128_t c) {
-    return wasm_i8x16_shuffle(c, wasm_i32x4_splat(0), 0, 16, 1, 16, 2, 16, 16, 16, 4, 16, 5, 16, 6, 16, 16, 16);
-}
-inline v128_t HighColourWords(v128_t c) {
-    return wasm_i8x16_shuffle(c, wasm_i32x4_splat(0), 8, 16, 9, 16, 10, 16, 16, 16, 12, 16, 13, 16, 14, 16, 16, 16);
-}
+// green, red, 0 for each lane (the bytes widened, the top one of each
+// lane cleared: two instructions where a byte shuffle with zeros takes
+// three).
+inline v128_t ColourWordsOnly(v128_t words) { return wasm_v128_and(words, wasm_i16x8_make(-1, -1, -1, 0, -1, -1, -1, 0)); }
+inline v128_t LowColourWords(v128_t c) { return ColourWordsOnly(wasm_u16x8_extend_low_u8x16(c)); }
+inline v128_t HighColourWords(v128_t c) { return ColourWordsOnly(wasm_u16x8_extend_high_u8x16(c)); }
 
 struct WasmStep {
     // The batch's constants (LaneConstants) in lanes.
@@ -84,7 +83,10 @@ struct WasmStep {
         // the row part for north and south, the slot for east and west;
         // the north and west tests (row < 1, slot < Stride) are taken negated
         const v128_t x = wasm_i32x4_shuffle(wasm_v128_and(slot, batch.RowMask), slot, 0, 5, 2, 7);
-        const v128_t wraps = wasm_i32x4_gt(wasm_i32x4_mul(x, batch.Sign), batch.Threshold);
+        // x times the sign, as x negated where the sign is -1
+        const v128_t negate = wasm_i32x4_shr(batch.Sign, 31);
+        const v128_t signedX = wasm_i32x4_sub(wasm_v128_xor(x, negate), negate);
+        const v128_t wraps = wasm_i32x4_gt(signedX, batch.Threshold);
         Slots nb;
         wasm_v128_store(nb.Cell, wasm_i32x4_add(wasm_i32x4_add(slot, batch.Step), wasm_v128_and(wraps, batch.Wrap)));
         return nb;
@@ -190,14 +192,15 @@ struct WasmStep {
 
     // The sixteen directed misses pop(flipped ^ words[d] ^ G[WeightSwap + j])
     // as bytes 4d + j: the bytes' population counts summed into dwords,
-    // then narrowed back to bytes.
+    // then narrowed back to bytes. (The sums of pairs are at most 16, so the
+    // signed pairwise add of words, one instruction, gives the same.)
     using Misses = v128_t;
     static Misses DirectedMisses(const uint32_t* G, uint32_t flipped, const uint32_t* words) {
         const v128_t y = wasm_v128_xor(wasm_v128_load(words), Splat(flipped));
         const v128_t weights = wasm_v128_load(G + GenomeWord::WeightSwap);
         const auto counts = [&](v128_t yd) {
             const v128_t bytes = wasm_i8x16_popcnt(wasm_v128_xor(yd, weights));
-            return wasm_u32x4_extadd_pairwise_u16x8(wasm_u16x8_extadd_pairwise_u8x16(bytes));
+            return wasm_i32x4_extadd_pairwise_i16x8(wasm_u16x8_extadd_pairwise_u8x16(bytes));
         };
         const v128_t first = wasm_i16x8_narrow_i32x4(counts(wasm_i32x4_shuffle(y, y, 0, 0, 0, 0)),
                                                      counts(wasm_i32x4_shuffle(y, y, 1, 1, 1, 1)));

@@ -63,8 +63,8 @@ EMSCRIPTEN_KEEPALIVE int qv_run(WebWorld* w, double steps, double picks, uint32_
 
 EMSCRIPTEN_KEEPALIVE void qv_seed(WebWorld* w, uint32_t seed) { qv::web::SeedWorld(*w, seed); }
 
-EMSCRIPTEN_KEEPALIVE double qv_continue(WebWorld* w, double picks, int engine, int threads) {
-    return double(qv::web::ContinueWorld(*w, uint64_t(picks), EngineOf(engine), threads));
+EMSCRIPTEN_KEEPALIVE double qv_continue(WebWorld* w, double picks) {
+    return double(qv::web::ContinueWorld(*w, uint64_t(picks)));
 }
 
 // Picks with one named step variant ("scalar", "wasm"), for the benchmarks;

@@ -97,18 +97,9 @@ std::string RunWorld(WebWorld& w, uint64_t steps, uint64_t picks, uint32_t seed,
     return {};
 }
 
-uint64_t ContinueWorld(WebWorld& w, uint64_t picks, Engine engine, int threads) {
+uint64_t ContinueWorld(WebWorld& w, uint64_t picks) {
     World& world = *w.W;
     const uint64_t stepPicks = uint64_t(std::max(world.CellCount, 0)) + 1;
-    if (engine == Engine::Tiled) {
-        // The tiled engine runs whole time steps only.
-        const uint64_t steps = std::max<uint64_t>(picks / stepPicks, 1);
-        RunControl control;
-        control.Running.store(true);
-        RunLimits limits;
-        limits.MaxSteps = steps;
-        return RunEngine(world, control, EngineChoice{engine, std::max(threads, 1)}, limits).Picks;
-    }
     // The exact scheduler's loop (RunSteps), with the unfinished step and
     // the periodic tasks kept from one slice to the next: a run in slices
     // makes the same picks as one run without a break.

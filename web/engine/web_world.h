@@ -56,10 +56,11 @@ WebWorldResult LoadWorld(std::span<const uint8_t> bytes);
 // message of the refusal.
 std::string RunWorld(WebWorld& w, uint64_t steps, uint64_t picks, uint32_t seed, Engine engine, int threads);
 
-// Goes on with the worker's stream as it stands, for at most picks picks,
-// stopping early at a time-step boundary when steps run out: the page's
-// slices of a run. Returns the picks made.
-uint64_t ContinueWorld(WebWorld& w, uint64_t picks, Engine engine, int threads);
+// Goes on with the exact engine's run for picks picks, from where the last
+// call left it (a time step may end within a call or between two): the
+// slices of the page's run, which together make the same picks as one
+// run. Returns the picks made.
+uint64_t ContinueWorld(WebWorld& w, uint64_t picks);
 
 // Seeds the worker's random source (Start with a seed); a run in slices
 // starts afresh from there.
