@@ -202,37 +202,46 @@ def test_a_damaged_file_is_refused_and_the_surface_runs_on(browser, site):
     assert after["clock"] > before["clock"]
 
 
-def worker_picks(browser):
-    return browser.execute_async_script("""
-        const done = arguments[arguments.length - 1];
-        done(window.quilvane.view.frame.picksMade);""")
+# Asks the engine worker for its clock twice, 1.5 s apart, once the page is
+# hidden, and keeps the answers for the test to read when it is back.
+REST_PROBE = """
+window.restProbe = {};
+const ask = () => new Promise((answer) => {
+  const worker = window.quilvane.worker;
+  const take = (e) => {
+    if (e.data.type !== 'status') return;
+    worker.removeEventListener('message', take);
+    answer(e.data.clock);
+  };
+  worker.addEventListener('message', take);
+  worker.postMessage({ type: 'status' });
+});
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+document.addEventListener('visibilitychange', async () => {
+  if (document.visibilityState !== 'hidden') return;
+  await pause(300);
+  restProbe.first = await ask();
+  await pause(1500);
+  restProbe.second = await ask();
+}, { once: true });
+"""
 
 
 def test_hidden_the_worker_takes_no_steps(browser, site):
     open_page(browser, site, "?seed=7&size=60x40&cpu=100")
     page = browser.current_window_handle
+    browser.execute_script(REST_PROBE)
+    # another tab in front hides the page, as a covered wallpaper is hidden
     browser.switch_to.new_window("tab")
     browser.get(site["url"] + "LivelyInfo.json")
+    time.sleep(3)
+    browser.close()
     browser.switch_to.window(page)
-    state = browser.execute_script("return document.visibilityState")
-    if state != "hidden":
-        # this Chromium shows background tabs to the page as visible: hide it as a host would
-        browser.execute_script("""
-            Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-            document.dispatchEvent(new Event('visibilitychange'));""")
-    time.sleep(0.5)
-    ask = """const done = arguments[arguments.length - 1];
-             const w = window.quilvane; w.status = null;
-             window.quilvane.worker.postMessage({ type: 'status' });
-             const look = () => w.status ? done(w.status.clock) : setTimeout(look, 20); look();"""
-    first = browser.execute_async_script(ask)
-    time.sleep(1.5)
-    assert browser.execute_async_script(ask) == first
-    browser.execute_script("""
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
-        document.dispatchEvent(new Event('visibilitychange'));""")
-    time.sleep(1)
-    assert browser.execute_async_script(ask) > first
+    probe = browser.execute_script("return window.restProbe")
+    assert probe["first"] > 0 and probe["second"] == probe["first"], probe
+    # shown again, it goes on
+    WebDriverWait(browser, 10).until(
+        lambda d: d.execute_script("return window.quilvane.view.frame.clock") > probe["second"])
 
 
 def test_wallpaper_hosts_set_the_page(browser, site):
