@@ -297,3 +297,21 @@ def test_drop_loads_and_save_downloads(browser, site):
         document.dispatchEvent(new KeyboardEvent('keydown', { key: 's', ctrlKey: true, bubbles: true }));""")
     assert saved["name"].startswith("surface-") and saved["name"].endswith(".qvf")
     assert (saved["columns"], saved["rows"]) == (48, 32) and saved["clock"] > 0
+
+
+def test_the_picture_follows_the_window_without_reseeding(browser, site):
+    open_page(browser, site, "?mode=Energy&size=fit&biot=4&seed=7&controls=0&key=0", 800, 600)
+    before = frame(browser)
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": 1500, "height": 900, "deviceScaleFactor": 1, "mobile": False})
+    WebDriverWait(browser, 10).until(lambda d: d.execute_script("return document.getElementById('surface').width") == 1500)
+    after = frame(browser)
+    assert (after["columns"], after["rows"]) == (before["columns"], before["rows"]) == (200, 150)
+    assert after["clock"] >= before["clock"]
+    # the surface wraps: the picture repeats into the new space, no black margin
+    shot = pathlib.Path(tempfile.mkdtemp()) / "resized.png"
+    browser.save_screenshot(str(shot))
+    picture = Image.open(shot).convert("RGB")
+    assert picture.size == (1500, 900)
+    corner = picture.crop((1400, 800, 1500, 900)).getcolors(1 << 16)
+    assert corner and len(corner) > 4
