@@ -147,7 +147,6 @@ function onKey(event) {
   else if (plain && (key === ' ' || key === 'enter')) toggleRun();
   else if (plain && key === 'd') apply('controls', settings.controls ? 0 : 1);
   else if (plain && key === 't') $('charts').hidden = !$('charts').hidden;
-  else if (plain && key === 'f') paint();
   else if (plain && modeKeys[key]) apply('mode', modeKeys[key]);
   else return;
   event.preventDefault();
