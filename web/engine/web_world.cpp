@@ -58,16 +58,6 @@ std::string ChooseDisplay(WebWorld& w, const std::string& mode, const std::strin
 
 }  // namespace
 
-WebWorldResult CreateWorld(int32_t columns, int32_t rows, int mode, uint32_t seed, int32_t biotSize) {
-    WebWorldResult made = Fresh(columns, rows, biotSize);
-    if (!made.World) return made;
-    WebWorld& w = *made.World;
-    Seed(w.W->MainRandom, seed);
-    InitialiseSurface(*w.W, mode, w.View.SelectedGenome);
-    ResetViewForNewPopulation(w.View);
-    return made;
-}
-
 WebWorldResult LoadWorld(std::span<const uint8_t> bytes) {
     WebWorldResult loaded = Fresh(DefaultColumns, DefaultRows, DefaultBiotSize);
     if (!loaded.World) return loaded;
@@ -79,7 +69,35 @@ WebWorldResult LoadWorld(std::span<const uint8_t> bytes) {
     return loaded;
 }
 
+WebWorldResult CreateWorld(int32_t columns, int32_t rows, int mode, uint32_t seed, int32_t biotSize) {
+    WebWorldResult made = Fresh(columns, rows, biotSize);
+    if (!made.World) return made;
+    WebWorld& w = *made.World;
+    Seed(w.W->MainRandom, seed);
+    InitialiseSurface(*w.W, mode, w.View.SelectedGenome);
+    ResetViewForNewPopulation(w.View);
+    w.LoadBeforeRun = true;
+    return made;
+}
+
+namespace {
+
+// A made surface runs as run runs the file init writes: loaded from it
+// first, which sets up what a file does not carry (the fight limit in
+// force, among others) as every load does.
+void LoadIfMade(WebWorld& w) {
+    if (!w.LoadBeforeRun) return;
+    WebWorldResult loaded = LoadWorld(EncodeSurfaceImage(*w.W, w.View, WindowInfo{}));
+    if (!loaded.World) return;  // its own bytes: never refused
+    w.W = std::move(loaded.World->W);
+    w.View = loaded.World->View;
+    w.LoadBeforeRun = false;
+}
+
+}  // namespace
+
 void SeedWorld(WebWorld& w, uint32_t seed) {
+    LoadIfMade(w);
     Seed(w.W->WorkerRandom, seed);
     w.Continued = ContinuedRun{};
 }

@@ -33,6 +33,7 @@ struct WebWorld {
     std::vector<uint32_t> Pixels;  // the last picture, 0xFFRRGGBB, Width x Height
     int32_t PictureWidth = 0, PictureHeight = 0;
     ContinuedRun Continued;
+    bool LoadBeforeRun = false;  // made, not loaded: SeedWorld loads it first
     // The threaded build's worker thread (engine_thread.cpp), while it
     // runs the surface; it goes before the World it runs.
     std::unique_ptr<Worker> Thread;
@@ -45,7 +46,8 @@ struct WebWorldResult {
 };
 
 // quilvane-cli init --mode mode --seed seed --size COLUMNSxROWS, with the
-// biot size given.
+// biot size given. Its first seeding (and so its first run) loads it from
+// the file init writes, as quilvane-cli run would.
 WebWorldResult CreateWorld(int32_t columns, int32_t rows, int mode, uint32_t seed, int32_t biotSize);
 
 // Load Entire of a .qvf's bytes; a refused file gives the readers' message.

@@ -27,6 +27,17 @@ test('load, run and save give the reference surfaces', async () => {
   }
 });
 
+test('a made surface is the one init writes, and runs as run runs it', async () => {
+  const w = await World.create({ columns: 48, rows: 32, mode: 0, seed: 1 });
+  assert.equal(firstDifference(w.save(), bytesOf('init-m0-s1-48x32.qvf')), '');
+  await w.run({ steps: 100, seed: 2 });
+  assert.equal(firstDifference(w.save(), bytesOf('run-m0-s1-then-s2-100steps.qvf')), '');
+  w.free();
+  const square = await World.create({ columns: 32, rows: 32, mode: 3, seed: 6 });
+  assert.equal(firstDifference(square.save(), bytesOf('init-m3-s6-32x32.qvf')), '');
+  square.free();
+});
+
 test('a run in slices of any size makes the same surface as one run', async () => {
   const whole = await World.load(bytesOf('in-hormones-genders.qvf'));
   const sliced = await World.load(bytesOf('in-hormones-genders.qvf'));
