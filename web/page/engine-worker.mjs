@@ -119,14 +119,14 @@ const handlers = {
     seedNow = seed;
     replaceWorld(await World.create({ columns, rows, mode: init, seed, biotSize: biot }));
   },
-  async load({ bytes, seed }) {
+  async load({ bytes, source, seed }) {
     try {
       const next = await World.load(new Uint8Array(bytes));
       seedNow = seed;
       replaceWorld(next);
     } catch (e) {
       // the running surface stays as it was
-      post({ type: 'refused', message: e.message });
+      post({ type: 'refused', source, message: e.message });
     }
   },
   run({ on }) {

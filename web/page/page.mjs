@@ -77,15 +77,16 @@ function newSurface() {
   send('create', { columns, rows, init: settings.init, seed: seedOf(), biot: settings.biot });
 }
 
-function loadBytes(bytes) {
-  send('load', { bytes, seed: seedOf() });
+// The source is named in a refusal, as the programs name the file.
+function loadBytes(bytes, source) {
+  send('load', { bytes, source, seed: seedOf() });
 }
 
 async function loadAddress(address) {
   try {
     const response = await fetch(address);
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-    loadBytes(await response.arrayBuffer());
+    loadBytes(await response.arrayBuffer(), `surface=${address}`);
   } catch (e) {
     say(`surface=${address}: cannot be read (${e.message}); a new surface is used`);
     newSurface();
@@ -93,7 +94,7 @@ async function loadAddress(address) {
 }
 
 function loadFile(file) {
-  if (file) file.arrayBuffer().then(loadBytes);
+  if (file) file.arrayBuffer().then((bytes) => loadBytes(bytes, file.name));
 }
 
 function saveDownload(bytes) {
@@ -199,7 +200,11 @@ worker.onmessage = ({ data }) => {
       break;
     case 'frame': showFrame(data); break;
     case 'saved': saveDownload(data.bytes); break;
-    case 'refused': say(data.message); break;
+    case 'refused':
+      say(`${data.source}: ${data.message}`);
+      // a refused surface address leaves nothing running: a new surface does
+      if (!view.frame) newSurface();
+      break;
     case 'problem': say(data.message); break;
     case 'status': window.quilvane.status = data; break;
   }

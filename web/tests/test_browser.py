@@ -26,7 +26,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 REFERENCES = ROOT / "tests" / "data" / "reference"
-OUT = pathlib.Path(os.environ["QV_WEB_OUT"])
+OUT = pathlib.Path(os.environ["QV_WEB_OUT"]).resolve()
 NATIVE_CLI = os.environ.get("QV_NATIVE_CLI", "")
 
 
@@ -179,6 +179,13 @@ def test_surface_parameter_loads_a_file(browser, site):
     browser.save_screenshot(str(pathlib.Path(os.environ.get("QV_SCREENSHOTS", OUT / "screenshots")) / "page.png"))
 
 
+def test_a_refused_surface_address_is_named_and_a_new_surface_runs(browser, site):
+    open_page(browser, site, "?surface=damaged.qvf&seed=7&size=50x30")
+    f = frame(browser)
+    assert f["messages"] == ["surface=damaged.qvf: Invalid QVF File: shorter than its header says (5000 of 259072 bytes)"]
+    assert (f["columns"], f["rows"]) == (50, 30)
+
+
 def test_bad_parameters_are_named_and_their_defaults_used(browser, site):
     open_page(browser, site, "?biot=99&mode=Colours&cpu=0&seed=7")
     f = frame(browser)
@@ -195,7 +202,7 @@ def test_a_damaged_file_is_refused_and_the_surface_runs_on(browser, site):
     browser.find_element(By.ID, "load").send_keys(str(site["folder"] / "damaged.qvf"))
     WebDriverWait(browser, 30).until(lambda d: d.find_element(By.ID, "message").text)
     message = browser.find_element(By.ID, "message").text
-    assert "damaged" not in message and len(message) > 10
+    assert message == "damaged.qvf: Invalid QVF File: shorter than its header says (5000 of 259072 bytes)"
     time.sleep(1)
     after = frame(browser)
     assert (after["columns"], after["rows"]) == (before["columns"], before["rows"]) == (60, 40)
