@@ -15,6 +15,7 @@ packages=(
   python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-distributed
   jupyter-nbconvert python3-nbconvert python3-ipykernel python3-matplotlib
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
+  emscripten node-acorn chromium chromium-driver python3-selenium python3-pytest python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do

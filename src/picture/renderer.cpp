@@ -111,6 +111,15 @@ unsigned BandCount(const World& w) {
     return std::min({wanted, cores, MaxBands, unsigned(w.Columns)});
 }
 
+// Joins its threads on leaving the scope, as std::jthread would (the
+// WebAssembly build's standard library has no std::jthread).
+struct BandHelpers {
+    std::vector<std::thread> Threads;
+    ~BandHelpers() {
+        for (std::thread& t : Threads) t.join();
+    }
+};
+
 template <int Mode>
 uint32_t DrawAllCells(const World& w, DisplaySettings& s, const PixelBuffer& surface) {
     const detail::SurfacePixels pixels(surface, w.BiotSize);
@@ -123,9 +132,9 @@ uint32_t DrawAllCells(const World& w, DisplaySettings& s, const PixelBuffer& sur
         painted[band] = DrawColumns<Mode>(w, s, s.Shown.Colour.data(), pixels, first, last, histograms[band]);
     };
     {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(bands - 1);
-        for (unsigned band = 1; band < bands; ++band) helpers.emplace_back(drawBand, band);
+        BandHelpers helpers;
+        helpers.Threads.reserve(bands - 1);
+        for (unsigned band = 1; band < bands; ++band) helpers.Threads.emplace_back(drawBand, band);
         drawBand(0);
     }
     uint32_t total = 0;

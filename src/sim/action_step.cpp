@@ -1,6 +1,7 @@
 // Runs one variant of the action step: which ones this build holds and this
 // processor runs, and the calls into each (the variants themselves are in
-// action_step_scalar.cpp, action_step_sse4.cpp and action_step_avx2.cpp).
+// action_step_scalar.cpp, action_step_sse4.cpp, action_step_avx2.cpp and
+// action_step_wasm.cpp).
 #include "sim/action_step.h"
 
 #include "sim/step_choice.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr bool VectorStepsBuilt = true;
 #else
 constexpr bool VectorStepsBuilt = false;
+#endif
+// The WebAssembly build's vector variant (QV_WASM_STEP): a module with
+// SIMD instructions loads only where the engine runs them, so a built
+// variant is always available.
+#ifdef QV_WASM_STEP
+constexpr bool WasmStepBuilt = true;
+#else
+constexpr bool WasmStepBuilt = false;
 #endif
 
 bool ProcessorHas(StepVariant v) {
@@ -43,6 +52,7 @@ const char* StepVariantName(StepVariant v) {
     switch (v) {
         case StepVariant::Sse4: return "sse4";
         case StepVariant::Avx2: return "avx2";
+        case StepVariant::Wasm: return "wasm";
         default: return "scalar";
     }
 }
@@ -54,6 +64,7 @@ bool StepVariantAvailable(StepVariant v) {
         case StepVariant::Scalar: return true;
         case StepVariant::Sse4: return sse4;
         case StepVariant::Avx2: return avx2;
+        case StepVariant::Wasm: return WasmStepBuilt;
     }
     return false;
 }
@@ -67,6 +78,9 @@ void ActBiotWith(StepVariant v, World& w, RandomState& rnd, int32_t a) {
         case StepVariant::Avx2: return ActBiotAvx2(w, s, a);
         case StepVariant::Sse4: return ActBiotSse4(w, s, a);
 #endif
+#ifdef QV_WASM_STEP
+        case StepVariant::Wasm: return ActBiotWasm(w, s, a);
+#endif
         default: return ActBiotScalar(w, s, a);
     }
 }
@@ -77,6 +91,9 @@ void MakePicksWith(StepVariant v, World& w, StepStream s, uint32_t count) {
         case StepVariant::Avx2: return MakePicksAvx2(w, s, count);
         case StepVariant::Sse4: return MakePicksSse4(w, s, count);
 #endif
+#ifdef QV_WASM_STEP
+        case StepVariant::Wasm: return MakePicksWasm(w, s, count);
+#endif
         default: return MakePicksScalar(w, s, count);
     }
 }
@@ -86,6 +103,9 @@ void MakeTilePicksWith(StepVariant v, World& w, StepStream s, const Tile& t, uin
 #ifdef QV_VECTOR_STEPS
         case StepVariant::Avx2: return MakeTilePicksAvx2(w, s, t, count);
         case StepVariant::Sse4: return MakeTilePicksSse4(w, s, t, count);
+#endif
+#ifdef QV_WASM_STEP
+        case StepVariant::Wasm: return MakeTilePicksWasm(w, s, t, count);
 #endif
         default: return MakeTilePicksScalar(w, s, t, count);
     }

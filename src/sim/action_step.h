@@ -38,12 +38,14 @@ void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.
 // MakePicks and ActBiot run the one the environment's QUILVANE_STEP names
-// (scalar, sse4 or avx2) or else the fastest in time on the first batches
-// (step_choice.h). A variant the processor lacks is never run: asked for,
-// the scalar step runs in its place.
-enum class StepVariant { Scalar, Sse4, Avx2 };
-inline constexpr StepVariant AllStepVariants[] = {StepVariant::Scalar, StepVariant::Sse4, StepVariant::Avx2};
-const char* StepVariantName(StepVariant v);  // "scalar", "sse4", "avx2"
+// (scalar, sse4, avx2 or wasm) or else the fastest in time on the first
+// batches (step_choice.h). A variant the processor lacks is never run:
+// asked for, the scalar step runs in its place. The x86-64 build holds
+// the SSE4 and AVX2 variants, the WebAssembly build the wasm one.
+enum class StepVariant { Scalar, Sse4, Avx2, Wasm };
+inline constexpr StepVariant AllStepVariants[] = {StepVariant::Scalar, StepVariant::Sse4, StepVariant::Avx2,
+                                                  StepVariant::Wasm};
+const char* StepVariantName(StepVariant v);  // "scalar", "sse4", "avx2", "wasm"
 bool StepVariantAvailable(StepVariant v);
 void ActBiotWith(StepVariant v, World& w, int32_t a);
 void ActBiotWith(StepVariant v, World& w, RandomState& rnd, int32_t a);

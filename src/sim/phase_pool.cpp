@@ -1,17 +1,14 @@
 #include "sim/phase_pool.h"
 
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <chrono>
+
+#include "sim/thread_priority.h"
 
 namespace qv {
 
 namespace {
-
-id_t ThisThreadId() { return id_t(syscall(SYS_gettid)); }
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -40,7 +37,7 @@ bool SpinFor(Done&& done) {
 }  // namespace
 
 PhasePool::PhasePool(int threads) : threads_(threads < 1 ? 1 : threads) {
-    const int nice = getpriority(PRIO_PROCESS, ThisThreadId());
+    const int nice = ThisThreadNice();
     helpers_.reserve(size_t(threads_ - 1));
     for (int t = 1; t < threads_; ++t) helpers_.emplace_back([this, t, nice] { HelperLoop(t, nice); });
 }
@@ -66,7 +63,7 @@ void PhasePool::RunRaw(RawJob job, void* context) {
 }
 
 void PhasePool::HelperLoop(int thread, int nice) {
-    setpriority(PRIO_PROCESS, ThisThreadId(), nice);
+    SetThisThreadNice(nice);
     uint32_t seen = 0;
     for (;;) {
         WaitForPhase(seen);

@@ -12,6 +12,7 @@
 // another. What the step calls from the engine's other headers (the
 // draws, WrapAdd, GenomeOf) is plain integer code.
 #include <array>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -156,6 +157,84 @@ struct AgeTest {
 // in Any).
 struct Agreement {
     uint32_t All, Any;
+};
+
+// What the forms with the four neighbours in four lanes (step_lanes.h,
+// step_wasm.h) prepare once for a batch of picks (the geometry and the
+// parameters do not change within it), lane d for neighbour d.
+//
+// The four neighbours of a slot on the torus: slot + Step, plus Wrap where
+// the slot lies on the edge the step leaves by (row part 0 going north,
+// the last column going east, the last row going south, the first column
+// going west), found as Sign * x > Threshold with x the row part (north,
+// south) or the slot (east, west).
+//
+// The squared-distance limits: colour distances are at most 3 x 255^2, so
+// "distance >= limit" is the signed test "distance > limit - 1", with
+// limit - 1 kept within the int range.
+struct LaneConstants {
+    int32_t Sign[4], Threshold[4], Step[4], Wrap[4];
+    int32_t NotSameAbove, AlienAbove, FarAbove;
+    explicit LaneConstants(const World& w)
+        : Sign{-1, 1, 1, -1},
+          Threshold{-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride},
+          Step{-1, w.Stride, 1, -w.Stride},
+          Wrap{w.Rows, -w.SlotCount, -w.Rows, w.SlotCount},
+          NotSameAbove(LimitLess1(w.P.SpeciesRadiusSq)),
+          AlienAbove(LimitLess1(w.P.FightLimitSq)),
+          FarAbove(LimitLess1(w.P.FarAlienSq)) {}
+
+    static int32_t LimitLess1(uint32_t limit) {
+        return limit == 0 ? -1 : int32_t(std::min<uint32_t>(limit - 1, 0x7FFFFFFF));
+    }
+};
+
+// The batch's constants in the lanes of the instruction set's vector
+// (Ops::Vector), made by Ops::Load(four words) and Ops::Splat(word).
+template <class Ops>
+struct LaneBatchOf {
+    using V = typename Ops::Vector;
+    V Sign, Threshold, Step, Wrap, RowMask;
+    V NotSameAbove, AlienAbove, FarAbove;
+    explicit LaneBatchOf(const World& w) : LaneBatchOf(w, LaneConstants(w)) {}
+    LaneBatchOf(const World& w, const LaneConstants& c)
+        : Sign(Ops::Load(c.Sign)),
+          Threshold(Ops::Load(c.Threshold)),
+          Step(Ops::Load(c.Step)),
+          Wrap(Ops::Load(c.Wrap)),
+          RowMask(Ops::Splat(w.RowMask)),
+          NotSameAbove(Ops::Splat(c.NotSameAbove)),
+          AlienAbove(Ops::Splat(c.AlienAbove)),
+          FarAbove(Ops::Splat(c.FarAbove)) {}
+};
+
+// The lane forms read what every sense needs of a neighbour with one load
+// of a record's first four words and one of its genome words 0 and 1,
+// then transpose them into lanes.
+static_assert(int(SlotWord::Alive) == 0 && int(SlotWord::Energy) == 1 && int(SlotWord::Pregnancy) == 2 &&
+                  int(SlotWord::Hormone) == 3,
+              "the transpose takes the first four words of a record in this order");
+static_assert(GenomeWord::Control == 0 && GenomeWord::Colour == 1,
+              "the pair of genome words loaded is the control word and the colour");
+
+// What the four senses found, the kinds of the neighbours as three masks
+// (bit d for neighbour d; empty cells are none), stored by the lane forms
+// that keep them so (step_sse4.h, step_wasm.h).
+struct MaskSensed {
+    alignas(16) uint32_t Words[4];
+    alignas(16) uint32_t Distance[4];
+    uint32_t Same = 0, Related = 0, Alien = 0;
+    uint32_t ContextNumber() const { return ContextByMasks[Same | (Alien << 4)]; }
+    uint32_t AlienMask() const { return Alien; }
+    uint32_t RelatedMask() const { return Related; }
+    // From the lanes' masks of the empty, the not same-species, the
+    // related and the alien neighbours.
+    void SetKinds(uint32_t dead, uint32_t notSame, uint32_t related, uint32_t alien) {
+        const uint32_t living = ~dead & 15u;
+        Same = living & ~notSame;
+        Related = living & related;
+        Alien = living & alien;
+    }
 };
 
 }  // namespace

@@ -14,7 +14,6 @@
 // (Internal linkage: see step_common.h.)
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "sim/step_common.h"
@@ -32,34 +31,13 @@ struct LaneSlots {
 
 inline uint32_t LaneMask(__m128i mask) { return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
-// What stays fixed for one batch of picks (the geometry and the
-// parameters do not change within it).
-//
-// The four neighbours of a slot on the torus as lanes: slot + step, plus
-// the wrap where the slot lies on the edge the step leaves by (row part 0
-// going north, the last column going east, the last row going south, the
-// first column going west).
-//
-// The squared-distance limits, in lanes: colour distances are at most
-// 3 x 255^2, so "distance >= limit" is the signed test
-// "distance > limit - 1", with limit - 1 kept within the int range.
-struct LaneBatch {
-    __m128i Sign, Threshold, Step, Wrap, RowMask;
-    __m128i NotSameAbove, AlienAbove, FarAbove;
-    explicit LaneBatch(const World& w)
-        : Sign(_mm_setr_epi32(-1, 1, 1, -1)),
-          Threshold(_mm_setr_epi32(-1, w.LastColumnBase - 1, w.LastRow - 1, -w.Stride)),
-          Step(_mm_setr_epi32(-1, w.Stride, 1, -w.Stride)),
-          Wrap(_mm_setr_epi32(w.Rows, -w.SlotCount, -w.Rows, w.SlotCount)),
-          RowMask(_mm_set1_epi32(w.RowMask)),
-          NotSameAbove(LimitLess1(w.P.SpeciesRadiusSq)),
-          AlienAbove(LimitLess1(w.P.FightLimitSq)),
-          FarAbove(LimitLess1(w.P.FarAlienSq)) {}
-
-    static __m128i LimitLess1(uint32_t limit) {
-        return _mm_set1_epi32(limit == 0 ? -1 : int32_t(std::min<uint32_t>(limit - 1, 0x7FFFFFFF)));
-    }
+// The batch's constants (LaneConstants) in lanes.
+struct SseLaneOps {
+    using Vector = __m128i;
+    static __m128i Load(const int32_t* v) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)); }
+    static __m128i Splat(int32_t v) { return _mm_set1_epi32(v); }
 };
+using LaneBatch = LaneBatchOf<SseLaneOps>;
 
 // What every sense reads of the four neighbours' records, as lanes: the
 // first four one-word values and genome words 0 and 1, all in the line each
@@ -71,11 +49,6 @@ struct NeighbourValues {
 };
 
 inline NeighbourValues ValuesOf(const World& w, const LaneSlots& nb) {
-    static_assert(int(SlotWord::Alive) == 0 && int(SlotWord::Energy) == 1 && int(SlotWord::Pregnancy) == 2 &&
-                      int(SlotWord::Hormone) == 3,
-                  "the transpose takes the first four words of a record in this order");
-    static_assert(GenomeWord::Control == 0 && GenomeWord::Colour == 1,
-                  "the pair of genome words loaded is the control word and the colour");
     const uint32_t* records = w.Alive.Base();  // word 0 of record 0
     const auto record = [&](int d) { return records + size_t(nb.Cell[d]) * SlotRecordWords; };
     const auto firstWords = [&](int d) { return _mm_load_si128(reinterpret_cast<const __m128i*>(record(d))); };

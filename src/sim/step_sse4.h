@@ -30,20 +30,10 @@ struct Sse4Lanes {
     static uint32_t OwnLevelInput(uint32_t level, const uint32_t* words) { return LevelInput(level, words[0], words[1]); }
 
     // The kinds of the neighbours as three masks, bit d for neighbour d.
-    struct Sensed {
-        alignas(16) uint32_t Words[4];
-        alignas(16) uint32_t Distance[4];
-        uint32_t Same = 0, Related = 0, Alien = 0;
-        uint32_t ContextNumber() const { return ContextByMasks[Same | (Alien << 4)]; }
-        uint32_t AlienMask() const { return Alien; }
-        uint32_t RelatedMask() const { return Related; }
-    };
+    using Sensed = MaskSensed;
 
     static void Classify(Sensed& s, __m128i dead, __m128i notSame, __m128i related, __m128i alien) {
-        const uint32_t living = ~LaneMask(dead) & 15u;
-        s.Same = living & ~LaneMask(notSame);
-        s.Related = living & LaneMask(related);
-        s.Alien = living & LaneMask(alien);
+        s.SetKinds(LaneMask(dead), LaneMask(notSame), LaneMask(related), LaneMask(alien));
     }
 
     static uint32_t NthSetBit(uint32_t x, uint32_t n) { return NthSetBitByClearing(x, n); }

@@ -7,15 +7,12 @@
 // them without the lock, once per batch of picks.
 #include "sim/worker.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <ctime>
 #include <utility>
 
 #include "sim/engine.h"
 #include "sim/random.h"
+#include "sim/thread_priority.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -24,10 +21,7 @@ namespace {
 
 // A raised nice value keeps the desktop and the window responsive; the
 // worker still gets the processor whenever nothing else wants it.
-void LowerThreadPriority() {
-    const pid_t tid = pid_t(syscall(SYS_gettid));
-    setpriority(PRIO_PROCESS, id_t(tid), 10);
-}
+void LowerThreadPriority() { SetThisThreadNice(10); }
 
 constexpr uint32_t FixedWorkerSeed = 5761;
 

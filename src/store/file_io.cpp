@@ -162,6 +162,12 @@ void FlushFolder(const std::string& folder) {
 // errors there), without closing fd itself: a copy of it is closed, and fd
 // keeps the temporary file's lock until the rename.
 std::string FailureOnClose(int fd) {
+#ifdef __EMSCRIPTEN__
+    // The WebAssembly build writes through Node's own calls, which report
+    // every failure at the write; its dup refuses a real file (EEXIST).
+    (void)fd;
+    return {};
+#endif
     const int copy = ::dup(fd);
     if (copy < 0 || ::close(copy) != 0) return std::strerror(errno);
     return {};

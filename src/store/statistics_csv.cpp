@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "store/decimal_number.h"
 #include "store/file_io.h"
 #include "store/messages.h"
 #include "store/printable_text.h"
@@ -44,9 +45,10 @@ bool ParseNumber(std::string_view text, T& value) {
 
 // The mean energy: a decimal from 0 to 100 ("nan" and "inf" are none).
 bool ParsePercent(std::string_view text, double& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0.0 &&
-           value <= 100.0;
+    double parsed = 0.0;
+    if (!ParseDecimal(text, parsed) || parsed < 0.0 || parsed > 100.0) return false;
+    value = parsed;
+    return true;
 }
 
 constexpr size_t PercentColumn = 3;

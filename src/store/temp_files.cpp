@@ -60,6 +60,13 @@ std::string StandIn(const std::string& name, size_t suffixBytes) {
 // Takes the writer's lock on the whole file without waiting; false when
 // another open file holds a lock on it.
 bool TakeLock(int fd) {
+#ifdef __EMSCRIPTEN__
+    // The WebAssembly build's file system has no locks: its one process
+    // holds the file, and a cleanup elsewhere that removes it makes the
+    // save fail with a message, never lose a surface.
+    (void)fd;
+    return true;
+#endif
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;  // l_start 0, l_len 0: the whole file, however long it grows
