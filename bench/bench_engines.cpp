@@ -27,6 +27,7 @@
 #include "sim/engine.h"
 #include "sim/worker.h"
 #include "sim/phase_pool.h"
+#include "sim/step_record.h"
 #include "sim/tiled_scheduler.h"
 #include "steady_surface.h"
 #include "store/surface_stash.h"
@@ -83,12 +84,13 @@ void Utilisation(const qv::World& steady, int threads, double seconds) {
     const qv::Tiling tiling = *qv::ChooseTiling(w->Columns, w->Rows);
     qv::PhasePool pool(threads);
     std::vector<double> busy(size_t(threads), 0.0);
-    std::vector<uint32_t> carry(tiling.Tiles.size(), w->D.SpvrNow);
+    qv::StepRecord record(*w, tiling);
     qv::StepCycles cycles;
     const auto start = Clock::now();
     uint64_t picks = 0;
     while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
         const qv::TimeStepPlan plan = qv::PlanTimeStep(*w, tiling);
+        record.BeginStep(w->D.SpvrNow);
         for (int32_t p = 0; p < tiling.Colours; ++p) {
             const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
             std::atomic<size_t> next{0};
@@ -100,12 +102,14 @@ void Utilisation(const qv::World& steady, int threads, double seconds) {
                     qv::WarmTile(*w, tile);
                     qv::RandomState rnd = qv::TileStream(plan.Key, p, t);
                     const uint32_t n = uint32_t(tile.Cells()) + (t == plan.ExtraTile ? 1u : 0u);
-                    qv::MakeTilePicks(*w, qv::StepStream{rnd, carry[size_t(t)]}, tile, n);
+                    qv::MakeTilePicks(*w, qv::StepStream{rnd, record.Carry[size_t(t)], &record.Events[size_t(t)]}, tile, n);
                 }
                 busy[size_t(thread)] += std::chrono::duration<double>(Clock::now() - begin).count();
             };
             pool.Run(job);
         }
+        record.SettleEvents(*w);
+        w->D.SpvrNow = record.SettledSpvrNow(plan.FirstTile);
         qv::EndTimeStep(*w, cycles);
         picks += uint64_t(w->CellCount) + 1;
     }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "sim/action_step.h"
 #include "sim/phase_pool.h"
+#include "sim/step_record.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -45,7 +47,7 @@ struct Phase {
     World& W;
     const Tiling& T;
     const TimeStepPlan& Plan;
-    std::vector<uint32_t>& Carry;  // SpvrNow by tile
+    StepRecord& Record;
     int32_t Number = 0;
     const std::vector<int32_t>* Tiles = nullptr;
     std::atomic<size_t> Next{0};
@@ -58,18 +60,10 @@ struct Phase {
             WarmTile(W, tile);
             RandomState rnd = TileStream(Plan.Key, Number, t);
             const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
-            MakeTilePicks(W, StepStream{rnd, Carry[size_t(t)]}, tile, picks);
+            MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)]}, tile, picks);
         }
     }
 };
-
-// SpvrNow after a time step: the carry of the highest-numbered tile whose
-// carry changed, else the value it started with.
-uint32_t MergedSpvrNow(const std::vector<uint32_t>& carry, uint32_t start) {
-    for (size_t t = carry.size(); t-- > 0;)
-        if (carry[t] != start) return carry[t];
-    return start;
-}
 
 // The surface size a tiling was made for.
 struct Geometry {
@@ -103,12 +97,16 @@ RandomState TileStream(uint64_t key, int32_t phase, int32_t tile) {
 TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling) {
     RandomState& rnd = w.WorkerRandom;
     TimeStepPlan plan;
-    plan.Key = (uint64_t(RandomWord(rnd)) << 32) | RandomWord(rnd);
+    // two statements: the order of two draws in one expression is the
+    // compiler's to choose
+    const uint64_t high = RandomWord(rnd);
+    plan.Key = (high << 32) | RandomWord(rnd);
     const uint32_t cell = Draw(rnd, uint32_t(std::max(w.CellCount, 1)));
     plan.ExtraTile = tiling.TileOf(int32_t(cell) / w.Rows, int32_t(cell) % w.Rows);
     for (int32_t c = 0; c < tiling.Colours; ++c) plan.ColourOrder[c] = c;
     for (int32_t c = tiling.Colours - 1; c > 0; --c)
         std::swap(plan.ColourOrder[c], plan.ColourOrder[Draw(rnd, uint32_t(c + 1))]);
+    plan.FirstTile = int32_t(Draw(rnd, uint32_t(tiling.Tiles.size())));
     return plan;
 }
 
@@ -117,12 +115,11 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
     RunResult result;
     StepCycles cycles;
     const Geometry tiled(w);
-    std::vector<uint32_t> carry(tiling.Tiles.size());
+    StepRecord record(w, tiling);
     for (;;) {
         if (!MayGoOn(control, w, tiled)) break;
         const TimeStepPlan plan = PlanTimeStep(w, tiling);
-        const uint32_t spvrAtStart = w.D.SpvrNow;
-        std::fill(carry.begin(), carry.end(), spvrAtStart);
+        record.BeginStep(w.D.SpvrNow);
         bool stopped = false;
         for (int32_t p = 0; p < tiling.Colours; ++p) {
             if (p > 0 && !MayGoOn(control, w, tiled)) {
@@ -130,11 +127,13 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
                 break;
             }
             const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
-            Phase phase{w, tiling, plan, carry, p, &tiles};
+            Phase phase{w, tiling, plan, record, p, &tiles};
             pool.Run(phase);
             for (int32_t t : tiles) result.Picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
         }
-        w.D.SpvrNow = MergedSpvrNow(carry, spvrAtStart);
+        // a stop keeps what the phases run did, as the exact scheduler does
+        record.SettleEvents(w);
+        w.D.SpvrNow = record.SettledSpvrNow(plan.FirstTile);
         if (stopped) break;
         EndTimeStep(w, cycles);
         ++result.Steps;

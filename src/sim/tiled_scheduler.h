@@ -24,6 +24,7 @@ struct TimeStepPlan {
     uint64_t Key = 0;          // keys every tile's random stream
     int32_t ExtraTile = 0;     // the tile of one uniformly drawn cell: one pick more
     int32_t ColourOrder[4]{};  // the order of the phases' colours
+    int32_t FirstTile = 0;     // where the order of tiles starts that settles ties of SpvrNow
 };
 TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling);
 
@@ -50,11 +51,17 @@ void WarmTile(const World& w, const Tile& t);
 // time-step end runs on the calling thread with every tile at rest, the
 // same code as RunSteps (EndTimeStep), and so does the hook.
 //
+// Pick i of a tile's n picks counts as made at i / n of the time step
+// (tile_events.h). Before the time-step end, the event codes written
+// across a tile's edge are settled by these times, so each cell shows the
+// code of its latest write, as under the exact scheduler; during a pause
+// between two phases those cells may still show an older code.
+//
 // Under every SpvrMode but the default, the drift exponent of "the
 // previous mutation" is that of the previous mutation in the same tile:
 // each tile carries its own, set from w.D.SpvrNow at the start of the
-// time step; at its end w.D.SpvrNow takes the carry of the highest-
-// numbered tile whose carry changed.
+// time step; at its end w.D.SpvrNow takes the carry of the tile whose
+// carry changed latest by these times (StepRecord::SettledSpvrNow).
 RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePool& pool, const RunLimits& limits = {},
                    StepHook hook = nullptr, void* hookContext = nullptr);
 

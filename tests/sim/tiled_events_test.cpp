@@ -1,0 +1,234 @@
+// The tiled scheduler's events and SpvrNow settled by the times of the
+// picks (step_record.h, tile_events.h), and its result pinned by a hash.
+// (Names start with Tiled: the ThreadSanitizer build of test.sh runs them.)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "sim/action_step.h"
+#include "sim/initialise.h"
+#include "sim/phase_pool.h"
+#include "sim/step_record.h"
+#include "sim/tiled_scheduler.h"
+#include "sim/tiling.h"
+#include "world_fixture.h"
+
+namespace qv {
+
+namespace {
+
+struct Always : RunControl {
+    Always() { Running.store(true); }
+};
+
+std::unique_ptr<World> Seeded(int32_t columns, int32_t rows, const std::function<void(World&)>& setting = {}) {
+    auto w = test::MakeWorld(columns, rows);
+    Seed(w->MainRandom, 11);
+    InitialiseSurface(*w, InitRandom50);
+    if (setting) setting(*w);
+    Seed(w->WorkerRandom, 12);
+    return w;
+}
+
+bool InsideTile(const World& w, const Tile& t, int32_t slot) {
+    const int32_t column = slot >> w.RowShift, row = slot & w.RowMask;
+    return column >= t.Column && column < t.Column + t.Columns && row >= t.Row && row < t.Row + t.Rows;
+}
+
+// FNV-1a over the words of every real cell's arrays, the clock, the
+// worker's random state and SpvrNow.
+uint64_t SurfaceHash(const World& w) {
+    uint64_t h = 0xCBF29CE484222325ULL;
+    auto mix = [&h](uint32_t word) {
+        for (int b = 0; b < 4; ++b) {
+            h ^= (word >> (8 * b)) & 0xFFu;
+            h *= 0x100000001B3ULL;
+        }
+    };
+    for (int32_t c = 0; c < w.Columns; ++c)
+        for (int32_t r = 0; r < w.Rows; ++r)
+            for (const CellArrayInfo& array : CellArrayList) {
+                const uint32_t* words = w.WordsOf(array, size_t(w.SlotAt(c, r)));
+                for (int k = 0; k < array.Words; ++k) mix(words[k]);
+            }
+    mix(uint32_t(w.Clock));
+    mix(w.WorkerRandom.Low);
+    mix(w.WorkerRandom.High);
+    mix(w.D.SpvrNow);
+    return h;
+}
+
+}  // namespace
+
+// A held-back code is written where it is later than the cell's last
+// write; on equal times the write already there stays; a cell its own
+// tile did not write in this step takes it; of two held-back codes for
+// one cell the later wins, in whichever order their tiles come.
+TEST(TiledEvents, HeldBackCodesAreSettledByTheirTimes) {
+    auto w = test::MakeWorld(24, 20);
+    const Tiling tiling = *MakeTiling(24, 20, 4, 4);
+    StepRecord record(*w, tiling);
+    record.BeginStep(0);
+    const EventTime step = EventTime(1) << 32;  // the first step's base
+    struct Case {
+        const char* what;
+        EventTime own;  // the time of the cell's last write by its own tile; 0: none yet
+        int tile1;      // the tile holding back the first code, at time1
+        EventTime time1;
+        int tile2;  // -1: no second code
+        EventTime time2;
+        uint32_t shown;  // what the cell must show: 1 before, 2 or 3 for the codes
+    };
+    const Case cases[] = {
+        {"later than the own write", step | 100, 0, step | 101, -1, 0, 2},
+        {"earlier than the own write", step | 100, 0, step | 99, -1, 0, 1},
+        {"at the same time as the own write", step | 100, 0, step | 100, -1, 0, 1},
+        {"no own write in this step", (EventTime(0) << 32) | 0xFFFFFFFF, 0, step, -1, 0, 2},
+        {"two codes, the later first", step | 5, 3, step | 900, 7, step | 800, 2},
+        {"two codes, the later second", step | 5, 3, step | 800, 7, step | 900, 3},
+        {"two codes, both before the own write", step | 950, 3, step | 800, 7, step | 900, 1},
+    };
+    int32_t slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slot += 3;
+        w->EventCode[size_t(slot)] = 1;
+        record.Events[0].OwnTimes[slot] = c.own;
+        for (TileEvents& e : record.Events) e.ForeignCount = 0;
+        record.Events[size_t(c.tile1)].Foreign[0] = ForeignEvent{slot, 2, c.time1};
+        record.Events[size_t(c.tile1)].ForeignCount = 1;
+        if (c.tile2 >= 0) {
+            record.Events[size_t(c.tile2)].Foreign[0] = ForeignEvent{slot, 3, c.time2};
+            record.Events[size_t(c.tile2)].ForeignCount = 1;
+        }
+        record.SettleEvents(*w);
+        EXPECT_EQ(w->EventCode[size_t(slot)], c.shown);
+    }
+}
+
+// SpvrNow comes from the tile whose change came latest, wherever it lies;
+// equal times go to the first tile from the drawn one on, wrapping round.
+TEST(TiledEvents, SpvrNowComesFromTheLatestChange) {
+    auto w = test::MakeWorld(24, 20);
+    const Tiling tiling = *MakeTiling(24, 20, 4, 4);  // 16 tiles
+    StepRecord record(*w, tiling);
+    struct Case {
+        const char* what;
+        std::map<int, EventTime> changes;  // tile: time of its last change
+        int32_t firstTile;
+        uint32_t expected;  // the carry of tile t is 100 + t; 7 at the start
+    };
+    const Case cases[] = {
+        {"no change", {}, 0, 7},
+        {"one change, a low tile", {{2, 50}}, 9, 102},
+        {"the latest of three, not the highest tile", {{2, 50}, {9, 400}, {15, 300}}, 0, 109},
+        {"a tie, from tile 0 on", {{4, 400}, {12, 400}, {1, 10}}, 0, 104},
+        {"a tie, from tile 5 on", {{4, 400}, {12, 400}, {1, 10}}, 5, 112},
+        {"a tie, from tile 13 on, wrapping", {{4, 400}, {12, 400}}, 13, 104},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record.BeginStep(7);
+        for (const auto& [tile, time] : c.changes) {
+            record.Carry[size_t(tile)] = uint32_t(100 + tile);
+            record.Events[size_t(tile)].SpvrTime = record.Events[size_t(tile)].StepBase | time;
+        }
+        EXPECT_EQ(record.SettledSpvrNow(c.firstTile), c.expected);
+    }
+}
+
+// With a record, a tile's picks do what they do without one, except that
+// the codes they write outside the tile are held back: the cells outside
+// keep their codes, and the last code held back for each is the one the
+// picks without a record wrote there. Inside cells written near the edge
+// have their time kept.
+TEST(TiledEvents, TilePicksHoldBackTheCodesWrittenOutsideTheTile) {
+    const auto setting = [](World& w) {
+        w.P.BuddingOn = 1;
+        w.P.MutationMode = 2;
+    };
+    auto plain = Seeded(24, 20, setting);
+    auto recorded = Seeded(24, 20, setting);
+    const Tiling tiling = *MakeTiling(24, 20, 4, 4);
+    const Tile& tile = tiling.Tiles[5];
+    StepRecord record(*recorded, tiling);
+    record.BeginStep(3);
+    for (int round = 0; round < 40; ++round) {
+        RandomState a = TileStream(uint64_t(round), 1, 5), b = a;
+        uint32_t carryA = 3;
+        record.Events[5].ForeignCount = 0;
+        const World before = *recorded;
+        MakeTilePicks(*plain, StepStream{a, carryA}, tile, uint32_t(tile.Cells()));
+        MakeTilePicks(*recorded, StepStream{b, record.Carry[5], &record.Events[5]}, tile, uint32_t(tile.Cells()));
+        ASSERT_EQ(a.Low, b.Low);
+        std::map<int32_t, uint32_t> held;
+        for (uint32_t k = 0; k < record.Events[5].ForeignCount; ++k) {
+            const ForeignEvent& f = record.Events[5].Foreign[k];
+            EXPECT_FALSE(InsideTile(*recorded, tile, f.Slot));
+            held[f.Slot] = f.Code;
+            if (k > 0) {
+                EXPECT_GE(f.Time, record.Events[5].Foreign[k - 1].Time);
+            }
+        }
+        for (int32_t s = 0; s < recorded->SlotCount; ++s) {
+            if ((s & recorded->RowMask) >= recorded->Rows) continue;
+            if (InsideTile(*recorded, tile, s)) {
+                ASSERT_EQ(recorded->EventCode[size_t(s)], plain->EventCode[size_t(s)]) << s;
+                ASSERT_EQ(recorded->Energy[size_t(s)], plain->Energy[size_t(s)]) << s;
+            } else {
+                ASSERT_EQ(recorded->EventCode[size_t(s)], before.EventCode[size_t(s)]) << s;
+                const auto h = held.find(s);
+                const uint32_t expected = h != held.end() ? h->second : before.EventCode[size_t(s)];
+                ASSERT_EQ(plain->EventCode[size_t(s)], expected) << s;
+            }
+        }
+        // the other way round: what the picks without a record wrote
+        // outside is all held back (copy the plain codes back for the next round)
+        for (const auto& [s, code] : held) recorded->EventCode[size_t(s)] = code;
+        ASSERT_EQ(FirstDifferentCellArray(*recorded, *plain), nullptr) << "round " << round;
+    }
+    // the border cells of the tile were written, so their times are kept
+    int kept = 0;
+    for (int32_t r = tile.Row; r < tile.Row + tile.Rows; ++r)
+        kept += record.Events[5].OwnTimes[recorded->SlotAt(tile.Column, r)] != 0;
+    EXPECT_GT(kept, 0);
+}
+
+// The tiled result for one small case, pinned: a change of the compiler,
+// the library or the code that moves it shows here. (Every thread count
+// gives it: tiled_test.cpp.)
+TEST(TiledEvents, PinnedSurfaceHash) {
+    struct Case {
+        const char* what;
+        int32_t columns, rows, across, down;
+        std::function<void(World&)> setting;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"tiles, defaults", 64, 48, 8, 6, {}, 0x684d5519404d3669ULL},
+        {"strips, budding and the inherited drift exponent", 52, 18, 12, 1,
+         [](World& w) {
+             w.P.BuddingOn = 1;
+             w.P.SpvrMode = 1;
+             w.P.MutationMode = 2;
+         },
+         0xd14e72e00feef408ULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = Seeded(c.columns, c.rows, c.setting);
+        Always control;
+        PhasePool pool(3);
+        RunLimits limits;
+        limits.MaxSteps = 40;
+        RunTiled(*w, control, *MakeTiling(c.columns, c.rows, c.across, c.down), pool, limits);
+        std::printf("%s: 0x%016llx\n", c.what, static_cast<unsigned long long>(SurfaceHash(*w)));
+        EXPECT_EQ(SurfaceHash(*w), c.hash);
+    }
+}
+
+}  // namespace qv
