@@ -9,37 +9,13 @@
 #include <chrono>
 
 #include "sim/load_gauge.h"
+#include "sim/spin_wait.h"
 
 namespace qv {
 
 namespace {
 
 id_t ThisThreadId() { return id_t(syscall(SYS_gettid)); }
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// Waits until done() holds or the spin time is over; true when done. A
-// few hundred pauses first, then the processor is offered to others
-// between two looks: on a machine busy with other work a spinning thread
-// would otherwise take the core from the very thread it waits for.
-template <class Done>
-bool SpinFor(Done&& done, bool mayYield) {
-    for (int i = 0; i < 256; ++i) {
-        if (done()) return true;
-        CpuRelax();
-    }
-    if (!mayYield) return done();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(PhasePool::SpinMicroseconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        sched_yield();
-    }
-    return done();
-}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace qv {
 class LoadGauge;
 
 // A thread waiting for the next phase, or for the others to finish one,
-// spins briefly, then yields for up to SpinMicroseconds, then sleeps on an
+// spins briefly, then yields for a while (spin_wait.h), then sleeps on an
 // atomic: a phase of the default surface lasts about 0.16 ms, not much more
 // than a sleep and a wake-up take, while a paused run must not keep cores
 // busy. While other work takes processors, nothing yields: a yielding
@@ -22,7 +22,6 @@ class LoadGauge;
 // threads waiting for it at the barrier lose that slice too.
 class PhasePool {
 public:
-    static constexpr int64_t SpinMicroseconds = 100;
     static constexpr int MaxThreads = 1023;
 
     // threads is clamped to 1 to MaxThreads. The helpers run at the priority of

@@ -8,6 +8,7 @@
 #include "sim/action_step.h"
 #include "sim/phase_pool.h"
 #include "sim/step_record.h"
+#include "sim/tile_flow.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -41,29 +42,56 @@ void WarmTile(const World& w, const Tile& t) {
 
 namespace {
 
-// The work of one phase: the tiles of one colour, claimed one at a time
-// through a shared counter by whichever thread is free.
-struct Phase {
+// Whether the run is to look at its control: a pause or a stop is asked for.
+bool Asked(const RunControl& control) {
+    return control.Attention.load(std::memory_order_relaxed) || !control.Running.load(std::memory_order_relaxed);
+}
+
+// The work of a time step, on every thread of the pool: the tiles, each
+// taken as soon as the flow lets it start (tile_flow.h). Thread 0 also
+// watches the run control and closes the flow at a phase boundary when a
+// pause or a stop is asked for.
+struct StepJob {
     World& W;
     const Tiling& T;
     const TimeStepPlan& Plan;
     StepRecord& Record;
-    int32_t Number = 0;
-    const std::vector<int32_t>* Tiles = nullptr;
-    std::atomic<size_t> Next{0};
+    TileFlow& Flow;
+    const RunControl& Control;
+    bool MayYield;
 
-    void operator()(int /*thread*/) {
-        for (size_t k = Next.fetch_add(1, std::memory_order_relaxed); k < Tiles->size();
-             k = Next.fetch_add(1, std::memory_order_relaxed)) {
-            const int32_t t = (*Tiles)[k];
-            const Tile& tile = T.Tiles[size_t(t)];
-            WarmTile(W, tile);
-            RandomState rnd = TileStream(Plan.Key, Number, t);
-            const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
-            MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)]}, tile, picks);
+    void RunTile(int32_t t) {
+        const Tile& tile = T.Tiles[size_t(t)];
+        WarmTile(W, tile);
+        RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(t), t);
+        const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
+        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)]}, tile, picks);
+    }
+
+    void operator()(int thread) {
+        for (;;) {
+            if (thread == 0 && !Flow.Closing() && Asked(Control)) Flow.Close();
+            const uint64_t seen = Flow.Changes();
+            const int32_t t = Flow.Take();
+            if (t >= 0) {
+                RunTile(t);
+                Flow.Finish(t);
+                continue;
+            }
+            if (Flow.DoneToBoundary()) return;
+            Flow.WaitForChange(seen, MayYield);
         }
     }
 };
+
+// The picks of the first phases of a time step.
+uint64_t PicksOfPhases(const Tiling& tiling, const TimeStepPlan& plan, int32_t phases) {
+    uint64_t picks = 0;
+    for (int32_t p = 0; p < phases; ++p)
+        for (int32_t t : tiling.ByColour[size_t(plan.ColourOrder[p])])
+            picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
+    return picks;
+}
 
 // The surface size a tiling was made for.
 struct Geometry {
@@ -116,20 +144,28 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
     StepCycles cycles;
     const Geometry tiled(w);
     StepRecord record(w, tiling);
+    TileFlow flow(tiling);
     for (;;) {
         if (!MayGoOn(control, w, tiled)) break;
         const TimeStepPlan plan = PlanTimeStep(w, tiling);
         record.BeginStep(w.D.SpvrNow);
+        flow.Begin(plan.ColourOrder);
         bool stopped = false;
-        for (int32_t p = 0; p < tiling.Colours; ++p) {
-            if (p > 0 && !MayGoOn(control, w, tiled)) {
+        for (int32_t phasesDone = 0;;) {
+            // asked before the step's first tile: not one phase more than it must
+            if (Asked(control)) flow.Close();
+            StepJob job{w, tiling, plan, record, flow, control, pool.ThreadsInUse() == pool.Threads()};
+            pool.Run(job);
+            const int32_t done = flow.Done() ? tiling.Colours : flow.PhasesDone();
+            result.Picks += PicksOfPhases(tiling, plan, done) - PicksOfPhases(tiling, plan, phasesDone);
+            phasesDone = done;
+            if (done == tiling.Colours) break;
+            // at a phase boundary: every tile rests
+            if (!MayGoOn(control, w, tiled)) {
                 stopped = true;
                 break;
             }
-            const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
-            Phase phase{w, tiling, plan, record, p, &tiles};
-            pool.Run(phase);
-            for (int32_t t : tiles) result.Picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
+            flow.Reopen();
         }
         // a stop keeps what the phases run did, as the exact scheduler does
         record.SettleEvents(w);
