@@ -41,7 +41,12 @@ void PhasePool::RunRaw(RawJob job, void* context) {
     job_ = job;
     context_ = context;
     const int before = inUse_;
-    if (gauge_) inUse_ = gauge_->FreeThreads(threads_);
+    if (forced_ > 0)
+        inUse_ = std::min(forced_, threads_);
+    else if (gauge_)
+        inUse_ = gauge_->FreeThreads(threads_);
+    else
+        inUse_ = threads_;
     mayYield_.store(inUse_ == threads_, std::memory_order_relaxed);
     unfinished_.store(inUse_ - 1);
     // Seen by a helper either here (the phase moved) or through the

@@ -40,6 +40,10 @@ public:
     // The threads the last phase ran on (Threads() without followLoad).
     int ThreadsInUse() const { return inUse_; }
 
+    // Test seam: the following phases run on n threads (1 to Threads()),
+    // as if the load left that many free; 0 gives the choice back.
+    void testOnly_UseThreads(int n) { forced_ = n; }
+
     // Runs job(thread) on every thread in use, the caller's as thread 0,
     // and returns when every one has returned. Only one thread calls Run.
     template <class Job>
@@ -57,6 +61,7 @@ private:
     const int threads_;
     std::unique_ptr<LoadGauge> gauge_;  // with followLoad
     int inUse_;
+    int forced_ = 0;
     RawJob job_ = nullptr;
     void* context_ = nullptr;
     std::atomic<bool> ending_{false};

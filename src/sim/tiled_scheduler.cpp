@@ -167,10 +167,12 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
             }
             flow.Reopen();
         }
-        // a stop keeps what the phases run did, as the exact scheduler does
+        // A stop comes after a rest, in which the surface may have been
+        // read or saved: it stays as it was then, and the codes still held
+        // back go with the rest of the step.
+        if (stopped) break;
         record.SettleEvents(w);
         w.D.SpvrNow = record.SettledSpvrNow(plan.FirstTile);
-        if (stopped) break;
         EndTimeStep(w, cycles);
         ++result.Steps;
         if (hook) hook(w, hookContext);

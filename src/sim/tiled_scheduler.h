@@ -55,13 +55,15 @@ void WarmTile(const World& w, const Tile& t);
 // (tile_events.h). Before the time-step end, the event codes written
 // across a tile's edge are settled by these times, so each cell shows the
 // code of its latest write, as under the exact scheduler; during a pause
-// between two phases those cells may still show an older code.
+// between two phases those cells may still show an older code, and a stop
+// there leaves them so.
 //
 // Under every SpvrMode but the default, the drift exponent of "the
 // previous mutation" is that of the previous mutation in the same tile:
 // each tile carries its own, set from w.D.SpvrNow at the start of the
 // time step; at its end w.D.SpvrNow takes the carry of the tile whose
-// carry changed latest by these times (StepRecord::SettledSpvrNow).
+// carry changed latest by these times (StepRecord::SettledSpvrNow); a
+// stop within the step leaves it as it was at the step's start.
 RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePool& pool, const RunLimits& limits = {},
                    StepHook hook = nullptr, void* hookContext = nullptr);
 

@@ -1,18 +1,25 @@
 // The tiled scheduler's events and SpvrNow settled by the times of the
-// picks (step_record.h, tile_events.h), and its result pinned by a hash.
+// picks (step_record.h, tile_events.h), its result pinned by a hash, the
+// flow of its tiles (tile_flow.h) and its pool with fewer threads in use.
 // (Names start with Tiled: the ThreadSanitizer build of test.sh runs them.)
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "sim/action_step.h"
 #include "sim/initialise.h"
 #include "sim/phase_pool.h"
 #include "sim/step_record.h"
+#include "sim/tile_flow.h"
 #include "sim/tiled_scheduler.h"
 #include "sim/tiling.h"
 #include "world_fixture.h"
@@ -228,6 +235,166 @@ TEST(TiledEvents, PinnedSurfaceHash) {
         RunTiled(*w, control, *MakeTiling(c.columns, c.rows, c.across, c.down), pool, limits);
         std::printf("%s: 0x%016llx\n", c.what, static_cast<unsigned long long>(SurfaceHash(*w)));
         EXPECT_EQ(SurfaceHash(*w), c.hash);
+    }
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// The flow lets a tile start only when every neighbour of an earlier
+// phase has finished, and never one whose neighbour of a later phase has
+// started; taken one by one in any order it still gives every tile once.
+TEST(TiledFlow, TilesStartOnlyAfterTheirEarlierNeighbours) {
+    const Tiling tiling = *MakeTiling(24, 20, 6, 4);
+    TileFlow flow(tiling);
+    const int32_t order[4] = {2, 0, 3, 1};
+    flow.Begin(order);
+    std::vector<int> state(tiling.Tiles.size(), 0);  // 0 waiting, 1 running, 2 finished
+    auto around = [&](int32_t t) {
+        std::set<int32_t> n;
+        const int32_t i = t % 6, j = t / 6;
+        for (int32_t dj = -1; dj <= 1; ++dj)
+            for (int32_t di = -1; di <= 1; ++di) n.insert((i + di + 6) % 6 + 6 * ((j + dj + 4) % 4));
+        n.erase(t);
+        return n;
+    };
+    std::vector<int32_t> running;
+    RandomState rnd;
+    Seed(rnd, 3);
+    int taken = 0;
+    while (!flow.Done()) {
+        // take up to three at once, finish one of those running at random
+        for (int k = 0; k < 3; ++k) {
+            const int32_t t = flow.Take();
+            if (t < 0) break;
+            ASSERT_EQ(state[size_t(t)], 0);
+            for (int32_t n : around(t)) {
+                const int expected = flow.PhaseOf(n) < flow.PhaseOf(t) ? 2 : 0;  // same phase: never a neighbour
+                EXPECT_EQ(state[size_t(n)], expected) << t << " beside " << n;
+            }
+            state[size_t(t)] = 1;
+            running.push_back(t);
+            ++taken;
+        }
+        ASSERT_FALSE(running.empty()) << "nothing ready, nothing running";
+        const size_t pick = Draw(rnd, uint32_t(running.size()));
+        state[size_t(running[pick])] = 2;
+        flow.Finish(running[pick]);
+        running.erase(running.begin() + std::ptrdiff_t(pick));
+    }
+    EXPECT_EQ(taken, 24);
+}
+
+// Closed, the flow finishes the phases below a boundary and starts nothing
+// above it: one phase at least beyond those finished, and every phase a
+// started tile lies in.
+TEST(TiledFlow, CloseStopsAtTheLowestBoundaryAboveEveryStartedTile) {
+    const Tiling tiling = *MakeTiling(24, 20, 6, 4);
+    const int32_t order[4] = {0, 1, 2, 3};
+    {
+        TileFlow flow(tiling);
+        flow.Begin(order);
+        flow.Close();  // nothing started: phase 0 only
+        std::set<int32_t> phases;
+        for (int32_t t = flow.Take(); t >= 0 || !flow.DoneToBoundary(); t = flow.Take()) {
+            ASSERT_GE(t, 0);
+            phases.insert(flow.PhaseOf(t));
+            flow.Finish(t);
+        }
+        EXPECT_EQ(phases, std::set<int32_t>{0});
+        EXPECT_EQ(flow.PhasesDone(), 1);
+        flow.Reopen();
+        int rest = 0;
+        for (int32_t t = flow.Take(); t >= 0; t = flow.Take(), ++rest) flow.Finish(t);
+        EXPECT_EQ(rest, 18);
+        EXPECT_TRUE(flow.Done());
+    }
+    {
+        // run the flow until a tile of phase 2 has started, then close
+        TileFlow flow(tiling);
+        flow.Begin(order);
+        int32_t held = -1;
+        while (held < 0) {
+            const int32_t t = flow.Take();
+            ASSERT_GE(t, 0);
+            if (flow.PhaseOf(t) == 2) held = t;
+            else flow.Finish(t);
+        }
+        flow.Close();
+        flow.Finish(held);
+        for (int32_t t = flow.Take(); t >= 0; t = flow.Take()) {
+            EXPECT_LE(flow.PhaseOf(t), 2);
+            flow.Finish(t);
+        }
+        EXPECT_TRUE(flow.DoneToBoundary());
+        EXPECT_EQ(flow.PhasesDone(), 3);
+    }
+}
+
+// Pauses asked for at any moment from another thread, each closing the
+// flow wherever it stands, leave the result as it is without them.
+TEST(TiledFlow, PausesAtAnyMomentLeaveTheResult) {
+    struct Pausing : RunControl {
+        std::atomic<int> Rests{0};
+        Pausing() { Running.store(true); }
+        void RestWhilePaused() override {
+            ++Rests;
+            Attention.store(false);
+        }
+    };
+    const Tiling tiling = *MakeTiling(64, 48, 8, 6);
+    auto reference = Seeded(64, 48);
+    {
+        Always control;
+        PhasePool pool(1);
+        RunLimits limits;
+        limits.MaxSteps = 30;
+        RunTiled(*reference, control, tiling, pool, limits);
+    }
+    for (int threads : {2, 5, 8}) {
+        auto w = Seeded(64, 48);
+        Pausing control;
+        std::atomic<bool> over{false};
+        std::thread asker([&] {
+            while (!over.load()) {
+                control.Attention.store(true);
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+        PhasePool pool(threads);
+        RunLimits limits;
+        limits.MaxSteps = 30;
+        RunTiled(*w, control, tiling, pool, limits);
+        over.store(true);
+        asker.join();
+        EXPECT_GT(control.Rests.load(), 30) << threads << " threads";
+        EXPECT_EQ(FirstDifferentCellArray(*w, *reference), nullptr) << threads << " threads";
+        EXPECT_EQ(SurfaceHash(*w), SurfaceHash(*reference)) << threads << " threads";
+    }
+}
+
+// A pool that runs its phases on fewer threads than it has parks the
+// others and wakes them when more are wanted; a job shared through a
+// counter gets all its work done either way.
+TEST(TiledPool, FewerThreadsInUseStillDoAllTheWork) {
+    PhasePool pool(6);
+    EXPECT_EQ(pool.ThreadsInUse(), 6);
+    const int uses[] = {6, 2, 1, 4, 6, 1, 3};
+    for (int phase = 0; phase < 350; ++phase) {
+        const int use = uses[(phase / 50) % 7];
+        pool.testOnly_UseThreads(use);
+        std::atomic<int> next{0};
+        std::vector<int> done(64, 0);
+        std::vector<std::atomic<int>> ran(6);
+        auto job = [&](int thread) {
+            ++ran[size_t(thread)];
+            for (int k = next++; k < 64; k = next++) ++done[size_t(k)];
+        };
+        pool.Run(job);
+        EXPECT_EQ(pool.ThreadsInUse(), use);
+        for (int d : done) ASSERT_EQ(d, 1);
+        for (int t = 0; t < 6; ++t) ASSERT_EQ(ran[size_t(t)].load(), t < use ? 1 : 0) << "thread " << t;
     }
 }
 
