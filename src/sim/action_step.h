@@ -39,8 +39,8 @@ void MakePicks(World& w, StepStream s, uint32_t count);
 // Makes count picks drawn uniformly over the cells of tile t (one draw
 // each), each living biot drawn acting: the picks of the tiled scheduler.
 // With s.Events, the codes written outside the tile are held back there
-// instead of written, and the times of the tile's own writes near its
-// edge and of its last change of SpvrNow are kept (tile_events.h).
+// instead of written, and the times of the tile's own writes and of its
+// latest mutation are kept (tile_events.h).
 void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.

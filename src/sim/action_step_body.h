@@ -124,7 +124,7 @@ template <class Isa, bool Hormones, bool Genders>
         const uint32_t p = BitCount(decisionWord ^ G[GenomeWord::OutputFlagWeight]);
         newOutputFlag = DrawIf(rnd, p == 16, 2) | uint32_t(p > 16);  // a coin when p is 16
     }
-    own.EventCode() = uint32_t(action);
+    WriteEvent(w, a, uint32_t(action));
 
     // Accounting: the working energy and hormone, income and hormone dynamics.
     Working x;
@@ -284,35 +284,29 @@ inline void ActNearEdge(World& w, const StepInputs<Isa>& in, const Tile& t, Tile
 // Makes count picks within tile t: one draw below its cell count, taken
 // column by column (every cell of the tile is real, so nothing is drawn
 // again); the biot of a living cell drawn acts. With s.Events, pick i is
-// at time i / count of the step, and the picks near the edge record their
-// writes of event codes (ActNearEdge).
+// at time i / count of the step and the writes of event codes go there
+// (tile_events.h).
 template <class Isa, bool Hormones, bool Genders>
 [[gnu::noinline]] void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
-    const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows), tileColumns = uint32_t(t.Columns);
+    const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
     const uint32_t corner = uint32_t(w.SlotAt(t.Column, t.Row)), rowShift = uint32_t(w.RowShift);
     const StepInputs<Isa> in(w, s);
     const FixedDraw drawCell(cells);
     RandomState& rnd = s.Rnd;
     TileEvents* const events = s.Events;
+    if (events) events->Area = t;
+    ActiveTileEvents = events;
     // i * tick stays below 2^32 and grows with i: the fraction of the step
     const uint32_t tick = count > 0 ? ~uint32_t(0) / count : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t k = drawCell(rnd);
-        const uint32_t column = k / tileRows, row = k - column * tileRows;
-        const uint32_t a = corner + (column << rowShift) + row;
+        const uint32_t column = k / tileRows;
+        const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);
         if (w.Alive[a] == 0) continue;
-        if (!events) {
-            Act<Isa, Hormones, Genders>(w, in, int32_t(a));
-            continue;
-        }
-        const EventTime now = events->StepBase | (i * tick);
-        const uint32_t spvrBefore = s.SpvrNow;
-        if (NearTileEdge(column, row, tileColumns, tileRows))
-            ActNearEdge<Isa, Hormones, Genders>(w, in, t, *events, now, int32_t(a));
-        else
-            Act<Isa, Hormones, Genders>(w, in, int32_t(a));
-        if (s.SpvrNow != spvrBefore) events->SpvrTime = now;
+        if (events) events->Now = events->StepBase | (i * tick);
+        Act<Isa, Hormones, Genders>(w, in, int32_t(a));
     }
+    ActiveTileEvents = nullptr;
 }
 
 template <class Isa>

@@ -4,10 +4,12 @@
 
 namespace qv {
 
+thread_local TileEvents* ActiveTileEvents = nullptr;
+
 StepRecord::StepRecord(const World& w, const Tiling& tiling)
     : Carry(tiling.Tiles.size()), Events(tiling.Tiles.size()), lastWrites_(size_t(w.SlotCount), 0) {
-    // a pick writes its own cell and at most one neighbour, so at most one
-    // code a pick goes outside the tile; the extra pick of a step needs one more
+    // One entry a pick (TileEvents::Write), the extra pick of a step one
+    // more.
     size_t room = 0;
     for (const Tile& t : tiling.Tiles) room += size_t(t.Cells()) + 1;
     foreign_.reset(new ForeignEvent[room]);  // left unwritten until used

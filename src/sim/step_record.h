@@ -30,12 +30,13 @@ public:
     // phases or of the threads.
     void SettleEvents(World& w);
 
-    // The SpvrNow the step ends with: the carry of the tile whose last
-    // change of it came latest in the step, the tiles of equal times taken
-    // in tile order from firstTile on (the first wins, wrapping around);
-    // the value the step began with when no tile changed it. The times
-    // spread over the whole step in every tile, so the value comes from
-    // wherever the latest change was made, as in the exact scheduler.
+    // The SpvrNow the step ends with: the carry of the tile whose latest
+    // mutation (which sets it) came latest in the step, the tiles of equal
+    // times taken in tile order from firstTile on (the first wins,
+    // wrapping around); the value the step began with when no tile
+    // mutated. The times spread over the whole step in every tile, so the
+    // value comes from wherever the latest mutation was, as in the exact
+    // scheduler.
     uint32_t SettledSpvrNow(int32_t firstTile) const;
 
     std::vector<uint32_t> Carry;     // SpvrNow by tile

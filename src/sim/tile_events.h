@@ -15,8 +15,12 @@
 // tile made (StepRecord::SettleEvents in step_record.h).
 //
 // The action step never reads an event code, so holding one back changes
-// nothing the step does.
+// nothing the step does. Every write of an event code in the step goes
+// through WriteEvent.
 #include <cstdint>
+
+#include "sim/tiling.h"
+#include "sim/world.h"
 
 namespace qv {
 
@@ -37,10 +41,51 @@ struct ForeignEvent {
 // tile writes it.
 struct TileEvents {
     EventTime StepBase = 0;          // the step's serial << 32
+    EventTime Now = 0;               // the time of the write under way
+    Tile Area;                       // the tile
     EventTime* OwnTimes = nullptr;   // by slot: the last write of a cell by its own tile's picks
-    ForeignEvent* Foreign = nullptr;  // room for two a pick
+    ForeignEvent* Foreign = nullptr;  // room for one a pick, and one more
     uint32_t ForeignCount = 0;
-    EventTime SpvrTime = 0;  // when the tile's SpvrNow last changed; 0: not in this step
+    EventTime SpvrTime = 0;  // when the tile's SpvrNow was last set; 0: not in this step
+
+    // A write of code into slot, inside the tile or held back. Each write
+    // takes a time of its own, one after the other from the pick's. A pick
+    // writes at most one cell outside its tile (its own and one
+    // neighbour's): a second code into it (a bud's birth after its
+    // mutation) replaces the first, so one entry a pick is room enough.
+    void Write(World& w, int32_t slot, uint32_t code) {
+        const int32_t column = slot >> w.RowShift, row = slot & w.RowMask;
+        const bool inside = uint32_t(column - Area.Column) < uint32_t(Area.Columns) &&
+                            uint32_t(row - Area.Row) < uint32_t(Area.Rows);
+        const EventTime now = Now++;
+        if (inside) {
+            w.EventCode[size_t(slot)] = code;
+            OwnTimes[slot] = now;
+        } else if (ForeignCount > 0 && Foreign[ForeignCount - 1].Slot == slot) {
+            Foreign[ForeignCount - 1] = ForeignEvent{slot, code, now};  // a later write of the same pick
+        } else {
+            Foreign[ForeignCount++] = ForeignEvent{slot, code, now};
+        }
+    }
 };
+
+// The events of the tile whose picks this thread is making (set by
+// MakeTilePicks for a tiled run); null otherwise, as for the exact
+// scheduler. (A thread-local, not a field of the World: the tiles of a
+// phase run on several threads over one World.)
+extern thread_local TileEvents* ActiveTileEvents __attribute__((tls_model("initial-exec")));
+
+// The one way the action step writes an event code.
+inline void WriteEvent(World& w, int32_t slot, uint32_t code) {
+    if (TileEvents* const events = ActiveTileEvents)
+        events->Write(w, slot, code);
+    else
+        w.EventCode[size_t(slot)] = code;
+}
+
+// Notes that the carried SpvrNow was set now (Mutate).
+inline void NoteSpvrSet() {
+    if (TileEvents* const events = ActiveTileEvents) events->SpvrTime = events->Now;
+}
 
 }  // namespace qv

@@ -62,7 +62,7 @@ void WarmTile(const World& w, const Tile& t);
 // previous mutation" is that of the previous mutation in the same tile:
 // each tile carries its own, set from w.D.SpvrNow at the start of the
 // time step; at its end w.D.SpvrNow takes the carry of the tile whose
-// carry changed latest by these times (StepRecord::SettledSpvrNow); a
+// latest mutation came latest by these times (StepRecord::SettledSpvrNow); a
 // stop within the step leaves it as it was at the step's start.
 RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePool& pool, const RunLimits& limits = {},
                    StepHook hook = nullptr, void* hookContext = nullptr);

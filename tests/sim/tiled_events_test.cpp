@@ -117,7 +117,7 @@ TEST(TiledEvents, HeldBackCodesAreSettledByTheirTimes) {
     }
 }
 
-// SpvrNow comes from the tile whose change came latest, wherever it lies;
+// SpvrNow comes from the tile whose mutation came latest, wherever it lies;
 // equal times go to the first tile from the drawn one on, wrapping round.
 TEST(TiledEvents, SpvrNowComesFromTheLatestChange) {
     auto w = test::MakeWorld(24, 20);
@@ -125,7 +125,7 @@ TEST(TiledEvents, SpvrNowComesFromTheLatestChange) {
     StepRecord record(*w, tiling);
     struct Case {
         const char* what;
-        std::map<int, EventTime> changes;  // tile: time of its last change
+        std::map<int, EventTime> changes;  // tile: time of its latest mutation
         int32_t firstTile;
         uint32_t expected;  // the carry of tile t is 100 + t; 7 at the start
     };
@@ -151,8 +151,8 @@ TEST(TiledEvents, SpvrNowComesFromTheLatestChange) {
 // With a record, a tile's picks do what they do without one, except that
 // the codes they write outside the tile are held back: the cells outside
 // keep their codes, and the last code held back for each is the one the
-// picks without a record wrote there. Inside cells written near the edge
-// have their time kept.
+// picks without a record wrote there. Inside cells written have their
+// time kept.
 TEST(TiledEvents, TilePicksHoldBackTheCodesWrittenOutsideTheTile) {
     const auto setting = [](World& w) {
         w.P.BuddingOn = 1;
