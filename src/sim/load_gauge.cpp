@@ -1,6 +1,8 @@
 #include "sim/load_gauge.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ std::optional<ProcessorTicks> ParseProcessorTicks(const std::string& procStat, c
         uint64_t total = 0;
         for (uint64_t v : value) total += v;
         sum.Busy += total - idle;
+        sum.Nice += value[1];
         sum.Total += total;
         found = true;
     }
@@ -41,6 +44,15 @@ int ThreadsForFreeProcessors(double usable, double busyOthers, int threads) {
     const double free = usable - std::max(busyOthers, 0.0);
     const int n = int(std::floor(free + 0.25));
     return std::clamp(n, 1, std::max(threads, 1));
+}
+
+double BusyOthers(double busy, double nice, double own, double wall, int ownNice) {
+    if (wall <= 0) return 0;
+    // the own time lies in the nice column when the threads run niced
+    const double othersNice = std::max(ownNice > 0 ? nice - own : nice, 0.0);
+    const double othersNormal = std::max(busy - nice - (ownNice > 0 ? 0.0 : own), 0.0);
+    const double niceWeight = ownNice > 0 ? 0.5 : 0.0;
+    return (othersNormal + niceWeight * othersNice) / wall;
 }
 
 LoadGauge::LoadGauge() {
@@ -67,13 +79,16 @@ std::optional<LoadGauge::Sample> LoadGauge::Take() const {
 int LoadGauge::FreeThreads(int threads) {
     if (!last_) return answer_ > 0 ? std::min(answer_, threads) : threads;
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_->Wall < Interval) return answer_ > 0 ? std::min(answer_, threads) : threads;
+    if (now - last_->Wall < (answer_ > 0 ? Interval : FirstInterval))
+        return answer_ > 0 ? std::min(answer_, threads) : threads;
     const std::optional<Sample> next = Take();
     if (!next) return threads;
     const double wall = std::chrono::duration<double>(next->Wall - last_->Wall).count();
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
     const double busy = double(next->Ticks.Busy - last_->Ticks.Busy) * tick;
-    const double others = (busy - (next->OwnSeconds - last_->OwnSeconds)) / wall;
+    const double nice = double(next->Ticks.Nice - last_->Ticks.Nice) * tick;
+    const double others = BusyOthers(busy, nice, next->OwnSeconds - last_->OwnSeconds, wall,
+                                     getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))));
     answer_ = ThreadsForFreeProcessors(double(processors_.size()), others, threads);
     last_ = next;
     return answer_;

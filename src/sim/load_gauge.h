@@ -7,7 +7,10 @@
 // Measured, not guessed: the busy time the kernel counts on the
 // processors this process may run on (/proc/stat), less the process's own
 // processor time, over the time since the last look, is the work of
-// others; what it leaves of the usable processors is free.
+// others; what it leaves of the usable processors is free. Work of
+// lowered priority (the nice column) takes a processor from a thread of
+// the normal priority hardly at all, and from one of lowered priority
+// (the worker's nice 10) about half of the time: it counts so.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -21,7 +24,8 @@ namespace qv {
 // them. (The cpuN lines of /proc/stat: user nice system idle iowait irq
 // softirq steal ..., idle and iowait not busy.)
 struct ProcessorTicks {
-    uint64_t Busy = 0;
+    uint64_t Busy = 0;  // nice included
+    uint64_t Nice = 0;  // of processes of lowered priority
     uint64_t Total = 0;
 };
 std::optional<ProcessorTicks> ParseProcessorTicks(const std::string& procStat, const std::vector<int>& processors);
@@ -29,6 +33,11 @@ std::optional<ProcessorTicks> ParseProcessorTicks(const std::string& procStat, c
 // Processors left free when others kept busyOthers of them busy, as a
 // thread count for threads threads: at least 1, at most threads.
 int ThreadsForFreeProcessors(double usable, double busyOthers, int threads);
+
+// The processors others keep busy, from the busy and nice processor
+// seconds of an interval of wall seconds and the process's own seconds,
+// for threads of the given nice value.
+double BusyOthers(double busy, double nice, double own, double wall, int ownNice);
 
 class LoadGauge {
 public:
@@ -40,8 +49,11 @@ public:
     // has passed, or where /proc/stat cannot be read.
     int FreeThreads(int threads);
 
-    // Looks again only this long after the last look.
+    // Looks again only this long after the last look; the first look
+    // comes sooner, so that a run started on a busy machine soon drops
+    // the threads it cannot get.
     static constexpr std::chrono::milliseconds Interval{200};
+    static constexpr std::chrono::milliseconds FirstInterval{30};
 
 private:
     struct Sample {

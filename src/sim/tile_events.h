@@ -43,10 +43,11 @@ struct TileEvents {
     EventTime StepBase = 0;          // the step's serial << 32
     EventTime Now = 0;               // the time of the write under way
     Tile Area;                       // the tile
-    EventTime* OwnTimes = nullptr;   // by slot: the last write of a cell by its own tile's picks
+    EventTime* OwnTimes = nullptr;   // by slot: the last write of a border cell by its own tile's picks
     ForeignEvent* Foreign = nullptr;  // room for one a pick, and one more
     uint32_t ForeignCount = 0;
     EventTime SpvrTime = 0;  // when the tile's SpvrNow was last set; 0: not in this step
+    EventTime Spare = 0;     // where the times of writes off the border go
 
     // A write of code into slot, inside the tile or held back. Each write
     // takes a time of its own, one after the other from the pick's. A pick
@@ -54,13 +55,17 @@ struct TileEvents {
     // neighbour's): a second code into it (a bud's birth after its
     // mutation) replaces the first, so one entry a pick is room enough.
     void Write(World& w, int32_t slot, uint32_t code) {
-        const int32_t column = slot >> w.RowShift, row = slot & w.RowMask;
-        const bool inside = uint32_t(column - Area.Column) < uint32_t(Area.Columns) &&
-                            uint32_t(row - Area.Row) < uint32_t(Area.Rows);
+        const uint32_t across = uint32_t((slot >> w.RowShift) - Area.Column);
+        const uint32_t down = uint32_t((slot & w.RowMask) - Area.Row);
         const EventTime now = Now++;
-        if (inside) {
+        if (across < uint32_t(Area.Columns) && down < uint32_t(Area.Rows)) {
             w.EventCode[size_t(slot)] = code;
-            OwnTimes[slot] = now;
+            // Only a cell on the tile's border can also be written from
+            // another tile; the others' times go to a spare word (a
+            // select, not a branch: where the cell lies is as good as random).
+            const bool border = (across == 0) | (down == 0) | (across + 1 == uint32_t(Area.Columns)) |
+                                (down + 1 == uint32_t(Area.Rows));
+            *(border ? &OwnTimes[slot] : &Spare) = now;
         } else if (ForeignCount > 0 && Foreign[ForeignCount - 1].Slot == slot) {
             Foreign[ForeignCount - 1] = ForeignEvent{slot, code, now};  // a later write of the same pick
         } else {

@@ -1,6 +1,7 @@
 // The tiled scheduler's events and SpvrNow settled by the times of the
 // picks (step_record.h, tile_events.h), its result pinned by a hash, the
-// flow of its tiles (tile_flow.h) and its pool with fewer threads in use.
+// flow of its tiles (tile_flow.h), its pool with fewer threads in use and
+// the measure of the processors other work leaves (load_gauge.h).
 // (Names start with Tiled: the ThreadSanitizer build of test.sh runs them.)
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "sim/action_step.h"
 #include "sim/initialise.h"
+#include "sim/load_gauge.h"
 #include "sim/phase_pool.h"
 #include "sim/step_record.h"
 #include "sim/tile_flow.h"
@@ -396,6 +399,64 @@ TEST(TiledPool, FewerThreadsInUseStillDoAllTheWork) {
         for (int d : done) ASSERT_EQ(d, 1);
         for (int t = 0; t < 6; ++t) ASSERT_EQ(ran[size_t(t)].load(), t < use ? 1 : 0) << "thread " << t;
     }
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// The processors of the affinity mask are read from /proc/stat's lines of
+// their own; the machine's sum line and other processors are left out.
+TEST(TiledLoad, ProcessorTicksOfTheUsableProcessorsOnly) {
+    const std::string stat =
+        "cpu  900 90 900 900 9 0 9 0 0 0\n"
+        "cpu0 10 1 2 100 3 0 1 0 0 0\n"
+        "cpu1 20 2 4 200 6 0 2 1 0 0\n"
+        "cpu10 40 4 8 400 12 0 4 2 0 0\n"
+        "intr 12345\n";
+    struct Case {
+        std::vector<int> processors;
+        bool found;
+        uint64_t busy, nice, total;
+    };
+    const Case cases[] = {
+        {{0}, true, 10 + 1 + 2 + 1, 1, 117},
+        {{1, 10}, true, (20 + 2 + 4 + 2 + 1) + (40 + 4 + 8 + 4 + 2), 6, 235 + 470},
+        {{2}, false, 0, 0, 0},  // no such line
+        {{}, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ProcessorTicks> ticks = ParseProcessorTicks(stat, c.processors);
+        ASSERT_EQ(ticks.has_value(), c.found) << c.processors.size();
+        if (!ticks) continue;
+        EXPECT_EQ(ticks->Busy, c.busy);
+        EXPECT_EQ(ticks->Nice, c.nice);
+        EXPECT_EQ(ticks->Total, c.total);
+    }
+}
+
+// Threads for the processors others leave: a processor counts as free
+// when others used less than a quarter of it; at least 1, at most the
+// pool's threads. Niced work of others counts half against niced
+// threads and not at all against threads of the normal priority.
+TEST(TiledLoad, ThreadsFollowTheProcessorsOthersLeave) {
+    struct Case {
+        double usable, busyOthers;
+        int threads, expected;
+    };
+    const Case cases[] = {
+        {15, 0, 14, 14}, {15, 15, 14, 1}, {15, 14.5, 14, 1}, {15, 7, 14, 8},
+        {15, 7.74, 14, 7}, {15, 7.76, 14, 7}, {15, 7.8, 14, 7}, {15, 8.76, 14, 6},
+        {4, 0, 8, 4}, {3, 2.9, 2, 1}, {15, -1, 14, 14},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThreadsForFreeProcessors(c.usable, c.busyOthers, c.threads), c.expected)
+            << c.usable << " usable, " << c.busyOthers << " busy";
+    // over one second: 10 busy seconds, 4 of them niced, 3 of them the process's own
+    EXPECT_DOUBLE_EQ(BusyOthers(10, 4, 3, 1, 0), 10 - 4 - 3 + 0.0 * 4);   // own at nice 0
+    EXPECT_DOUBLE_EQ(BusyOthers(10, 4, 3, 1, 10), 10 - 4 + 0.5 * (4 - 3));  // own among the niced
+    EXPECT_DOUBLE_EQ(BusyOthers(10, 4, 3, 2, 10), (10 - 4 + 0.5 * (4 - 3)) / 2);
+    EXPECT_DOUBLE_EQ(BusyOthers(1, 0, 3, 1, 0), 0);  // own time counted late: never below none
 }
 
 }  // namespace qv
