@@ -93,6 +93,40 @@ uint64_t PicksOfPhases(const Tiling& tiling, const TimeStepPlan& plan, int32_t p
     return picks;
 }
 
+// The cells summed for the time-step end on every thread of the pool:
+// columns in chunks claimed through a counter, each thread into sums of
+// its own, added up afterwards (sums of integers: neither the order nor
+// the threads change them).
+class PoolSummer {
+public:
+    explicit PoolSummer(PhasePool& pool) : pool_(pool), parts_(size_t(pool.Threads())) {}
+
+    static void Sum(const World& w, const SumsWanted& wanted, CellSums& sums, void* self) {
+        static_cast<PoolSummer*>(self)->SumAll(w, wanted, sums);
+    }
+
+private:
+    static constexpr int32_t ChunkColumns = 8;
+
+    void SumAll(const World& w, const SumsWanted& wanted, CellSums& sums) {
+        for (CellSums& part : parts_) {
+            part.Totals = {};
+            if (wanted.Hormones) part.Hormones.fill(0);
+            part.Events.fill(0);
+        }
+        std::atomic<int32_t> next{0};
+        auto job = [&](int thread) {
+            for (int32_t c = next.fetch_add(ChunkColumns); c < w.Columns; c = next.fetch_add(ChunkColumns))
+                AddCellSums(w, c, std::min(c + ChunkColumns, w.Columns), wanted, parts_[size_t(thread)]);
+        };
+        pool_.Run(job);
+        for (const CellSums& part : parts_) sums.Add(part, wanted);
+    }
+
+    PhasePool& pool_;
+    std::vector<CellSums> parts_;  // by thread
+};
+
 // The surface size a tiling was made for.
 struct Geometry {
     int32_t Columns, Rows, SlotCount;
@@ -145,6 +179,7 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
     const Geometry tiled(w);
     StepRecord record(w, tiling);
     TileFlow flow(tiling);
+    PoolSummer summer(pool);
     for (;;) {
         if (!MayGoOn(control, w, tiled)) break;
         const TimeStepPlan plan = PlanTimeStep(w, tiling);
@@ -173,7 +208,7 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
         if (stopped) break;
         record.SettleEvents(w);
         w.D.SpvrNow = record.SettledSpvrNow(plan.FirstTile);
-        EndTimeStep(w, cycles);
+        EndTimeStepFrom(w, cycles, PoolSummer::Sum, &summer);
         ++result.Steps;
         if (hook) hook(w, hookContext);
         if (limits.MaxSteps && result.Steps >= limits.MaxSteps) break;

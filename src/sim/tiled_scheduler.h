@@ -48,8 +48,9 @@ void WarmTile(const World& w, const Tile& t);
 // consistent. A stop drops the rest of the time step, as in RunSteps, and
 // so does a change of the surface's size during a pause (the run then
 // ends, though Running is still set: RunEngine tiles again). The
-// time-step end runs on the calling thread with every tile at rest, the
-// same code as RunSteps (EndTimeStep), and so does the hook.
+// time-step end runs with every tile at rest, the same tasks as RunSteps
+// runs, their passes over the cells shared out among the pool's threads
+// (EndTimeStepFrom); the hook runs on the calling thread.
 //
 // Pick i of a tile's n picks counts as made at i / n of the time step
 // (tile_events.h). Before the time-step end, the event codes written
