@@ -29,6 +29,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <thread>
 
@@ -36,7 +37,6 @@
 #include "sim/engine.h"
 #include "sim/worker.h"
 #include "sim/phase_pool.h"
-#include "sim/step_record.h"
 #include "sim/tiled_scheduler.h"
 #include "busy_load.h"
 #include "copy_rate.h"
@@ -87,50 +87,26 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// How busy the threads of the tiled engine are: the time steps of RunTiled
-// made here again from its parts (the plan, the tiles' streams, the
-// warming pass and the tile picks, the time-step end), with each thread's time inside its phase
-// jobs summed. Busy is that sum over threads x wall time; the rest is
-// waiting at the phase barriers and the serial time-step end.
+// How busy the threads of the tiled engine are: the processor time of the
+// process over threads x wall time while RunTiled runs (the time a thread
+// spins before it sleeps counts as busy; sleeping at the flow's waits
+// does not).
 void Utilisation(const qv::World& steady, int threads, double seconds) {
     auto w = std::make_unique<qv::World>(steady);
     const qv::Tiling tiling = *qv::ChooseTiling(w->Columns, w->Rows);
     qv::PhasePool pool(threads);
-    std::vector<double> busy(size_t(threads), 0.0);
-    qv::StepRecord record(*w, tiling);
-    qv::StepCycles cycles;
+    TimedControl control;
+    control.Running.store(true);
+    timespec before{}, after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
     const auto start = Clock::now();
-    uint64_t picks = 0;
-    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-        const qv::TimeStepPlan plan = qv::PlanTimeStep(*w, tiling);
-        record.BeginStep(w->D.SpvrNow);
-        for (int32_t p = 0; p < tiling.Colours; ++p) {
-            const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
-            std::atomic<size_t> next{0};
-            auto job = [&](int thread) {
-                const auto begin = Clock::now();
-                for (size_t k = next++; k < tiles.size(); k = next++) {
-                    const int32_t t = tiles[k];
-                    const qv::Tile& tile = tiling.Tiles[size_t(t)];
-                    qv::WarmTile(*w, tile);
-                    qv::RandomState rnd = qv::TileStream(plan.Key, p, t);
-                    const uint32_t n = uint32_t(tile.Cells()) + (t == plan.ExtraTile ? 1u : 0u);
-                    qv::MakeTilePicks(*w, qv::StepStream{rnd, record.Carry[size_t(t)], &record.Events[size_t(t)]}, tile, n);
-                }
-                busy[size_t(thread)] += std::chrono::duration<double>(Clock::now() - begin).count();
-            };
-            pool.Run(job);
-        }
-        record.SettleEvents(*w);
-        w->D.SpvrNow = record.SettledSpvrNow(plan.FirstTile);
-        qv::EndTimeStep(*w, cycles);
-        picks += uint64_t(w->CellCount) + 1;
-    }
+    control.Until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const qv::RunResult r = qv::RunTiled(*w, control, tiling, pool, {}, StopWhenDue, &control);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    double sum = 0;
-    for (double b : busy) sum += b;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const double busy = double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) * 1e-9;
     std::printf("  threads busy, tiled on %d threads: %.0f %% (%.2f M picks/s)\n", threads,
-                100.0 * sum / (threads * wall), double(picks) / wall / 1e6);
+                100.0 * busy / (threads * wall), double(r.Picks) / wall / 1e6);
 }
 
 // Milliseconds of one time-step end, on average over 50 of them.

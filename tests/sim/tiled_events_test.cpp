@@ -25,24 +25,15 @@
 #include "sim/tile_flow.h"
 #include "sim/tiled_scheduler.h"
 #include "sim/tiling.h"
+#include "tiled_fixture.h"
 #include "world_fixture.h"
 
 namespace qv {
 
 namespace {
 
-struct Always : RunControl {
-    Always() { Running.store(true); }
-};
-
-std::unique_ptr<World> Seeded(int32_t columns, int32_t rows, const std::function<void(World&)>& setting = {}) {
-    auto w = test::MakeWorld(columns, rows);
-    Seed(w->MainRandom, 11);
-    InitialiseSurface(*w, InitRandom50);
-    if (setting) setting(*w);
-    Seed(w->WorkerRandom, 12);
-    return w;
-}
+using test::Always;
+using test::Seeded;
 
 bool InsideTile(const World& w, const Tile& t, int32_t slot) {
     const int32_t column = slot >> w.RowShift, row = slot & w.RowMask;

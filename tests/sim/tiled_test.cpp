@@ -21,24 +21,15 @@
 #include "sim/tiled_scheduler.h"
 #include "sim/tiling.h"
 #include "sim/worker.h"
+#include "tiled_fixture.h"
 #include "world_fixture.h"
 
 namespace qv {
 
 namespace {
 
-struct Always : RunControl {
-    Always() { Running.store(true); }
-};
-
-std::unique_ptr<World> Seeded(int32_t columns, int32_t rows, const std::function<void(World&)>& setting = {}) {
-    auto w = test::MakeWorld(columns, rows);
-    Seed(w->MainRandom, 11);
-    InitialiseSurface(*w, InitRandom50);
-    if (setting) setting(*w);
-    Seed(w->WorkerRandom, 12);
-    return w;
-}
+using test::Always;
+using test::Seeded;
 
 // The first field in which two surfaces differ, or "" when none does.
 std::string FirstDifference(const World& a, const World& b) {
