@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sim/action_step.h"
+#include "sim/engine.h"
 #include "sim/initialise.h"
 #include "sim/load_gauge.h"
 #include "sim/phase_pool.h"
@@ -448,6 +449,41 @@ TEST(TiledLoad, ThreadsFollowTheProcessorsOthersLeave) {
     EXPECT_DOUBLE_EQ(BusyOthers(10, 4, 3, 1, 10), 10 - 4 + 0.5 * (4 - 3));  // own among the niced
     EXPECT_DOUBLE_EQ(BusyOthers(10, 4, 3, 2, 10), (10 - 4 + 0.5 * (4 - 3)) / 2);
     EXPECT_DOUBLE_EQ(BusyOthers(1, 0, 3, 1, 0), 0);  // own time counted late: never below none
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// The result of every thread count, the wide ones included, and of the
+// engine as the program runs it (its pool following the load, so the
+// threads in use may change from phase to phase), is the one-thread one.
+TEST(TiledEvents, EveryThreadCountAndTheLoadFollowingPoolGiveOneResult) {
+    const auto setting = [](World& w) {
+        w.P.BuddingOn = 1;
+        w.P.SpvrMode = 2;
+        w.P.MutationMode = 2;
+        w.P.AdaptiveTax = 1;
+    };
+    ASSERT_TRUE(ChooseTiling(136, 128).has_value());
+    auto reference = Seeded(136, 128, setting);
+    Always control;
+    RunLimits limits;
+    limits.MaxSteps = 12;
+    {
+        PhasePool pool(1);
+        RunTiled(*reference, control, *ChooseTiling(136, 128), pool, limits);
+    }
+    for (int threads : {2, 3, 7, 8, 15, 40, 64}) {
+        auto w = Seeded(136, 128, setting);
+        PhasePool pool(threads);
+        RunTiled(*w, control, *ChooseTiling(136, 128), pool, limits);
+        EXPECT_EQ(FirstDifferentCellArray(*w, *reference), nullptr) << threads << " threads";
+        EXPECT_EQ(SurfaceHash(*w), SurfaceHash(*reference)) << threads << " threads";
+    }
+    auto asRun = Seeded(136, 128, setting);
+    RunEngine(*asRun, control, {Engine::Tiled, DefaultTiledThreads()}, limits);
+    EXPECT_EQ(SurfaceHash(*asRun), SurfaceHash(*reference)) << "as the program runs it";
 }
 
 }  // namespace qv
