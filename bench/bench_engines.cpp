@@ -18,6 +18,7 @@
 // for the whole run (the loaded measurement: 15 on this machine's 15
 // cores). Nice: the benchmark's threads run at this nice value (the
 // worker's 10), the busy processes at the one it was started with.
+// QV_BENCH_CONFIGS (e.g. 0,1,6) keeps only some of the configurations.
 // Method: bench/README.md; results: bench/NOTES.md.
 #include <algorithm>
 #include <atomic>
@@ -198,6 +199,19 @@ int main(int argc, char** argv) {
                            qv::Engine::Tiled, threads});
     configs.push_back({"tiled as run, " + std::to_string(qv::DefaultTiledThreads()) + " following the load",
                        qv::Engine::Tiled, qv::DefaultTiledThreads(), true});
+
+    // QV_BENCH_CONFIGS=0,1,6 runs only those of the configurations above
+    // (0 the exact engine, which the ratios need; the last the program's)
+    if (const char* only = std::getenv("QV_BENCH_CONFIGS")) {
+        std::vector<Config> chosen;
+        for (const char* p = only; *p;) {
+            const int k = std::atoi(p);
+            if (k >= 0 && k < int(configs.size())) chosen.push_back(configs[size_t(k)]);
+            while (*p && *p != ',') ++p;
+            if (*p == ',') ++p;
+        }
+        if (!chosen.empty()) configs = chosen;
+    }
 
     auto steady = qv::bench::SteadyDefaultSurface();
     const qv::bench::BusyLoad load(busy);

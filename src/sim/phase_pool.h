@@ -22,7 +22,7 @@ class LoadGauge;
 // threads waiting for it at the barrier lose that slice too.
 class PhasePool {
 public:
-    static constexpr int MaxThreads = 1023;
+    static constexpr int MaxThreads = 1024;  // as many as --threads takes
 
     // threads is clamped to 1 to MaxThreads. The helpers run at the priority of
     // the thread that makes the pool (the worker's lowered one). With
@@ -70,7 +70,7 @@ private:
     // there on sit it out, parked). The helpers still running the phase;
     // those sleeping on the phase word; the count that wakes parked
     // helpers; whether waiting threads may yield.
-    static constexpr uint32_t ThreadsMask = 1023, PhaseStep = ThreadsMask + 1;
+    static constexpr uint32_t ThreadsMask = 2047, PhaseStep = ThreadsMask + 1;
     alignas(64) std::atomic<uint32_t> phase_{0};
     alignas(64) std::atomic<int32_t> unfinished_{0};
     std::atomic<int32_t> sleepers_{0};

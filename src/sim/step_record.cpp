@@ -4,7 +4,7 @@
 
 namespace qv {
 
-thread_local TileEvents* ActiveTileEvents = nullptr;
+constinit thread_local TileEvents* ActiveTileEvents = nullptr;
 
 StepRecord::StepRecord(const World& w, const Tiling& tiling)
     : Carry(tiling.Tiles.size()), Events(tiling.Tiles.size()), lastWrites_(size_t(w.SlotCount), 0) {

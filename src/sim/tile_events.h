@@ -78,7 +78,7 @@ struct TileEvents {
 // MakeTilePicks for a tiled run); null otherwise, as for the exact
 // scheduler. (A thread-local, not a field of the World: the tiles of a
 // phase run on several threads over one World.)
-extern thread_local TileEvents* ActiveTileEvents __attribute__((tls_model("initial-exec")));
+extern constinit thread_local TileEvents* ActiveTileEvents;
 
 // The one way the action step writes an event code.
 inline void WriteEvent(World& w, int32_t slot, uint32_t code) {
