@@ -85,16 +85,16 @@ void PhasePool::HelperLoop(int thread, int nice) {
 }
 
 void PhasePool::WaitForPhase(uint32_t seen) {
-    if (SpinFor([&] { return phase_.load(std::memory_order_acquire) != seen; }, mayYield_.load(std::memory_order_relaxed)))
-        return;
+    const bool mayYield = mayYield_.load(std::memory_order_relaxed);
+    if (SpinFor([&] { return phase_.load(std::memory_order_acquire) != seen; }, mayYield)) return;
     sleepers_.fetch_add(1);
     while (phase_.load() == seen) phase_.wait(seen);
     sleepers_.fetch_sub(1);
 }
 
 void PhasePool::WaitUntilFinished() {
-    if (SpinFor([&] { return unfinished_.load(std::memory_order_acquire) == 0; }, mayYield_.load(std::memory_order_relaxed)))
-        return;
+    const bool mayYield = mayYield_.load(std::memory_order_relaxed);
+    if (SpinFor([&] { return unfinished_.load(std::memory_order_acquire) == 0; }, mayYield)) return;
     for (int32_t left = unfinished_.load(); left != 0; left = unfinished_.load()) unfinished_.wait(left);
 }
 

@@ -110,8 +110,10 @@ int32_t TileFlow::Take() {
 
 void TileFlow::Finish(int32_t t) {
     const int32_t p = phaseOf_[size_t(t)];
-    for (int32_t n : neighbours_[size_t(t)])
-        if (phaseOf_[size_t(n)] > p && pending_[size_t(n)].fetch_sub(1) == 1) queues_[size_t(phaseOf_[size_t(n)])]->Push(n);
+    for (int32_t n : neighbours_[size_t(t)]) {
+        const int32_t later = phaseOf_[size_t(n)];
+        if (later > p && pending_[size_t(n)].fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
+    }
     finished_[size_t(p)].fetch_add(1);
     Changed();
 }

@@ -43,11 +43,15 @@ void WarmTile(const World& w, const Tile& t);
 
 // Runs time steps as RunSteps does, with the pool's threads, while Running
 // is set and MaxSteps is not reached (MaxPicks is not looked at: the
-// tiled mode ends between phases). Running and Attention are looked at
-// between two phases; between phases every tile rests and the surface is
-// consistent. A stop drops the rest of the time step, as in RunSteps, and
-// so does a change of the surface's size during a pause (the run then
-// ends, though Running is still set: RunEngine tiles again). The
+// tiled mode ends between phases). The tiles of a step flow from phase to
+// phase without waiting for each other (tile_flow.h). The calling thread
+// looks at Running and Attention between its tiles; when a pause or a
+// stop is asked for, the flow closes at the next phase boundary, where
+// every tile rests and the surface is the one of that many whole phases,
+// and the pause is waited out there. A stop drops the rest of the time
+// step, as in RunSteps, and so does a change of the surface's size during
+// a pause (the run then ends, though Running is still set: RunEngine
+// tiles again). The
 // time-step end runs with every tile at rest, the same tasks as RunSteps
 // runs, their passes over the cells shared out among the pool's threads
 // (EndTimeStepFrom); the hook runs on the calling thread.
