@@ -1,7 +1,10 @@
 // Picks per second of the exact engine against the tiled one on 1, 2, 4, 8
-// and 15 threads, side by side in one run: round after round, every
-// engine in turn runs a fresh copy of the same steady surface for about a
-// second (whole time steps), and the median of the rounds is reported.
+// and all usable processors' threads, and the tiled engine as the program
+// runs it (the usable processors less one, each phase on the threads
+// other work leaves free), side by side in one run: round after round,
+// every engine in turn runs a fresh copy of the same steady surface for
+// about a second (whole time steps), and the median of the rounds is
+// reported. The copy bandwidth bound is measured in the same run.
 // Surfaces: the largest preset (1268 x 842), 960 x 540 and the default
 // 177 x 113, all from the steady default surface (steady_surface.h).
 // For each surface it also times the serial part of a time step, the
@@ -10,7 +13,12 @@
 // latency on the largest preset: the time Pause takes to return, the
 // exact engine against the tiled one on 15 threads.
 //
-//   bench_engines [rounds] [seconds per run] [surfaces: any of L, M, D, P]
+//   bench_engines [rounds] [seconds per run] [surfaces: any of L, M, D, P] [busy processes] [nice]
+// Busy processes: that many child processes keep a processor busy each
+// for the whole run (the loaded measurement: 15 on this machine's 15
+// cores). Nice: the benchmark's threads run at this nice value (the
+// worker's 10), the busy processes at the one it was started with.
+// QV_BENCH_CONFIGS (e.g. 0,1,6) keeps only some of the configurations.
 // Method: bench/README.md; results: bench/NOTES.md.
 #include <algorithm>
 #include <atomic>
@@ -21,6 +29,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <thread>
 
 #include "sim/action_step.h"
@@ -28,6 +39,8 @@
 #include "sim/worker.h"
 #include "sim/phase_pool.h"
 #include "sim/tiled_scheduler.h"
+#include "busy_load.h"
+#include "copy_rate.h"
 #include "steady_surface.h"
 #include "store/surface_stash.h"
 
@@ -39,6 +52,7 @@ struct Config {
     std::string Name;
     qv::Engine Kind;
     int Threads;
+    bool FollowLoad = false;  // as RunEngine runs it
 };
 
 // Stops the run at the end of the first time step after the time is up.
@@ -56,7 +70,8 @@ double Measure(const qv::World& steady, const Config& config, double seconds) {
     auto w = std::make_unique<qv::World>(steady);
     std::unique_ptr<qv::PhasePool> pool;
     const std::optional<qv::Tiling> tiling = qv::ChooseTiling(w->Columns, w->Rows);
-    if (config.Kind == qv::Engine::Tiled) pool = std::make_unique<qv::PhasePool>(config.Threads);
+    if (config.Kind == qv::Engine::Tiled)
+        pool = std::make_unique<qv::PhasePool>(config.Threads, config.FollowLoad);
     TimedControl control;
     control.Running.store(true);
     const auto start = Clock::now();
@@ -73,47 +88,26 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// How busy the threads of the tiled engine are: the time steps of RunTiled
-// made here again from its parts (the plan, the tiles' streams, the
-// warming pass and the tile picks, the time-step end), with each thread's time inside its phase
-// jobs summed. Busy is that sum over threads x wall time; the rest is
-// waiting at the phase barriers and the serial time-step end.
+// How busy the threads of the tiled engine are: the processor time of the
+// process over threads x wall time while RunTiled runs (the time a thread
+// spins before it sleeps counts as busy; sleeping at the flow's waits
+// does not).
 void Utilisation(const qv::World& steady, int threads, double seconds) {
     auto w = std::make_unique<qv::World>(steady);
     const qv::Tiling tiling = *qv::ChooseTiling(w->Columns, w->Rows);
     qv::PhasePool pool(threads);
-    std::vector<double> busy(size_t(threads), 0.0);
-    std::vector<uint32_t> carry(tiling.Tiles.size(), w->D.SpvrNow);
-    qv::StepCycles cycles;
+    TimedControl control;
+    control.Running.store(true);
+    timespec before{}, after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
     const auto start = Clock::now();
-    uint64_t picks = 0;
-    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-        const qv::TimeStepPlan plan = qv::PlanTimeStep(*w, tiling);
-        for (int32_t p = 0; p < tiling.Colours; ++p) {
-            const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
-            std::atomic<size_t> next{0};
-            auto job = [&](int thread) {
-                const auto begin = Clock::now();
-                for (size_t k = next++; k < tiles.size(); k = next++) {
-                    const int32_t t = tiles[k];
-                    const qv::Tile& tile = tiling.Tiles[size_t(t)];
-                    qv::WarmTile(*w, tile);
-                    qv::RandomState rnd = qv::TileStream(plan.Key, p, t);
-                    const uint32_t n = uint32_t(tile.Cells()) + (t == plan.ExtraTile ? 1u : 0u);
-                    qv::MakeTilePicks(*w, qv::StepStream{rnd, carry[size_t(t)]}, tile, n);
-                }
-                busy[size_t(thread)] += std::chrono::duration<double>(Clock::now() - begin).count();
-            };
-            pool.Run(job);
-        }
-        qv::EndTimeStep(*w, cycles);
-        picks += uint64_t(w->CellCount) + 1;
-    }
+    control.Until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const qv::RunResult r = qv::RunTiled(*w, control, tiling, pool, {}, StopWhenDue, &control);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    double sum = 0;
-    for (double b : busy) sum += b;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const double busy = double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) * 1e-9;
     std::printf("  threads busy, tiled on %d threads: %.0f %% (%.2f M picks/s)\n", threads,
-                100.0 * sum / (threads * wall), double(picks) / wall / 1e6);
+                100.0 * busy / (threads * wall), double(r.Picks) / wall / 1e6);
 }
 
 // Milliseconds of one time-step end, on average over 50 of them.
@@ -155,8 +149,18 @@ std::unique_ptr<qv::World> Resized(const qv::World& from, int32_t columns, int32
     return w;
 }
 
+// The memory bound of the tiled engine: the copy bandwidth of all usable
+// processors over the bytes of one slot, which each pick of a time step
+// streams through the cache about once, read and written.
+double BoundPicksPerSecond() {
+    double best = 0;
+    for (int round = 0; round < 3; ++round) best = std::max(best, qv::bench::CopyRate(qv::UsableProcessors(), 0.5));
+    return best / double(qv::BytesPerSlot);
+}
+
 void RunSurface(const char* label, const qv::World& steady, const std::vector<Config>& configs, int rounds,
-                double seconds) {
+                double seconds, double bound) {
+    std::printf("%s: load average %s before\n", label, qv::bench::LoadAverage().c_str());
     std::vector<std::vector<double>> rates(configs.size());
     for (int round = 0; round < rounds; ++round)
         for (size_t c = 0; c < configs.size(); ++c) rates[c].push_back(Measure(steady, configs[c], seconds));
@@ -168,14 +172,15 @@ void RunSurface(const char* label, const qv::World& steady, const std::vector<Co
     for (size_t c = 0; c < configs.size(); ++c) {
         const double m = Median(rates[c]);
         const auto [lo, hi] = std::minmax_element(rates[c].begin(), rates[c].end());
-        std::printf("  %-24s %7.2f M picks/s  (%5.1fx exact; rounds %.2f to %.2f M)\n", configs[c].Name.c_str(),
-                    m / 1e6, m / exact, *lo / 1e6, *hi / 1e6);
+        std::printf("  %-30s %7.2f M picks/s  (%5.2fx exact, %4.2f of the bound; rounds %.2f to %.2f M)\n",
+                    configs[c].Name.c_str(), m / 1e6, m / exact, m / bound, *lo / 1e6, *hi / 1e6);
     }
-    Utilisation(steady, 15, seconds);
+    Utilisation(steady, qv::UsableProcessors(), seconds);
     const double end = TimeStepEndMilliseconds(steady);
     const double fastest = Median(rates.back()) > 0 ? double(steady.CellCount + 1) / Median(rates.back()) * 1e3 : 0;
-    std::printf("  time-step end on thread 0: %.3f ms a step (%.1f %% of a 15-thread step, %.3f ms)\n", end,
+    std::printf("  time-step end on thread 0: %.3f ms a step (%.1f %% of a step of the last engine, %.3f ms)\n", end,
                 fastest > 0 ? 100.0 * end / fastest : 0.0, fastest);
+    std::printf("  load average %s after\n", qv::bench::LoadAverage().c_str());
     std::fflush(stdout);
 }
 
@@ -185,24 +190,50 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 1.0;
     const std::string surfaces = argc > 3 ? argv[3] : "LMD";
+    const int busy = argc > 4 ? std::atoi(argv[4]) : 0;
+    const int nice = argc > 5 ? std::atoi(argv[5]) : 0;
+    const int all = qv::UsableProcessors();
     std::vector<Config> configs = {{"exact, 1 thread", qv::Engine::Exact, 1}};
-    for (int threads : {1, 2, 4, 8, 15})
+    for (int threads : {1, 2, 4, 8, all})
         configs.push_back({"tiled, " + std::to_string(threads) + " thread" + (threads > 1 ? "s" : ""),
                            qv::Engine::Tiled, threads});
+    configs.push_back({"tiled as run, " + std::to_string(qv::DefaultTiledThreads()) + " following the load",
+                       qv::Engine::Tiled, qv::DefaultTiledThreads(), true});
+
+    // QV_BENCH_CONFIGS=0,1,6 runs only those of the configurations above
+    // (0 the exact engine, which the ratios need; the last the program's)
+    if (const char* only = std::getenv("QV_BENCH_CONFIGS")) {
+        std::vector<Config> chosen;
+        for (const char* p = only; *p;) {
+            const int k = std::atoi(p);
+            if (k >= 0 && k < int(configs.size())) chosen.push_back(configs[size_t(k)]);
+            while (*p && *p != ',') ++p;
+            if (*p == ',') ++p;
+        }
+        if (!chosen.empty()) configs = chosen;
+    }
 
     auto steady = qv::bench::SteadyDefaultSurface();
+    const qv::bench::BusyLoad load(busy);
+    // after the fork: the busy processes keep the priority the run began with
+    if (nice != 0) setpriority(PRIO_PROCESS, 0, nice);
+    std::printf("%d usable processors, %d busy processes, nice %d\n", all, load.Processes(), nice);
+    const double bound = BoundPicksPerSecond();
+    std::printf("copy bandwidth bound: %.1f M picks/s (%.1f GB/s copied over %d threads, %d bytes a pick)\n",
+                bound / 1e6, bound * double(qv::BytesPerSlot) / 1e9, all, int(qv::BytesPerSlot));
     if (surfaces.find('L') != std::string::npos) {
         auto large = Resized(*steady, 1268, 842);
-        RunSurface("largest preset", *large, configs, rounds, seconds);
+        RunSurface("largest preset", *large, configs, rounds, seconds, bound);
         if (surfaces.find('P') != std::string::npos) {
             PauseLatency(*large, qv::Engine::Exact, 1);
-            PauseLatency(*large, qv::Engine::Tiled, 15);
+            PauseLatency(*large, qv::Engine::Tiled, qv::DefaultTiledThreads());
         }
     }
     if (surfaces.find('M') != std::string::npos) {
         auto medium = Resized(*steady, 960, 540);
-        RunSurface("960 x 540", *medium, configs, rounds, seconds);
+        RunSurface("960 x 540", *medium, configs, rounds, seconds, bound);
     }
-    if (surfaces.find('D') != std::string::npos) RunSurface("default surface", *steady, configs, rounds, seconds);
+    if (surfaces.find('D') != std::string::npos)
+        RunSurface("default surface", *steady, configs, rounds, seconds, bound);
     return 0;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// "Use All Processor Cores": the tiled engine on the hardware threads less
+// "Use All Processor Cores": the tiled engine on the usable processors less
 // one instead of the exact engine on one. Kept with QSettings; the session
 // applies it at once, between two time steps of a run going on.
 namespace qv {

@@ -13,7 +13,8 @@ void AddEngineOptions(CLI::App* cmd, EngineOptions& o) {
                     "exact (the default) or tiled (every core, results of its own)")
         ->check(CLI::IsMember({"exact", "tiled"}));
     cmd->add_option("--threads", o.Threads,
-                    "Threads of the tiled engine (default: the hardware threads less one); changes only the speed")
+                    "Threads of the tiled engine at most (default: the processors it may run on less one; "
+                    "fewer while other work keeps processors busy); changes only the speed")
         ->check(Between("--threads", 1, 1024));
 }
 

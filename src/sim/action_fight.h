@@ -9,6 +9,7 @@
 #include "sim/arith.h"
 #include "sim/colour.h"
 #include "sim/genome_ops.h"
+#include "sim/tile_events.h"
 
 namespace qv {
 namespace {
@@ -87,8 +88,8 @@ inline void GiveBirth(StepContext& s, int32_t stake, bool jitterChild) {
     const int32_t e = int32_t(EnergyStep((s.W0() >> ControlField::Emate.Shift) & ControlField::Emate.Low));
     w.MutationRate[t] = (w.Pregnancy[a] - 1u) & 15u;
     w.BirthStamp[t] = uint32_t(w.Clock) + BirthOffset;
-    w.EventCode[a] = s.OtherAlive ? KillMark(s, EvKill) : EvFight;
-    w.EventCode[t] = EvBirth;
+    WriteEvent(w, s.a, s.OtherAlive ? KillMark(s, EvKill) : EvFight);
+    WriteEvent(w, s.TargetCell, EvBirth);
     w.Alive[t] = 1;
     s.OtherAlive = true;
     w.Pregnancy[a] = 0;
@@ -131,8 +132,8 @@ inline void Bud(StepContext& s, int32_t stake) {
     s.OtherAlive = true;
     w.Pregnancy[t] = 0;
     // the distance is that of the colour the cell held before the bud
-    w.EventCode[a] = KillMark(s, EvOneKill);
-    w.EventCode[t] = EvBirth;
+    WriteEvent(w, s.a, KillMark(s, EvOneKill));
+    WriteEvent(w, s.TargetCell, EvBirth);
 }
 
 inline void Drain(StepContext& s, int32_t stake) {
@@ -146,7 +147,7 @@ inline void Drain(StepContext& s, int32_t stake) {
         w.Alive[t] = 0;
         w.Pregnancy[t] = 0;
         s.OtherAlive = false;
-        w.EventCode[t] = EvDeath;
+        WriteEvent(w, s.TargetCell, EvDeath);
     }
 }
 

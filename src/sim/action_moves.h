@@ -11,6 +11,7 @@
 #include "sim/arith.h"
 #include "sim/colour.h"
 #include "sim/step_common.h"
+#include "sim/tile_events.h"
 
 namespace qv {
 namespace {
@@ -85,11 +86,11 @@ inline void SwapOrAvoid(World& w, int32_t a, int32_t m, int32_t alienCount, bool
         x.OtherAlive &&
         ColourWordDistance(w.GenomeOf(a)[GenomeWord::Colour], w.GenomeOf(m)[GenomeWord::Colour]) > w.P.FightLimitSq;
     if (alienOccupant && !AlienSwapAllowed(w, alienCount, pregnant)) {
-        w.EventCode[size_t(a)] = EvStuck;
+        WriteEvent(w, a, EvStuck);
         return;
     }
     if (x.OwnEnergy < cost) {
-        w.EventCode[size_t(a)] = EvStuck;
+        WriteEvent(w, a, EvStuck);
         return;
     }
     x.Moved = true;
@@ -107,7 +108,7 @@ inline void StarveIfExhausted(World& w, int32_t cell, int32_t energy) {
     if (energy != 0 || !w.P.StarveDeath) return;
     w.Alive[size_t(cell)] = 0;
     w.Pregnancy[size_t(cell)] = 0;
-    w.EventCode[size_t(cell)] = EvDeath;
+    WriteEvent(w, cell, EvDeath);
 }
 
 // The closing of a rest, once its tax is paid: write-back and exhaustion.

@@ -10,6 +10,7 @@
 #include "sim/arith.h"
 #include "sim/colour.h"
 #include "sim/genome_ops.h"
+#include "sim/tile_events.h"
 
 namespace qv {
 namespace {
@@ -77,7 +78,7 @@ inline void MakePregnant(StepContext& s) {
     uint32_t* e = w.EmbryoOf(s.TargetCell);
     const uint32_t* own = s.G;
     const uint32_t* partner = w.GenomeOf(s.TargetCell);
-    w.EventCode[size_t(s.a)] = EvMate;
+    WriteEvent(w, s.a, EvMate);
     w.Pregnancy[t] = EmbryoRate(s, m1, m2) + 1;
     // the actor's own rate chooses the crossover: rate 0 always cuts at one point
     if (DrawPow2(s.rnd, m1) == 0)

@@ -10,13 +10,17 @@ struct World;
 struct RandomState;
 struct Tile;
 
+struct TileEvents;
+
 // What a run of action steps draws from and carries from one mutation to
 // the next: the random source and the drift exponent SpvrNow. The exact
 // scheduler runs one stream, the worker's (w.WorkerRandom, w.D.SpvrNow);
-// the tiled scheduler one per tile (tiled_scheduler.h).
+// the tiled scheduler one per tile (tiled_scheduler.h), with the tile's
+// record of events (tile_events.h), which only MakeTilePicks fills.
 struct StepStream {
     RandomState& Rnd;
     uint32_t& SpvrNow;
+    TileEvents* Events = nullptr;
 };
 StepStream WorkerStream(World& w);
 
@@ -34,6 +38,9 @@ void MakePicks(World& w, StepStream s, uint32_t count);
 
 // Makes count picks drawn uniformly over the cells of tile t (one draw
 // each), each living biot drawn acting: the picks of the tiled scheduler.
+// With s.Events, the codes written outside the tile are held back there
+// instead of written, and the times of the tile's own writes and of its
+// latest mutation are kept (tile_events.h).
 void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.

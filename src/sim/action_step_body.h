@@ -27,6 +27,7 @@
 #include "sim/action_share.h"
 #include "sim/action_step.h"
 #include "sim/step_common.h"
+#include "sim/tile_events.h"
 #include "sim/tiling.h"
 #include "sim/world.h"
 
@@ -123,7 +124,7 @@ template <class Isa, bool Hormones, bool Genders>
         const uint32_t p = BitCount(decisionWord ^ G[GenomeWord::OutputFlagWeight]);
         newOutputFlag = DrawIf(rnd, p == 16, 2) | uint32_t(p > 16);  // a coin when p is 16
     }
-    own.EventCode() = uint32_t(action);
+    WriteEvent(w, a, uint32_t(action));
 
     // Accounting: the working energy and hormone, income and hormone dynamics.
     Working x;
@@ -238,9 +239,53 @@ inline void MakePicksOver(World& w, StepStream s, uint32_t count) {
     WithSwitches(w, [&]<bool Hormones, bool Genders>() { MakePicks<Isa, Hormones, Genders>(w, s, count); });
 }
 
+// Whether a cell of a tile, at column and row counted from the tile's
+// corner, lies within two cells of its edge: only such a pick may write a
+// cell outside the tile, or a cell on its edge that another tile may write.
+inline bool NearTileEdge(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows) {
+    return column < 2 || row < 2 || column + 2 >= columns || row + 2 >= rows;
+}
+
+// No event code: what a cell holds while a pick near the tile's edge runs,
+// so that every write of that pick shows, even of the code it had.
+inline constexpr uint32_t NoEventCode = ~uint32_t(0);
+
+// One action near the edge of tile t, with its writes of event codes
+// recorded at time now (tile_events.h): the action's cell and its four
+// neighbours are cleared to NoEventCode first; a cell written outside the
+// tile gets its code back and the write is held in the tile's events, a
+// cell written inside has its time kept. (The cells differ on every
+// tiled surface but one two rows high, where north and south are one
+// cell: it is then recorded twice, the same way.)
+template <class Isa, bool Hormones, bool Genders>
+inline void ActNearEdge(World& w, const StepInputs<Isa>& in, const Tile& t, TileEvents& events, EventTime now,
+                        int32_t a) {
+    const int32_t cells[5] = {a, Neighbour(w, a, 0), Neighbour(w, a, 1), Neighbour(w, a, 2), Neighbour(w, a, 3)};
+    uint32_t before[5], after[5];
+    for (int k = 0; k < 5; ++k) before[k] = w.EventCode[size_t(cells[k])];
+    for (int k = 0; k < 5; ++k) w.EventCode[size_t(cells[k])] = NoEventCode;
+    Act<Isa, Hormones, Genders>(w, in, a);
+    for (int k = 0; k < 5; ++k) after[k] = w.EventCode[size_t(cells[k])];
+    for (int k = 0; k < 5; ++k) {
+        const size_t c = size_t(cells[k]);
+        const bool inside = uint32_t((cells[k] >> w.RowShift) - t.Column) < uint32_t(t.Columns) &&
+                            uint32_t((cells[k] & w.RowMask) - t.Row) < uint32_t(t.Rows);
+        if (after[k] == NoEventCode) {
+            w.EventCode[c] = before[k];
+        } else if (inside) {
+            events.OwnTimes[c] = now;
+        } else {
+            w.EventCode[c] = before[k];
+            events.Foreign[events.ForeignCount++] = ForeignEvent{cells[k], after[k], now};
+        }
+    }
+}
+
 // Makes count picks within tile t: one draw below its cell count, taken
 // column by column (every cell of the tile is real, so nothing is drawn
-// again); the biot of a living cell drawn acts.
+// again); the biot of a living cell drawn acts. With s.Events, pick i is
+// at time i / count of the step and the writes of event codes go there
+// (tile_events.h).
 template <class Isa, bool Hormones, bool Genders>
 [[gnu::noinline]] void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
     const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
@@ -248,12 +293,20 @@ template <class Isa, bool Hormones, bool Genders>
     const StepInputs<Isa> in(w, s);
     const FixedDraw drawCell(cells);
     RandomState& rnd = s.Rnd;
+    TileEvents* const events = s.Events;
+    if (events) events->Area = t;
+    ActiveTileEvents = events;
+    // i * tick stays below 2^32 and grows with i: the fraction of the step
+    const uint32_t tick = count > 0 ? ~uint32_t(0) / count : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t k = drawCell(rnd);
         const uint32_t column = k / tileRows;
         const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);
-        if (w.Alive[a] != 0) Act<Isa, Hormones, Genders>(w, in, int32_t(a));
+        if (w.Alive[a] == 0) continue;
+        if (events) events->Now = events->StepBase | (i * tick);
+        Act<Isa, Hormones, Genders>(w, in, int32_t(a));
     }
+    ActiveTileEvents = nullptr;
 }
 
 template <class Isa>

@@ -1,5 +1,7 @@
 #include "sim/engine.h"
 
+#include <sched.h>
+
 #include <thread>
 
 #include "sim/phase_pool.h"
@@ -8,9 +10,17 @@
 
 namespace qv {
 
-int DefaultTiledThreads() {
+int UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
     const int hardware = int(std::thread::hardware_concurrency());
-    return hardware > 1 ? hardware - 1 : 1;
+    return hardware > 0 ? hardware : 1;
+}
+
+int DefaultTiledThreads() {
+    const int usable = UsableProcessors();
+    return usable > 1 ? usable - 1 : 1;
 }
 
 std::optional<Engine> EngineNamed(const std::string& name) {
@@ -45,7 +55,9 @@ RunResult RunEngine(World& w, RunControl& control, const EngineChoice& choice, c
         const int32_t columns = w.Columns, rows = w.Rows;
         RunResult r;
         if (tiling && w.HasSurface()) {
-            PhasePool pool(choice.Threads);
+            // the threads other work leaves free, so that a busy machine
+            // never runs it slower than one thread would
+            PhasePool pool(choice.Threads, true);
             r = RunTiled(w, control, *tiling, pool, left, hook, hookContext);
         } else {
             r = RunSteps(w, control, left, hook, hookContext);

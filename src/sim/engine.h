@@ -12,7 +12,11 @@
 
 namespace qv {
 
-// The hardware threads less one (the desktop keeps one), at least 1.
+// The processors this process may run on (its affinity mask, as taskset
+// or a container sets it), else the hardware threads; at least 1.
+int UsableProcessors();
+
+// The usable processors less one (the desktop keeps one), at least 1.
 int DefaultTiledThreads();
 
 // "exact" or "tiled"; nothing for any other name.
@@ -29,7 +33,9 @@ std::optional<Tiling> TilingFor(const EngineChoice& choice, int32_t columns, int
 std::string EngineNotice(const EngineChoice& choice, int32_t columns, int32_t rows);
 
 // Runs the chosen scheduler as RunSteps does (RunTiled ignores MaxPicks).
-// A tiled run makes its threads here and ends them on return.
+// A tiled run makes its threads here and ends them on return; each phase
+// runs on as many of them as other work leaves processors free
+// (PhasePool's followLoad).
 RunResult RunEngine(World& w, RunControl& control, const EngineChoice& choice, const RunLimits& limits = {},
                     StepHook hook = nullptr, void* hookContext = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "sim/colour.h"
 #include "sim/random.h"
+#include "sim/tile_events.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -93,11 +94,12 @@ void Mutate(World& w, RandomState& rnd, uint32_t& spvrNow, uint32_t* g, int32_t 
     } else if (w.P.MutationMode != 2) {
         return;
     }
-    w.EventCode[size_t(c)] = EvMutation;
+    WriteEvent(w, c, EvMutation);
     uint32_t word = 0, bit = 0;
     PointChanges(w, rnd, g, word, bit);
     if (word == GenomeWord::Control && ControlField::Spvr.Holds(bit)) SpvrStep(rnd, spvrNow, g);
     spvrNow = DriftExponent(w, c, parentW0);
+    NoteSpvrSet();
     if (DrawPow2(rnd, spvrNow) == 0) ColourJitter(w, rnd, g, int32_t(w.D.ColourDrift));
     if (DrawPow2(rnd, r) == 0) ColumnSwap(rnd, g);
 }

@@ -64,6 +64,12 @@ void RebuildTaxTable(World& w) {
 
 void RebuildTaxTableAdaptive(World& w) {
     ComputeTotals(w);
+    RebuildTaxTableAdaptive(w, CellTotals{w.D.TotalEnergy, w.D.TotalHormone});
+}
+
+void RebuildTaxTableAdaptive(World& w, const CellTotals& totals) {
+    w.D.TotalEnergy = totals.Energy;
+    w.D.TotalHormone = totals.Hormone;
     // The plain table scaled by the mean energy relative to 80% of the
     // maximum (5497558138880 = 80 * 4096 * 2^24), rounded.
     const double f = double(w.D.TotalEnergy) * 100.0 /
@@ -89,8 +95,12 @@ void ComputeTotals(World& w) {
 }
 
 void HormoneStatistics(World& w) {
-    std::vector<uint32_t> histogram(4096, 0);
+    HormoneHistogram histogram{};
     ForEachCell(w, [&](int32_t s) { ++histogram[std::min<uint32_t>(w.Hormone[size_t(s)], 4095u)]; });
+    HormoneStatistics(w, histogram);
+}
+
+void HormoneStatistics(World& w, const HormoneHistogram& histogram) {
     const double cells = double(w.Columns) * double(w.Rows);
     int64_t weighted = 0;
     for (int level = 0; level < 4096; ++level) weighted += int64_t(level) * histogram[size_t(level)];
@@ -151,8 +161,9 @@ void RegulateViscosity(World& w, uint32_t moving, uint32_t cells) {
 
 }  // namespace
 
-void EventStatistics(World& w) {
-    const std::array<uint32_t, EventCodeCount> counts = CountEventCodes(w);
+void EventStatistics(World& w) { EventStatistics(w, CountEventCodes(w)); }
+
+void EventStatistics(World& w, const std::array<uint32_t, EventCodeCount>& counts) {
     const uint32_t cells = uint32_t(w.Columns) * uint32_t(w.Rows);
     const uint32_t x = counts[EvXKill], y = counts[EvAKill];
     const uint32_t v = counts[EvSwap] + counts[EvAvoid];
@@ -160,6 +171,33 @@ void EventStatistics(World& w) {
     const uint32_t r = y == 0 ? 100000u : (cells - y) / y;
     if (w.P.FightLimitRegulation) RegulateFightLimit(w, r, r == 0);
     RegulateViscosity(w, v, cells);
+}
+
+void CellSums::Add(const CellSums& other, const SumsWanted& wanted) {
+    if (wanted.Totals) {
+        Totals.Energy += other.Totals.Energy;
+        Totals.Hormone += other.Totals.Hormone;
+    }
+    if (wanted.Hormones)
+        for (size_t k = 0; k < Hormones.size(); ++k) Hormones[k] += other.Hormones[k];
+    if (wanted.Events)
+        for (size_t k = 0; k < Events.size(); ++k) Events[k] += other.Events[k];
+}
+
+void AddCellSums(const World& w, int32_t first, int32_t end, const SumsWanted& wanted, CellSums& sums) {
+    for (int32_t c = first; c < end; ++c) {
+        const int32_t base = c << w.RowShift;
+        for (int32_t r = 0; r < w.Rows; ++r) {
+            const size_t s = size_t(base + r);
+            if (wanted.Totals) {
+                sums.Totals.Energy += w.Energy[s];
+                sums.Totals.Hormone += w.Hormone[s];
+            }
+            if (wanted.Hormones) ++sums.Hormones[std::min<uint32_t>(w.Hormone[s], 4095u)];
+            if (wanted.Events)
+                if (const uint32_t code = w.EventCode[s]; code < sums.Events.size()) ++sums.Events[code];
+        }
+    }
 }
 
 }  // namespace qv

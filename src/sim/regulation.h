@@ -27,4 +27,29 @@ void EventStatistics(World& w);
 // Counts of each event code over the real cells (for statistics output).
 std::array<uint32_t, EventCodeCount> CountEventCodes(const World& w);
 
+// The same tasks from sums taken elsewhere (EndTimeStepFrom in
+// scheduler.h): the totals, the hormone levels' histogram (levels above
+// 4095 counted as 4095) and the event counts over the real cells.
+using HormoneHistogram = std::array<uint32_t, 4096>;
+void RebuildTaxTableAdaptive(World& w, const CellTotals& totals);
+void HormoneStatistics(World& w, const HormoneHistogram& histogram);
+void EventStatistics(World& w, const std::array<uint32_t, EventCodeCount>& counts);
+
+// What the tasks of one time-step end read from the cells, and the sums
+// of it over some of the columns.
+struct SumsWanted {
+    bool Totals = false;
+    bool Hormones = false;
+    bool Events = false;
+    bool Any() const { return Totals || Hormones || Events; }
+};
+struct CellSums {
+    CellTotals Totals;
+    HormoneHistogram Hormones{};
+    std::array<uint32_t, EventCodeCount> Events{};
+    void Add(const CellSums& other, const SumsWanted& wanted);
+};
+// Adds the real cells of columns [first, end) to sums, what wanted asks for.
+void AddCellSums(const World& w, int32_t first, int32_t end, const SumsWanted& wanted, CellSums& sums);
+
 }  // namespace qv

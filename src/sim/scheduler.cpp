@@ -30,6 +30,28 @@ void EndTimeStep(World& w, StepCycles& cycles) {
     }
 }
 
+void EndTimeStepFrom(World& w, StepCycles& cycles, CellSummer sum, void* context) {
+    const int32_t cycle50 = cycles.Cycle50 + 1 == 50 ? 0 : cycles.Cycle50 + 1;
+    SumsWanted wanted;
+    wanted.Totals = w.P.AdaptiveTax == 1;
+    wanted.Hormones = cycle50 == 25;
+    wanted.Events = cycles.Cycle5 + 1 == 5;
+    CellSums sums;
+    if (wanted.Any()) sum(w, wanted, sums, context);
+    // the same tasks in the same order as EndTimeStep
+    w.Clock = WrapAdd(w.Clock, 1);
+    if (wanted.Totals) RebuildTaxTableAdaptive(w, sums.Totals);
+    if (++cycles.Cycle50 == 50) {
+        cycles.Cycle50 = 0;
+        NurseryUpdate(w);
+    }
+    if (cycles.Cycle50 == 25) HormoneStatistics(w, sums.Hormones);
+    if (++cycles.Cycle5 == 5) {
+        cycles.Cycle5 = 0;
+        EventStatistics(w, sums.Events);
+    }
+}
+
 namespace {
 
 // Picks are made in batches of at most this many; the run flags are looked

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/engine_choice.h"
+#include "sim/regulation.h"
 
 namespace qv {
 
@@ -46,6 +47,15 @@ struct StepCycles {
 // The end of a time step, with every pick of it made: the clock advances
 // and the periodic regulation runs on its cycles. Both schedulers call it.
 void EndTimeStep(World& w, StepCycles& cycles);
+
+// Takes the sums of every real cell wanted into sums (zeroed before).
+using CellSummer = void (*)(const World& w, const SumsWanted& wanted, CellSums& sums, void* context);
+
+// EndTimeStep with the cells summed by sum, once, before the tasks run
+// (none of them changes a cell): the same results, with the passes over
+// the cells taken where sum takes them (on all the tiled scheduler's
+// threads).
+void EndTimeStepFrom(World& w, StepCycles& cycles, CellSummer sum, void* context);
 
 // Picks cells and lets their biots act while Running is set and no limit is
 // reached. The cycle counters start afresh at every call.

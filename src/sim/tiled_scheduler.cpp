@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "sim/action_step.h"
 #include "sim/phase_pool.h"
+#include "sim/step_record.h"
+#include "sim/tile_flow.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -39,37 +42,90 @@ void WarmTile(const World& w, const Tile& t) {
 
 namespace {
 
-// The work of one phase: the tiles of one colour, claimed one at a time
-// through a shared counter by whichever thread is free.
-struct Phase {
+// Whether the run is to look at its control: a pause or a stop is asked for.
+bool Asked(const RunControl& control) {
+    return control.Attention.load(std::memory_order_relaxed) || !control.Running.load(std::memory_order_relaxed);
+}
+
+// The work of a time step, on every thread of the pool: the tiles, each
+// taken as soon as the flow lets it start (tile_flow.h). Thread 0 also
+// watches the run control and closes the flow at a phase boundary when a
+// pause or a stop is asked for.
+struct StepJob {
     World& W;
     const Tiling& T;
     const TimeStepPlan& Plan;
-    std::vector<uint32_t>& Carry;  // SpvrNow by tile
-    int32_t Number = 0;
-    const std::vector<int32_t>* Tiles = nullptr;
-    std::atomic<size_t> Next{0};
+    StepRecord& Record;
+    TileFlow& Flow;
+    const RunControl& Control;
+    bool MayYield;
 
-    void operator()(int /*thread*/) {
-        for (size_t k = Next.fetch_add(1, std::memory_order_relaxed); k < Tiles->size();
-             k = Next.fetch_add(1, std::memory_order_relaxed)) {
-            const int32_t t = (*Tiles)[k];
-            const Tile& tile = T.Tiles[size_t(t)];
-            WarmTile(W, tile);
-            RandomState rnd = TileStream(Plan.Key, Number, t);
-            const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
-            MakeTilePicks(W, StepStream{rnd, Carry[size_t(t)]}, tile, picks);
+    void RunTile(int32_t t) {
+        const Tile& tile = T.Tiles[size_t(t)];
+        WarmTile(W, tile);
+        RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(t), t);
+        const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
+        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)]}, tile, picks);
+    }
+
+    void operator()(int thread) {
+        for (;;) {
+            if (thread == 0 && !Flow.Closing() && Asked(Control)) Flow.Close();
+            const uint64_t seen = Flow.Changes();
+            const int32_t t = Flow.Take();
+            if (t >= 0) {
+                RunTile(t);
+                Flow.Finish(t);
+                continue;
+            }
+            if (Flow.DoneToBoundary()) return;
+            Flow.WaitForChange(seen, MayYield);
         }
     }
 };
 
-// SpvrNow after a time step: the carry of the highest-numbered tile whose
-// carry changed, else the value it started with.
-uint32_t MergedSpvrNow(const std::vector<uint32_t>& carry, uint32_t start) {
-    for (size_t t = carry.size(); t-- > 0;)
-        if (carry[t] != start) return carry[t];
-    return start;
+// The picks of the first phases of a time step.
+uint64_t PicksOfPhases(const Tiling& tiling, const TimeStepPlan& plan, int32_t phases) {
+    uint64_t picks = 0;
+    for (int32_t p = 0; p < phases; ++p)
+        for (int32_t t : tiling.ByColour[size_t(plan.ColourOrder[p])])
+            picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
+    return picks;
 }
+
+// The cells summed for the time-step end on every thread of the pool:
+// columns in chunks claimed through a counter, each thread into sums of
+// its own, added up afterwards (sums of integers: neither the order nor
+// the threads change them).
+class PoolSummer {
+public:
+    explicit PoolSummer(PhasePool& pool) : pool_(pool), parts_(size_t(pool.Threads())) {}
+
+    static void Sum(const World& w, const SumsWanted& wanted, CellSums& sums, void* self) {
+        static_cast<PoolSummer*>(self)->SumAll(w, wanted, sums);
+    }
+
+private:
+    static constexpr int32_t ChunkColumns = 8;
+
+    void SumAll(const World& w, const SumsWanted& wanted, CellSums& sums) {
+        for (CellSums& part : parts_) {
+            part.Totals = {};
+            if (wanted.Hormones) part.Hormones.fill(0);
+            part.Events.fill(0);
+        }
+        std::atomic<int32_t> next{0};
+        auto job = [&](int thread) {
+            for (int32_t c = next.fetch_add(ChunkColumns); c < w.Columns; c = next.fetch_add(ChunkColumns))
+                AddCellSums(w, c, std::min(c + ChunkColumns, w.Columns), wanted, parts_[size_t(thread)]);
+        };
+        pool_.Run(job);
+        for (const CellSums& part : parts_) sums.Add(part, wanted);
+    }
+
+    PhasePool& pool_;
+    std::vector<CellSums> parts_;  // by thread
+};
 
 // The surface size a tiling was made for.
 struct Geometry {
@@ -103,12 +159,16 @@ RandomState TileStream(uint64_t key, int32_t phase, int32_t tile) {
 TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling) {
     RandomState& rnd = w.WorkerRandom;
     TimeStepPlan plan;
-    plan.Key = (uint64_t(RandomWord(rnd)) << 32) | RandomWord(rnd);
+    // two statements: the order of two draws in one expression is the
+    // compiler's to choose
+    const uint64_t high = RandomWord(rnd);
+    plan.Key = (high << 32) | RandomWord(rnd);
     const uint32_t cell = Draw(rnd, uint32_t(std::max(w.CellCount, 1)));
     plan.ExtraTile = tiling.TileOf(int32_t(cell) / w.Rows, int32_t(cell) % w.Rows);
     for (int32_t c = 0; c < tiling.Colours; ++c) plan.ColourOrder[c] = c;
     for (int32_t c = tiling.Colours - 1; c > 0; --c)
         std::swap(plan.ColourOrder[c], plan.ColourOrder[Draw(rnd, uint32_t(c + 1))]);
+    plan.FirstTile = int32_t(Draw(rnd, uint32_t(tiling.Tiles.size())));
     return plan;
 }
 
@@ -117,26 +177,38 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
     RunResult result;
     StepCycles cycles;
     const Geometry tiled(w);
-    std::vector<uint32_t> carry(tiling.Tiles.size());
+    StepRecord record(w, tiling);
+    TileFlow flow(tiling);
+    PoolSummer summer(pool);
     for (;;) {
         if (!MayGoOn(control, w, tiled)) break;
         const TimeStepPlan plan = PlanTimeStep(w, tiling);
-        const uint32_t spvrAtStart = w.D.SpvrNow;
-        std::fill(carry.begin(), carry.end(), spvrAtStart);
+        record.BeginStep(w.D.SpvrNow);
+        flow.Begin(plan.ColourOrder);
         bool stopped = false;
-        for (int32_t p = 0; p < tiling.Colours; ++p) {
-            if (p > 0 && !MayGoOn(control, w, tiled)) {
+        for (int32_t phasesDone = 0;;) {
+            // asked before the step's first tile: not one phase more than it must
+            if (Asked(control)) flow.Close();
+            StepJob job{w, tiling, plan, record, flow, control, pool.ThreadsInUse() == pool.Threads()};
+            pool.Run(job);
+            const int32_t done = flow.Done() ? tiling.Colours : flow.PhasesDone();
+            result.Picks += PicksOfPhases(tiling, plan, done) - PicksOfPhases(tiling, plan, phasesDone);
+            phasesDone = done;
+            if (done == tiling.Colours) break;
+            // at a phase boundary: every tile rests
+            if (!MayGoOn(control, w, tiled)) {
                 stopped = true;
                 break;
             }
-            const std::vector<int32_t>& tiles = tiling.ByColour[size_t(plan.ColourOrder[p])];
-            Phase phase{w, tiling, plan, carry, p, &tiles};
-            pool.Run(phase);
-            for (int32_t t : tiles) result.Picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
+            flow.Reopen();
         }
-        w.D.SpvrNow = MergedSpvrNow(carry, spvrAtStart);
+        // A stop comes after a rest, in which the surface may have been
+        // read or saved: it stays as it was then, and the codes still held
+        // back go with the rest of the step.
         if (stopped) break;
-        EndTimeStep(w, cycles);
+        record.SettleEvents(w);
+        w.D.SpvrNow = record.SettledSpvrNow(plan.FirstTile);
+        EndTimeStepFrom(w, cycles, PoolSummer::Sum, &summer);
         ++result.Steps;
         if (hook) hook(w, hookContext);
         if (limits.MaxSteps && result.Steps >= limits.MaxSteps) break;

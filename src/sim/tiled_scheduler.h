@@ -24,6 +24,7 @@ struct TimeStepPlan {
     uint64_t Key = 0;          // keys every tile's random stream
     int32_t ExtraTile = 0;     // the tile of one uniformly drawn cell: one pick more
     int32_t ColourOrder[4]{};  // the order of the phases' colours
+    int32_t FirstTile = 0;     // where the order of tiles starts that settles ties of SpvrNow
 };
 TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling);
 
@@ -42,19 +43,32 @@ void WarmTile(const World& w, const Tile& t);
 
 // Runs time steps as RunSteps does, with the pool's threads, while Running
 // is set and MaxSteps is not reached (MaxPicks is not looked at: the
-// tiled mode ends between phases). Running and Attention are looked at
-// between two phases; between phases every tile rests and the surface is
-// consistent. A stop drops the rest of the time step, as in RunSteps, and
-// so does a change of the surface's size during a pause (the run then
-// ends, though Running is still set: RunEngine tiles again). The
-// time-step end runs on the calling thread with every tile at rest, the
-// same code as RunSteps (EndTimeStep), and so does the hook.
+// tiled mode ends between phases). The tiles of a step flow from phase to
+// phase without waiting for each other (tile_flow.h). The calling thread
+// looks at Running and Attention between its tiles; when a pause or a
+// stop is asked for, the flow closes at the next phase boundary, where
+// every tile rests and the surface is the one of that many whole phases,
+// and the pause is waited out there. A stop drops the rest of the time
+// step, as in RunSteps, and so does a change of the surface's size during
+// a pause (the run then ends, though Running is still set: RunEngine
+// tiles again). The
+// time-step end runs with every tile at rest, the same tasks as RunSteps
+// runs, their passes over the cells shared out among the pool's threads
+// (EndTimeStepFrom); the hook runs on the calling thread.
+//
+// Pick i of a tile's n picks counts as made at i / n of the time step
+// (tile_events.h). Before the time-step end, the event codes written
+// across a tile's edge are settled by these times, so each cell shows the
+// code of its latest write, as under the exact scheduler; during a pause
+// between two phases those cells may still show an older code, and a stop
+// there leaves them so.
 //
 // Under every SpvrMode but the default, the drift exponent of "the
 // previous mutation" is that of the previous mutation in the same tile:
 // each tile carries its own, set from w.D.SpvrNow at the start of the
-// time step; at its end w.D.SpvrNow takes the carry of the highest-
-// numbered tile whose carry changed.
+// time step; at its end w.D.SpvrNow takes the carry of the tile whose
+// latest mutation came latest by these times (StepRecord::SettledSpvrNow); a
+// stop within the step leaves it as it was at the step's start.
 RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePool& pool, const RunLimits& limits = {},
                    StepHook hook = nullptr, void* hookContext = nullptr);
 

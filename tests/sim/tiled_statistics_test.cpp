@@ -8,6 +8,11 @@
 // Its own ctest label, statistics. The 30 runs go in parallel, one per
 // core: about 90 s on 15 cores (12 minutes of processor time), about
 // 8.5 minutes on 2 (measured with the machine busy).
+//
+// By hand, with --gtest_also_run_disabled_tests, the event counts of
+// three more settings over 16 seeds: the counts users read in the
+// statistics and charts (Birth, Mutation, X Kill and the rest) must come
+// out as the exact engine's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +21,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sim/engine.h"
@@ -30,6 +37,7 @@ namespace {
 
 constexpr int32_t Columns = 256, Rows = 192;
 constexpr int Seeds = 10;
+constexpr int EventSeeds = 16;
 constexpr uint64_t Steps = 2000;
 constexpr uint64_t SampleEvery = 10;  // steps between two samples of the second half
 constexpr double TLimit = 4.0;
@@ -108,21 +116,27 @@ struct Arm {
     Engine Kind;
     std::function<void(World&)> Change;
     std::vector<Statistics> BySeed = std::vector<Statistics>(Seeds);
+    Arm(Engine kind, std::function<void(World&)> change, int seeds = Seeds)
+        : Kind(kind), Change(std::move(change)), BySeed(size_t(seeds)) {}
 };
 
 // Runs every seed of every arm, as many at once as there are cores; each
 // run is one thread (the tiled engine's result does not depend on it).
 void RunArms(std::vector<Arm*> arms) {
-    std::atomic<int> next{0};
-    const int jobs = int(arms.size()) * Seeds;
+    struct Job {
+        Arm* arm;
+        int seed;
+    };
+    std::vector<Job> jobs;
+    for (Arm* arm : arms)
+        for (int seed = 0; seed < int(arm->BySeed.size()); ++seed) jobs.push_back({arm, seed});
+    std::atomic<size_t> next{0};
     auto work = [&] {
-        for (int j = next++; j < jobs; j = next++) {
-            Arm& arm = *arms[size_t(j / Seeds)];
-            arm.BySeed[size_t(j % Seeds)] = RunSeed(j % Seeds, arm.Kind, arm.Change);
-        }
+        for (size_t j = next++; j < jobs.size(); j = next++)
+            jobs[j].arm->BySeed[size_t(jobs[j].seed)] = RunSeed(jobs[j].seed, jobs[j].arm->Kind, jobs[j].arm->Change);
     };
     std::vector<std::thread> threads;
-    const int count = std::clamp(int(std::thread::hardware_concurrency()), 1, jobs);
+    const int count = std::clamp(UsableProcessors(), 1, int(jobs.size()));
     for (int t = 0; t < count; ++t) threads.emplace_back(work);
     for (std::thread& t : threads) t.join();
 }
@@ -130,25 +144,28 @@ void RunArms(std::vector<Arm*> arms) {
 // Welch's t of statistic k between two arms; 0 when both are constant and equal.
 double WelchT(const Arm& a, const Arm& b, int k) {
     auto moments = [k](const Arm& arm, double& mean, double& variance) {
+        const double n = double(arm.BySeed.size());
         mean = 0;
         for (const Statistics& s : arm.BySeed) mean += s[size_t(k)];
-        mean /= Seeds;
+        mean /= n;
         variance = 0;
         for (const Statistics& s : arm.BySeed) variance += (s[size_t(k)] - mean) * (s[size_t(k)] - mean);
-        variance /= Seeds - 1;
+        variance /= n - 1;
+        variance /= n;  // of the mean
     };
     double ma, va, mb, vb;
     moments(a, ma, va);
     moments(b, mb, vb);
-    const double se = std::sqrt(va / Seeds + vb / Seeds);
+    const double se = std::sqrt(va + vb);
     if (se == 0) return ma == mb ? 0.0 : (mb > ma ? HUGE_VAL : -HUGE_VAL);
     return (mb - ma) / se;
 }
 
-// The largest |t| of arm b against arm a, printed statistic by statistic.
-double LargestT(const Arm& a, const Arm& b, const char* label) {
+// The largest |t| of arm b against arm a over statistics from first on,
+// printed statistic by statistic.
+double LargestT(const Arm& a, const Arm& b, const char* label, int first = 0) {
     double largest = 0;
-    for (int k = 0; k < StatisticCount; ++k) {
+    for (int k = first; k < StatisticCount; ++k) {
         const double t = WelchT(a, b, k);
         std::printf("%-24s %-15s t = %+.2f\n", label, StatisticName(k), t);
         largest = std::max(largest, std::fabs(t));
@@ -167,6 +184,50 @@ TEST(TiledStatistics, TiledWorldStaysWithinTheExactSpreadAndASmallerRestGainDoes
     RunArms({&exact, &tiled, &lowerGain});
     EXPECT_LT(LargestT(exact, tiled, "tiled vs exact"), TLimit);
     EXPECT_GE(LargestT(exact, lowerGain, "RestGain 190 vs 200"), TLimit) << "the negative control passed";
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// The cells showing each event, setting by setting over 16 seeds: budding
+// with mating off, genders with hormones, and a fixed Fight Limit with the
+// inherited drift exponent. (The counts of births, mutations and X kills
+// once drifted by 1 to 3 % where codes crossed tile edges.)
+TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngine) {
+    struct Setting {
+        const char* name;
+        std::function<void(World&)> change;
+    };
+    const Setting settings[] = {
+        {"budding, no mating",
+         [](World& w) {
+             w.P.BuddingOn = 1;
+             w.P.MatingOn = 0;
+         }},
+        {"genders and hormones",
+         [](World& w) {
+             w.P.GenderOn = 1;
+             w.P.HormoneOn = 1;
+         }},
+        {"fixed Fight Limit, SPVR inherited",
+         [](World& w) {
+             w.P.FightLimitRegulation = 0;
+             w.P.SpvrMode = 1;
+         }},
+    };
+    std::vector<std::unique_ptr<Arm>> arms;
+    for (const Setting& s : settings) {
+        arms.push_back(std::make_unique<Arm>(Engine::Exact, s.change, EventSeeds));
+        arms.push_back(std::make_unique<Arm>(Engine::Tiled, s.change, EventSeeds));
+    }
+    std::vector<Arm*> all;
+    for (auto& a : arms) all.push_back(a.get());
+    RunArms(all);
+    for (size_t k = 0; k < std::size(settings); ++k) {
+        const std::string label = std::string(settings[k].name) + ", tiled vs exact";
+        EXPECT_LT(LargestT(*arms[2 * k], *arms[2 * k + 1], label.c_str(), 4), TLimit) << settings[k].name;
+    }
 }
 
 }  // namespace qv

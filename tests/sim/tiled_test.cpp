@@ -21,24 +21,15 @@
 #include "sim/tiled_scheduler.h"
 #include "sim/tiling.h"
 #include "sim/worker.h"
+#include "tiled_fixture.h"
 #include "world_fixture.h"
 
 namespace qv {
 
 namespace {
 
-struct Always : RunControl {
-    Always() { Running.store(true); }
-};
-
-std::unique_ptr<World> Seeded(int32_t columns, int32_t rows, const std::function<void(World&)>& setting = {}) {
-    auto w = test::MakeWorld(columns, rows);
-    Seed(w->MainRandom, 11);
-    InitialiseSurface(*w, InitRandom50);
-    if (setting) setting(*w);
-    Seed(w->WorkerRandom, 12);
-    return w;
-}
+using test::Always;
+using test::Seeded;
 
 // The first field in which two surfaces differ, or "" when none does.
 std::string FirstDifference(const World& a, const World& b) {
@@ -88,6 +79,33 @@ TEST(TiledTiling, RuleDependsOnTheSizeOnly) {
         EXPECT_EQ(t->TileRows, c.down);
         for (const auto& colour : t->ByColour) EXPECT_GE(int32_t(colour.size()), FewestTilesPerColour);
     }
+}
+
+// The rule as the user guide states it: with a and d the columns and the
+// rows divided by 8, each rounded down to an even number, tiles when d is
+// 2 or more and a x d is 240 or more; strips when d is less than 2, a is
+// 120 or more and there are 2 rows or more; otherwise the exact engine.
+TEST(TiledTiling, FallbackFollowsTheGuidesRule) {
+    struct Case {
+        int32_t columns, rows;
+        bool tiled;
+    };
+    const Case cases[] = {
+        {128, 128, true},    // 16 x 16 = 256
+        {127, 127, false},   // 14 x 14 = 196
+        {61, 200, false},    // 6 x 24 = 144
+        {1001, 17, true},    // 124 x 2 = 248
+        {120, 16, false},    // 14 x 2 = 28
+        {160, 96, true},     // 20 x 12 = 240, the boundary
+        {159, 96, false},    // 18 x 12 = 216
+        {15, 10000, false},  // fewer than 16 columns: a = 0
+        {960, 15, true},     // strips: 120
+        {959, 15, false},    // strips: 118
+        {960, 2, true},
+        {960, 1, false},     // too few rows even for strips
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseTiling(c.columns, c.rows).has_value(), c.tiled) << c.columns << " x " << c.rows;
 }
 
 TEST(TiledTiling, TilesCoverEveryCellOnceAndSameColourFootprintsNeverMeet) {

@@ -1,0 +1,170 @@
+#include "sim/tile_flow.h"
+
+#include <algorithm>
+
+#include "sim/spin_wait.h"
+
+namespace qv {
+
+// The ready tiles of one phase, each pushed once a time step: a taker
+// claims the slot at the head once its tile is there.
+struct TileFlow::Queue {
+    std::unique_ptr<std::atomic<int32_t>[]> Slots;
+    uint32_t Size = 0;
+    alignas(64) std::atomic<uint32_t> Head{0};
+    alignas(64) std::atomic<uint32_t> Tail{0};
+
+    explicit Queue(uint32_t size) : Slots(new std::atomic<int32_t>[size]), Size(size) { Reset(); }
+    void Reset() {
+        Head.store(0);
+        Tail.store(0);
+        for (uint32_t k = 0; k < Size; ++k) Slots[k].store(-1);
+    }
+    bool Empty() const { return Head.load() >= Tail.load(); }
+    void Push(int32_t t) { Slots[Tail.fetch_add(1)].store(t); }
+    int32_t Pop() {
+        for (uint32_t h = Head.load(); h < Tail.load();) {
+            const int32_t t = Slots[h].load();
+            if (t < 0) return -1;  // claimed by a pusher, not yet written: a change follows
+            if (Head.compare_exchange_weak(h, h + 1)) return t;
+        }
+        return -1;
+    }
+};
+
+namespace {
+
+// The distinct tiles around tile t, other than t, wrapping like the surface.
+std::vector<int32_t> Around(const Tiling& tiling, int32_t t) {
+    const int32_t i = t % tiling.TileColumns, j = t / tiling.TileColumns;
+    std::vector<int32_t> around;
+    for (int32_t dj = -1; dj <= 1; ++dj)
+        for (int32_t di = -1; di <= 1; ++di) {
+            const int32_t ni = (i + di + tiling.TileColumns) % tiling.TileColumns;
+            const int32_t nj = (j + dj + tiling.TileRows) % tiling.TileRows;
+            const int32_t n = ni + tiling.TileColumns * nj;
+            if (n != t && std::find(around.begin(), around.end(), n) == around.end()) around.push_back(n);
+        }
+    return around;
+}
+
+}  // namespace
+
+TileFlow::TileFlow(const Tiling& tiling)
+    : tiling_(tiling),
+      phaseOf_(tiling.Tiles.size(), 0),
+      pending_(new std::atomic<int32_t>[tiling.Tiles.size()]),
+      finished_(new std::atomic<int32_t>[size_t(tiling.Colours)]),
+      taking_(new std::atomic<int32_t>[size_t(tiling.Colours)]),
+      started_(new std::atomic<bool>[size_t(tiling.Colours)]),
+      tilesIn_(size_t(tiling.Colours), 0) {
+    for (int32_t t = 0; t < int32_t(tiling.Tiles.size()); ++t) neighbours_.push_back(Around(tiling, t));
+    for (int32_t p = 0; p < tiling.Colours; ++p) {
+        queues_.push_back(std::make_unique<Queue>(uint32_t(tiling.Tiles.size())));
+        taking_[size_t(p)].store(0);
+    }
+}
+
+TileFlow::~TileFlow() = default;
+
+void TileFlow::Begin(const int32_t* colourOrder) {
+    const int32_t phases = tiling_.Colours;
+    for (int32_t p = 0; p < phases; ++p) {
+        const std::vector<int32_t>& tiles = tiling_.ByColour[size_t(colourOrder[p])];
+        for (int32_t t : tiles) phaseOf_[size_t(t)] = p;
+        tilesIn_[size_t(p)] = int32_t(tiles.size());
+        queues_[size_t(p)]->Reset();
+        finished_[size_t(p)].store(0);
+        started_[size_t(p)].store(false);
+    }
+    for (size_t t = 0; t < neighbours_.size(); ++t) {
+        int32_t earlier = 0;
+        for (int32_t n : neighbours_[t]) earlier += phaseOf_[size_t(n)] < phaseOf_[t];
+        pending_[t].store(earlier);
+        if (earlier == 0) queues_[size_t(phaseOf_[t])]->Push(int32_t(t));
+    }
+    closing_ = false;
+    boundary_.store(phases);
+}
+
+int32_t TileFlow::Take() {
+    for (int32_t p = 0; p < tiling_.Colours; ++p) {
+        Queue& q = *queues_[size_t(p)];
+        if (q.Empty()) continue;
+        // Raised before the boundary is read, and the closer reads it after
+        // it moved the boundary: one of the two sees the other (both are
+        // sequentially consistent), so no tile starts beyond a boundary
+        // the closer settled on.
+        taking_[size_t(p)].fetch_add(1);
+        if (p >= boundary_.load()) {
+            taking_[size_t(p)].fetch_sub(1);
+            return -1;
+        }
+        const int32_t t = q.Pop();
+        if (t >= 0) started_[size_t(p)].store(true);
+        taking_[size_t(p)].fetch_sub(1);
+        if (t >= 0) return t;
+    }
+    return -1;
+}
+
+void TileFlow::Finish(int32_t t) {
+    const int32_t p = phaseOf_[size_t(t)];
+    for (int32_t n : neighbours_[size_t(t)]) {
+        const int32_t later = phaseOf_[size_t(n)];
+        if (later > p && pending_[size_t(n)].fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
+    }
+    finished_[size_t(p)].fetch_add(1);
+    Changed();
+}
+
+bool TileFlow::DoneToBoundary() const {
+    const int32_t boundary = boundary_.load();
+    for (int32_t p = 0; p < boundary; ++p)
+        if (finished_[size_t(p)].load() != tilesIn_[size_t(p)]) return false;
+    return true;
+}
+
+bool TileFlow::Done() const { return PhasesFinished() == tiling_.Colours; }
+
+int32_t TileFlow::PhasesFinished() const {
+    int32_t p = 0;
+    while (p < tiling_.Colours && finished_[size_t(p)].load() == tilesIn_[size_t(p)]) ++p;
+    return p;
+}
+
+int32_t TileFlow::HighestActivePhase() const {
+    for (int32_t p = tiling_.Colours - 1; p >= 0; --p)
+        if (started_[size_t(p)].load() || taking_[size_t(p)].load() > 0) return p;
+    return -1;
+}
+
+void TileFlow::Close() {
+    closing_ = true;
+    int32_t boundary = std::min(std::max(PhasesFinished(), HighestActivePhase()) + 1, tiling_.Colours);
+    boundary_.store(boundary);
+    for (int32_t active = HighestActivePhase() + 1; active > boundary; active = HighestActivePhase() + 1) {
+        boundary = active;
+        boundary_.store(boundary);
+    }
+    Changed();
+}
+
+void TileFlow::Reopen() {
+    closing_ = false;
+    boundary_.store(tiling_.Colours);
+}
+
+void TileFlow::Changed() {
+    changes_.fetch_add(1);
+    if (sleepers_.load() > 0) changes_.notify_all();
+}
+
+void TileFlow::WaitForChange(uint64_t seen, bool mayYield) {
+    if (SpinFor([&] { return changes_.load(std::memory_order_acquire) != seen; }, mayYield)) return;
+    sleepers_.fetch_add(1);
+    while (changes_.load() == seen) changes_.wait(seen);
+    sleepers_.fetch_sub(1);
+}
+
+}  // namespace qv
