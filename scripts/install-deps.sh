@@ -12,6 +12,9 @@ packages=(
   xvfb xauth libxcb1-dev xscreensaver
   openbox x11-utils xdotool imagemagick dbus-daemon
   librsvg2-bin gzip
+  libwayland-dev wayland-protocols librust-wayland-protocols-dev
+  sway grim wayland-utils qt6-wayland
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
 )
 missing=()

@@ -126,6 +126,7 @@ void MainWindow::AfterRedraw(const RedrawResult& result) {
     surfaceView_->update();
     ShowSummary();
     if (recorder_) recorder_->PictureDrawn(surfaceImage_);
+    emit pictureShown();
 }
 
 // The stored interval in seconds, or in tenths of a second while animating.
@@ -134,7 +135,7 @@ void MainWindow::ApplyDisplayInterval() {
     displayTimer_->setInterval(settings.DisplayInterval * (settings.Animate ? 100 : 1000));
 }
 
-void MainWindow::FitViewToSurface() {
+void MainWindow::FitViewToSurface(bool withOptions) {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     const SurfaceSize size = session_.Size();
     const int pictureWidth = size.PictureWidth(), pictureHeight = size.PictureHeight();
@@ -159,6 +160,7 @@ void MainWindow::FitViewToSurface() {
         ShowMessage(this, "Not all Surface will be Visible!");
     InvalidateShownColours(session_.display());
     Redraw();
+    if (!withOptions) return;
     options_->show();
     options_->raise();
 }
