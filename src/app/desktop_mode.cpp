@@ -64,6 +64,7 @@ void DesktopMode::Show() {
     }
     on_ = true;
     windowPosition_ = form_.pos();
+    if (form_.isVisible() && !form_.isMaximized() && !form_.isFullScreen()) windowGeometry_ = form_.saveGeometry();
     // A background fills the screen: every core unless the user chose not.
     form_.session().UseAllCores(AllCoresWanted(true));
     form_.keys()->FullScreen->setEnabled(false);
@@ -95,6 +96,7 @@ bool DesktopMode::ShowOnWayland() {
     form_.fullScreen().SetDesktop(true);
     form_.awake()->SetDesktop(true);
     connect(screens_, &DesktopScreens::useChanged, wayland_, &WaylandDesktop::SetUse);
+    form_.installEventFilter(this);
     connect(wayland_, &WaylandDesktop::lost, this, [this](const QString& why) {
         std::fprintf(stderr, "quilvane: the Wayland background ended: %s\n", qPrintable(why));
         Leave();
@@ -144,6 +146,7 @@ void DesktopMode::OfferControl() {
 }
 
 void DesktopMode::LeaveWayland() {
+    form_.removeEventFilter(this);
     delete wayland_;
     wayland_ = nullptr;
     form_.fullScreen().SetDesktop(false);
@@ -152,15 +155,22 @@ void DesktopMode::LeaveWayland() {
     BackToWindow();
 }
 
-// Sized round the surface as a window, without the Surface Options that a
-// fitting after a load brings up, and placed frame and all inside the
-// screen: the background's geometry had its client area at the screen's
-// corner.
+// Back as the window stood before it became the background; a window
+// that was never shown comes back maximised, as a run's first window
+// does, so every caption fits. Sized round the surface without the
+// Surface Options that a fitting after a load brings up, and placed frame
+// and all inside the screen: the background had its client area at the
+// screen's corner, the title bar above it.
 void DesktopMode::BackToWindow() {
     const bool optionsShown = form_.options()->isVisible();
     form_.FitViewToSurface(optionsShown);
-    PlaceOnScreen(&form_, windowPosition_);
-    form_.showNormal();
+    if (!windowGeometry_.isEmpty() && form_.restoreGeometry(windowGeometry_)) {
+        FitOnScreen(&form_, form_.pos());
+        form_.showNormal();
+    } else {
+        PlaceOnScreen(&form_, windowPosition_);
+        form_.showMaximized();
+    }
     form_.activateWindow();
 }
 
@@ -182,7 +192,14 @@ void DesktopMode::KeepRunning() {
 // The program fits its window to the surface after a load or a resize;
 // as the desktop's background it keeps covering the screen instead.
 bool DesktopMode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &form_ && on_ &&
+    // On Wayland the window stays hidden: the start-up and a load show it.
+    if (watched == &form_ && wayland_ && event->type() == QEvent::Show) {
+        QTimer::singleShot(0, this, [this] {
+            if (wayland_) form_.hide();
+        });
+        return QObject::eventFilter(watched, event);
+    }
+    if (watched == &form_ && on_ && !wayland_ &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
          event->type() == QEvent::WindowStateChange))
         QTimer::singleShot(0, this, [this] {

@@ -12,6 +12,7 @@
 // the window stays hidden until the background is left. Elsewhere (GNOME's
 // Wayland above all, where no client can put itself beneath the others)
 // the window goes full screen instead and says why.
+#include <QByteArray>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -36,8 +37,8 @@ public:
     void Show();
     // After the first activation: the fallback's full screen and message.
     void AfterActivation();
-    // Back to an ordinary window, wholly on screen where it stood before,
-    // at the size that fits the surface; nothing else opens.
+    // Back to an ordinary window, wholly on screen: as it stood before, or
+    // maximised when it never was a window; nothing else opens.
     void Leave();
     bool IsOn() const { return on_; }
     // The monitors covered, and how (span, mirror, primary).
@@ -73,7 +74,8 @@ private:
     WaylandDesktop* wayland_ = nullptr;
     DesktopControl* control_ = nullptr;  // on the session bus while the background is on
     QString fallbackMessage_;
-    QPoint windowPosition_;  // where the window stood before it became the background
+    QPoint windowPosition_;     // where the window stood before it became the background
+    QByteArray windowGeometry_;  // its normal geometry, when it was shown as a window before
     bool on_ = false;
     bool fallback_ = false;
 };

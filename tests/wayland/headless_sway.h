@@ -1,0 +1,51 @@
+#pragma once
+// Headless sway for one test, with two outputs of different sizes side by
+// side (HEADLESS-1 1920 x 1080 at 0,0 and HEADLESS-2 1280 x 1024 at
+// 1920,0), drawn by pixman. Sway refuses to run as root: a root test runs
+// it as nobody, in a runtime folder owned by nobody.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "saver_process.h"
+
+namespace qv::test {
+
+struct Screen;
+
+class HeadlessSway {
+public:
+    // False, with the reason, when sway is not installed or does not start.
+    bool Start(const std::string& extraConfig, std::string& reason);
+    ~HeadlessSway();
+
+    // The compositor's socket, as WAYLAND_DISPLAY may name it.
+    std::string Socket() const { return (runtime_ / "wayland-1").string(); }
+    const std::filesystem::path& RuntimeFolder() const { return runtime_; }
+    // swaymsg's answer (its exit status; what it printed in output).
+    int Message(const std::vector<std::string>& words, std::string& output) const;
+    // A screenshot of every output (grim), read back, kept as a PPM at
+    // keepAs when that is not empty.
+    bool Screenshot(struct Screen& screen, const std::string& keepAs, std::string& reason) const;
+    // The environment of a client of this compositor.
+    std::vector<std::string> ClientEnvironment() const;
+
+private:
+    Scratch scratch_;
+    std::filesystem::path runtime_;
+    std::unique_ptr<Program> sway_;
+};
+
+// A PPM picture read back: 0xRRGGBB pixels.
+struct Screen {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+    uint32_t At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+bool ReadPpm(const std::string& path, Screen& screen);
+
+// Whether program is on the PATH.
+bool Installed(const std::string& program);
+
+}  // namespace qv::test
