@@ -13,6 +13,7 @@ BackgroundMirror::BackgroundMirror(const QImage& picture)
       picture_(picture),
       view_(new ImageView(this)) {
     setObjectName("BackgroundMirror");
+    view_->setObjectName("MirrorImage");
     setWindowTitle("Quilvane Surface Mirror");
     setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette black = palette();
