@@ -1,6 +1,7 @@
 #include "app/desktop_mode.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -48,6 +49,13 @@ DesktopMode::DesktopMode(MainWindow& form)
     // window of the desktop type in the full-screen layer, above the others.
     connect(form_.keys()->LeaveFullScreen, &QAction::triggered, this, [this] {
         if (on_) Leave();
+    });
+    // Quit ends the program even while the window is hidden (the Wayland
+    // background) or a message stands open over it: closing a window that
+    // is not shown ends nothing. The settings are written after the event
+    // loop, as at every end.
+    connect(form_.keys()->Quit, &QAction::triggered, this, [] {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
     if (auto* picture = form_.findChild<QWidget*>("SurfaceImage"))
         firstClick_ = new FirstClickFocus(form_, *picture);

@@ -94,6 +94,30 @@ std::vector<std::string> HeadlessSway::ClientEnvironment() const {
             "SWAYSOCK=" + (runtime_ / "sway.sock").string(), "DISPLAY="};
 }
 
+std::unique_ptr<Program> HeadlessSway::StartClient(const std::string& program, const std::vector<std::string>& args,
+                                                   const std::vector<std::string>& environment,
+                                                   const std::string& errorPath) const {
+    std::vector<std::string> all = environment;
+    for (const std::string& entry : ClientEnvironment()) all.push_back(entry);
+    // The first entry of a name counts: the caller's go before.
+    std::vector<std::string> unique;
+    for (const std::string& entry : all) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool seen = false;
+        for (const std::string& kept : unique) seen |= kept.rfind(name, 0) == 0;
+        if (!seen) unique.push_back(entry);
+    }
+    return std::make_unique<Program>(Runner(program), Tail(AsClient(program, args)), unique, errorPath);
+}
+
+std::filesystem::path HeadlessSway::ClientFolder(const std::string& name) const {
+    const std::filesystem::path folder = scratch_.Path() / name;
+    std::filesystem::create_directories(folder);
+    if (AsRoot())
+        if (const passwd* nobody = getpwnam("nobody")) (void)!chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid);
+    return folder;
+}
+
 int HeadlessSway::Message(const std::vector<std::string>& words, std::string& output) const {
     const std::string answer = scratch_ / "swaymsg.out";
     std::vector<std::string> args{"-s", (runtime_ / "sway.sock").string()};

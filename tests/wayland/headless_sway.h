@@ -30,6 +30,13 @@ public:
     bool Screenshot(struct Screen& screen, const std::string& keepAs, std::string& reason) const;
     // The environment of a client of this compositor.
     std::vector<std::string> ClientEnvironment() const;
+    // A program run as a client (as nobody when the test is root), with
+    // environment put over ClientEnvironment(); its stderr in errorPath.
+    std::unique_ptr<Program> StartClient(const std::string& program, const std::vector<std::string>& args,
+                                         const std::vector<std::string>& environment,
+                                         const std::string& errorPath) const;
+    // A folder of the sway's scratch a client may write in.
+    std::filesystem::path ClientFolder(const std::string& name) const;
 
 private:
     Scratch scratch_;
