@@ -22,6 +22,7 @@ inline constexpr const char* AwakeInFullScreenKey = "awake/inFullScreen";
 inline constexpr const char* AwakeOnDesktopKey = "awake/onDesktop";
 inline constexpr const char* AllCoresKey = "engine/allCores";
 inline constexpr const char* DesktopScreensKey = "desktop/screens";
+inline constexpr const char* DesktopOfferResizeKey = "desktop/offerResize";
 inline constexpr const char* RecordingPacingKey = "recording/perSteps";
 inline constexpr const char* RecordingEveryKey = "recording/everySteps";
 inline constexpr const char* RecordingFpsKey = "recording/fps";

@@ -14,6 +14,7 @@
 #include "app/desktop_screens.h"
 #include "app/first_click_focus.h"
 #include "app/options_dialog.h"
+#include "app/resize_offer.h"
 #include "app/window_placement.h"
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
@@ -56,6 +57,10 @@ DesktopMode::DesktopMode(MainWindow& form)
     // loop, as at every end.
     connect(form_.keys()->Quit, &QAction::triggered, this, [] {
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    // Monitors grown under the background: the question, where asked for.
+    connect(screens_, &DesktopScreens::areaGrew, this, [this] {
+        if (OffersResize()) OfferResize(form_);
     });
     if (auto* picture = form_.findChild<QWidget*>("SurfaceImage"))
         firstClick_ = new FirstClickFocus(form_, *picture);

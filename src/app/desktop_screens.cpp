@@ -52,6 +52,9 @@ void RememberScreenUse(ScreenUse use) {
     OpenSettings()->setValue(DesktopScreensKey, QString::fromUtf8(ScreenUseName(use).data()));
 }
 
+bool OffersResize() { return OpenSettings()->value(DesktopOfferResizeKey, false).toBool(); }
+void RememberOffersResize(bool on) { OpenSettings()->setValue(DesktopOfferResizeKey, on); }
+
 DesktopScreens::DesktopScreens(MainWindow& form)
     : QObject(&form), form_(form), use_(StoredScreenUse()), settle_(new QTimer(this)) {
     setObjectName("DesktopScreens");
@@ -110,12 +113,19 @@ QRect DesktopScreens::MainArea() const {
 }
 
 void DesktopScreens::Cover() {
+    const bool wasOn = on_;
     on_ = true;
     form_.setWindowState(form_.windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     const QRect main = MainArea();
     if (!main.isEmpty() && form_.geometry() != main) form_.setGeometry(main);
-    ShowMirrors(use_ == ScreenUse::Mirror ? Plan() : std::vector<ScreenPicture>{});
-    emit covered();
+    const std::vector<ScreenPicture> plan = Plan();
+    ShowMirrors(use_ == ScreenUse::Mirror ? plan : std::vector<ScreenPicture>{});
+    int64_t covered = 0;
+    for (const ScreenPicture& shown : plan) covered += int64_t(shown.Screen.Width) * shown.Screen.Height;
+    const bool grew = wasOn && covered > coveredPixels_;
+    coveredPixels_ = covered;
+    emit this->covered();
+    if (grew) emit areaGrew();
 }
 
 // One mirror for each monitor but the main window's own.
@@ -140,6 +150,7 @@ void DesktopScreens::ShowMirrors(const std::vector<ScreenPicture>& plan) {
 
 void DesktopScreens::Uncover() {
     on_ = false;
+    coveredPixels_ = 0;
     settle_->stop();
     for (BackgroundMirror* mirror : mirrors_) delete mirror;
     mirrors_.clear();
@@ -160,11 +171,17 @@ QMenu* AddScreensMenu(QMenu* menu, MainWindow& form) {
             if (auto* screens = form.findChild<DesktopScreens*>()) screens->SetUse(use);
         });
     }
-    QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu, &form] {
+    submenu->addSeparator();
+    QAction* offer = submenu->addAction("Offer to Resize for Larger Monitors");
+    offer->setObjectName("ScreensOfferResizeAction");
+    offer->setCheckable(true);
+    QObject::connect(offer, &QAction::triggered, submenu, [](bool on) { RememberOffersResize(on); });
+    QObject::connect(submenu, &QMenu::aboutToShow, submenu, [group, offer, &form] {
         const auto* screens = form.findChild<DesktopScreens*>();
         const ScreenUse now = screens ? screens->Use() : StoredScreenUse();
-        const QList<QAction*> actions = submenu->actions();
+        const QList<QAction*> actions = group->actions();
         for (int i = 0; i < actions.size(); ++i) actions[i]->setChecked(UseChoices[i].Use == now);
+        offer->setChecked(OffersResize());
     });
     return submenu;
 }

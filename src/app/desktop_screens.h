@@ -65,6 +65,9 @@ signals:
     void covered();
     // Another way was chosen (the » menu).
     void useChanged(ScreenUse use);
+    // The monitors in use cover more pixels than before while the
+    // background runs: black shows where no cell lies.
+    void areaGrew();
 
 private:
     void WatchScreen(QScreen* screen);
@@ -78,14 +81,20 @@ private:
     std::function<MonitorList()> monitors_ = QtMonitors;
     std::vector<BackgroundMirror*> mirrors_;
     QTimer* settle_;
+    int64_t coveredPixels_ = 0;  // by the monitors in use at the last Cover
 };
 
 // The stored choice (QSettings), span unless another was chosen.
 ScreenUse StoredScreenUse();
 void RememberScreenUse(ScreenUse use);
+// Whether a larger area offers to resize the surface (QSettings); else it
+// only shows black where no cell lies. Off unless chosen.
+bool OffersResize();
+void RememberOffersResize(bool on);
 
 // The » menu's "Background Screens" submenu: three choices, one checked,
-// each stored, and applied at once to the background that runs.
+// each stored, and applied at once to the background that runs; and
+// "Offer to Resize for Larger Monitors", stored.
 QMenu* AddScreensMenu(QMenu* menu, MainWindow& form);
 
 }  // namespace qv::app

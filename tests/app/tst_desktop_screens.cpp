@@ -6,6 +6,8 @@
 // Wayland compositor without the layer shell.
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "../wayland/fake_compositor.h"
@@ -15,6 +17,8 @@
 #include "app/desktop_screens.h"
 #include "app/display_options_window.h"
 #include "app/first_click_focus.h"
+#include "app/options_dialog.h"
+#include "app/resize_offer.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
 
@@ -136,8 +140,10 @@ private slots:
         QCOMPARE(screens->Use(), ScreenUse::Span);
         QMenu& menu = Control<QMenu>(form, "ScreensMenu");
         QStringList texts;
-        for (QAction* action : menu.actions()) texts << action->text();
-        QCOMPARE(texts, (QStringList{"Span All Monitors", "Mirror on Each Monitor", "Primary Monitor Only"}));
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator()) texts << action->text();
+        QCOMPARE(texts, (QStringList{"Span All Monitors", "Mirror on Each Monitor", "Primary Monitor Only",
+                                     "Offer to Resize for Larger Monitors"}));
         Control<QAction>(form, "ScreensMirrorAction").trigger();
         QCOMPARE(screens->Use(), ScreenUse::Mirror);
         QCOMPARE(StoredScreenUse(), ScreenUse::Mirror);
@@ -146,6 +152,39 @@ private slots:
         QVERIFY(!Control<QAction>(form, "ScreensSpanAction").isChecked());
         // A later start begins with the stored choice.
         QCOMPARE(DesktopScreens(form).Use(), ScreenUse::Mirror);
+    }
+
+    // Monitors that grow under the background show black where no cell
+    // lies; where the user asked for it, a question offers the Surface
+    // Options, and Yes opens them. Shrinking or an equal area asks nothing.
+    void aLargerAreaOffersToResizeWhereAsked() {
+        Desk desk;
+        MainWindow& form = desk.StartedWithConfig();
+        auto* desktop = new DesktopMode(form);
+        DesktopScreens& screens = *desktop->Screens();
+        MonitorList now = LeftOnly;
+        screens.testOnly_SetMonitors([&now] { return now; });
+        screens.Cover();
+        now = TwoMonitors;
+        screens.testOnly_MonitorsChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(form.geometry(), QRect(0, 0, 3200, 1080), 1000);
+        QVERIFY(!form.findChild<QMessageBox*>("ResizeOffer"));  // not asked for: black only
+
+        Control<QAction>(form, "ScreensOfferResizeAction").trigger();
+        QVERIFY(OffersResize());
+        now = LeftOnly;
+        screens.testOnly_MonitorsChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(form.geometry(), QRect(0, 0, 1920, 1080), 1000);
+        QVERIFY(!form.findChild<QMessageBox*>("ResizeOffer"));  // smaller: nothing to offer
+        now = TwoMonitors;
+        screens.testOnly_MonitorsChanged();
+        QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QMessageBox*>("ResizeOffer"), 1000);
+        auto* offer = form.findChild<QMessageBox*>("ResizeOffer");
+        QCOMPARE(offer->text(), QString(ResizeOfferText));
+        QVERIFY(!form.options()->isVisible());
+        offer->button(QMessageBox::Yes)->click();
+        QTRY_VERIFY(form.options()->isVisible());
+        screens.Uncover();
     }
 
     // The first press on the background gives the focus and selects

@@ -36,7 +36,9 @@ bool FakeCompositor::Start(const std::filesystem::path& runtimeFolder) {
 FakeCompositor::~FakeCompositor() {
     stop_ = true;
     if (loop_.joinable()) loop_.join();
-    if (display_) wl_display_destroy(display_);
+    if (!display_) return;
+    wl_display_destroy_clients(display_);
+    wl_display_destroy(display_);
 }
 
 }  // namespace qv::test
