@@ -172,19 +172,16 @@ void LayerBackground::AfterEvents() {
     }
 }
 
-bool LayerBackground::Dispatch() {
-    if (wl_display_dispatch(globals_->Display) < 0) {
-        globals_->LastProblem = std::string("the Wayland compositor closed the connection: ") + std::strerror(errno);
-        return false;
-    }
-    AfterEvents();
-    return true;
-}
+bool LayerBackground::Dispatch() { return Handled(wl_display_dispatch(globals_->Display)); }
 
 void LayerBackground::Flush() { wl_display_flush(globals_->Display); }
 
-bool LayerBackground::Roundtrip() {
-    if (wl_display_roundtrip(globals_->Display) < 0) {
+bool LayerBackground::Roundtrip() { return Handled(wl_display_roundtrip(globals_->Display)); }
+
+// libwayland's answer to a dispatch or a round trip: below 0 the
+// connection is gone.
+bool LayerBackground::Handled(int dispatched) {
+    if (dispatched < 0) {
         globals_->LastProblem = std::string("the Wayland compositor closed the connection: ") + std::strerror(errno);
         return false;
     }

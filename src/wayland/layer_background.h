@@ -91,6 +91,7 @@ private:
     std::vector<ScreenPicture> Plan(int32_t columns, int32_t rows, ScreenUse use) const;
     std::vector<ScreenArea> Areas() const;
     void AfterEvents();
+    bool Handled(int dispatched);
 
     std::unique_ptr<Globals> globals_;
     wl_registry* registry_ = nullptr;

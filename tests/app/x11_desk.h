@@ -102,16 +102,6 @@ private:
     xcb_connection_t* c_;
 };
 
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 inline int IndexIn(const std::vector<uint32_t>& list, uint32_t window) {
     const auto at = std::find(list.begin(), list.end(), window);
     return at == list.end() ? -1 : int(at - list.begin());

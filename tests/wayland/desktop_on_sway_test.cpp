@@ -30,16 +30,6 @@ double WhiteShare(const Screen& screen, int left, int right, int top, int bottom
     return all ? double(white) / all : 0;
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
 class DesktopOnSway : public testing::Test {
 protected:
     void SetUp() override {
