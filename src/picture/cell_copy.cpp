@@ -30,9 +30,17 @@ void CopyCells(const PixelBuffer& picture, int32_t biotSize, const PixelBuffer& 
     if (usable)
         for (int32_t x = 0; x < target.Width; ++x)
             columns[size_t(x)] = SourceIndex(x - originX, biotSize, cellPixels, picture.Width);
+    // A line that shows the same picture row as the one above is a copy
+    // of it: of a cell's lines only the first is worked out pixel by pixel.
+    int32_t previousRow = -2;
     for (int32_t y = 0; y < target.Height; ++y) {
         uint32_t* out = target.Pixels + size_t(y) * size_t(target.Stride);
         const int32_t row = usable ? SourceIndex(y - originY, biotSize, cellPixels, picture.Height) : -1;
+        if (row == previousRow) {
+            std::copy(out - target.Stride, out - target.Stride + target.Width, out);
+            continue;
+        }
+        previousRow = row;
         if (row < 0) {
             std::fill(out, out + target.Width, Black);
             continue;
