@@ -29,12 +29,13 @@ void BackgroundMirror::Show(const ScreenPicture& shown, int biotSize) {
     biotSize_ = std::max(biotSize, 1);
     setGeometry(shown.Screen.X, shown.Screen.Y, shown.Screen.Width, shown.Screen.Height);
     show();
-    Refresh();
+    Refresh(biotSize_);
 }
 
 // The fit is worked out at this monitor's own scale factor, so each cell
 // covers the same whole number of its device pixels.
-void BackgroundMirror::Refresh() {
+void BackgroundMirror::Refresh(int biotSize) {
+    biotSize_ = std::max(biotSize, 1);
     if (picture_.isNull()) return;
     const int columns = picture_.width() / biotSize_, rows = picture_.height() / biotSize_;
     const int cell = FittedCellPixels(size() * devicePixelRatioF(), columns, rows);

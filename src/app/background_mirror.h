@@ -20,8 +20,9 @@ public:
 
     // Covers the monitor of `shown` and places the picture as it says.
     void Show(const ScreenPicture& shown, int biotSize);
-    // The picture changed: painted again.
-    void Refresh();
+    // The picture changed (a load may bring another biot size): painted
+    // again.
+    void Refresh(int biotSize);
     const ScreenPicture& Shown() const { return shown_; }
 
 private:

@@ -72,7 +72,8 @@ DesktopScreens::DesktopScreens(MainWindow& form)
     for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
     // Each new picture reaches the mirrors too.
     connect(&form_, &MainWindow::pictureShown, this, [this] {
-        for (BackgroundMirror* mirror : mirrors_) mirror->Refresh();
+        const int biotSize = form_.session().Size().BiotSize;
+        for (BackgroundMirror* mirror : mirrors_) mirror->Refresh(biotSize);
     });
 }
 
