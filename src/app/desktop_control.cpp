@@ -91,6 +91,11 @@ int SendControl(const QString& command, QString& said) {
     }
     const QDBusMessage reply =
         bus.call(QDBusMessage::createMethodCall(ControlService, ControlPath, ControlInterface, method));
+    // A background that quits may leave before its answer is out: its name
+    // gone from the bus says it took the call.
+    if (reply.type() == QDBusMessage::ErrorMessage && command == QLatin1String("quit") &&
+        !bus.interface()->isServiceRegistered(ControlService))
+        return 0;
     if (reply.type() == QDBusMessage::ErrorMessage) {
         said = QString("the background did not take %1: %2").arg(command, reply.errorMessage());
         return 1;

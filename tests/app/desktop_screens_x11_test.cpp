@@ -192,25 +192,23 @@ TEST_F(TwoMonitorDesktop, EscapeBringsTheWindowBackWhollyOnScreen) {
     std::string said;
     ASSERT_EQ(RunToEnd(OnPath("xdotool"), {"key", "Escape"}, environment_, scratch_ / "xdotool.err", said), 0) << said;
     ASSERT_TRUE(WaitFor([&] { return DesktopWindows().empty(); })) << "still a background: " << Said();
-    // A window of its own again (the native window is made anew), with
-    // the frame the window manager puts round it.
-    xcb_window_t ordinary = 0;
-    ASSERT_TRUE(WaitFor([&] {
+    // A window of its own again (the native window is made anew), and
+    // with the frame the window manager puts round it (left, right, top,
+    // bottom) wholly on the screen once it has settled.
+    Rect client{};
+    std::vector<uint32_t> frame;
+    const bool onScreen = WaitFor([&] {
         for (uint32_t window : desk_.Stacking(x_.Root()))
             if (desk_.Text(window, "WM_NAME").find("Quilvane Surface Wallpaper") != std::string::npos &&
-                desk_.AtomNames(window, "_NET_WM_WINDOW_TYPE").count("_NET_WM_WINDOW_TYPE_NORMAL") &&
-                desk_.Values(window, "_NET_FRAME_EXTENTS").size() == 4)
-                ordinary = window;
-        return ordinary != 0;
-    })) << "no ordinary window came back";
-    background = ordinary;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<uint32_t> frame = desk_.Values(background, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
-    const Rect client = OnRoot(background);
-    EXPECT_GE(client.X - int(frame[0]), 0) << client;
-    EXPECT_GE(client.Y - int(frame[2]), 0) << "the title bar is above the screen: " << client;
-    EXPECT_LE(client.X + client.Width + int(frame[1]), 3200) << client;
-    EXPECT_LE(client.Y + client.Height + int(frame[3]), 1080) << client;
+                desk_.AtomNames(window, "_NET_WM_WINDOW_TYPE").count("_NET_WM_WINDOW_TYPE_NORMAL")) {
+                frame = desk_.Values(window, "_NET_FRAME_EXTENTS");
+                client = OnRoot(window);
+            }
+        return frame.size() == 4 && client.X - int(frame[0]) >= 0 && client.Y - int(frame[2]) >= 0 &&
+               client.X + client.Width + int(frame[1]) <= 3200 && client.Y + client.Height + int(frame[3]) <= 1080;
+    });
+    EXPECT_TRUE(onScreen) << "not wholly on screen (the title bar above it?): " << client << ", frame "
+                          << (frame.size() == 4 ? std::to_string(frame[2]) + " above" : std::string("unknown"));
     for (uint32_t window : desk_.Stacking(x_.Root()))
         EXPECT_EQ(desk_.Text(window, "WM_NAME").find("Surface Options"), std::string::npos) << "the options popped up";
     Screenshot("desktop_left.png");

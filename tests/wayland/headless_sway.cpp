@@ -37,6 +37,13 @@ std::vector<std::string> Tail(const std::vector<std::string>& words) {
 
 }  // namespace
 
+std::string QtOnWaylandSanitizerOptions() {
+    const char* options = std::getenv("TSAN_OPTIONS");
+    // The later suppressions= wins over one in the test's own options.
+    return std::string("TSAN_OPTIONS=") + (options ? options : "") +
+           " report_mutex_bugs=0 suppressions=" QV_QT_ON_WAYLAND_SUPPRESSIONS;
+}
+
 bool Installed(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "/usr/bin:/bin");

@@ -52,6 +52,13 @@ struct Screen {
 };
 bool ReadPpm(const std::string& path, Screen& screen);
 
+// The environment entry for a Qt program on Wayland under
+// ThreadSanitizer: the test's own options with the suppressions of
+// qt_on_wayland_tsan.supp, and no reports on the use of mutexes, which
+// Qt's Wayland plugin and libwayland (not built for it) lock and unlock
+// out of its sight. Races in our code are still reported.
+std::string QtOnWaylandSanitizerOptions();
+
 // Whether program is on the PATH.
 bool Installed(const std::string& program);
 

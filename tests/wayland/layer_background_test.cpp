@@ -165,6 +165,7 @@ TEST_F(UnderAWindow, TheBackgroundStaysBeneath) {
     background_->Present(picture_.Buffer(), 1, ScreenUse::Mirror);
     std::vector<std::string> environment = sway_.ClientEnvironment();
     environment.push_back("QT_QPA_PLATFORM=wayland");
+    environment.push_back(QtOnWaylandSanitizerOptions());
     Program window(QV_HELP_VIEWER_PATH, {}, environment, "/dev/null");
     ASSERT_TRUE(window.Started());
     Screen screen;
