@@ -14,7 +14,10 @@ namespace qv::test {
 
 namespace {
 
+// Without Xwayland: sway would fork a child to start it, which outlives
+// the compositor where Xwayland is not installed.
 constexpr const char* Outputs =
+    "xwayland disable\n"
     "output HEADLESS-1 resolution 1920x1080 position 0 0\n"
     "output HEADLESS-2 resolution 1280x1024 position 1920 0\n";
 
