@@ -14,6 +14,9 @@ packages=(
   librsvg2-bin gzip
   python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-distributed
   jupyter-nbconvert python3-nbconvert python3-ipykernel python3-matplotlib
+  libwayland-dev wayland-protocols librust-wayland-protocols-dev
+  sway grim wayland-utils qt6-wayland
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db bash-completion
   emscripten node-acorn chromium chromium-driver python3-selenium python3-pytest python3-pil
 )

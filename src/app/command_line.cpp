@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include "app/desktop_control.h"
 #include "quilvane_version.h"
 
 namespace qv::app {
@@ -19,6 +22,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(fullScreen);
     const QCommandLineOption desktop("desktop", "Run as the desktop's background (X11; full screen elsewhere).");
     parser.addOption(desktop);
+    const QCommandLineOption screens("screens",
+                                     "With --desktop: span one surface across all monitors (the default), mirror it "
+                                     "on each, or use the primary monitor only.",
+                                     "span|mirror|primary");
+    parser.addOption(screens);
+    const QCommandLineOption control("desktop-control",
+                                     "Start, stop or quit the running background, or make it a window again "
+                                     "(through the session bus).",
+                                     ControlCommands().join('|'));
+    parser.addOption(control);
     parser.addPositionalArgument("FILE", "A surface file (.qvf) to load whole and start.", "[FILE]");
 
     CommandLine line;
@@ -40,6 +53,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                           : QString("--version takes no argument");
         return line;
     }
+    if (parser.isSet(control)) {
+        line.Control = parser.value(control);
+        const bool known = ControlCommands().contains(line.Control);
+        line.What = known ? CommandLine::Action::Control : CommandLine::Action::Refuse;
+        if (!known)
+            line.Text = QString("--desktop-control takes %1, not \"%2\"").arg(ControlCommands().join(", "), line.Control);
+        return line;
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         line.What = CommandLine::Action::Refuse;
@@ -55,9 +76,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     line.FullScreen = parser.isSet(fullScreen);
     line.Desktop = parser.isSet(desktop);
+    if (parser.isSet(screens)) {
+        const QString name = parser.value(screens);
+        line.Screens = ScreenUseFromName(name.toStdString());
+        if (!line.Screens) {
+            line.What = CommandLine::Action::Refuse;
+            line.Text = QString("--screens takes span, mirror or primary, not \"%1\"").arg(name);
+            return line;
+        }
+    }
     // Made absolute now: the program changes its current folder later.
     if (!files.isEmpty()) line.SurfaceFile = QFileInfo(files.first()).absoluteFilePath();
     return line;
+}
+
+bool AsksForControl(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--desktop-control", 17) == 0) return true;
+    return false;
 }
 
 }  // namespace qv::app

@@ -1,16 +1,21 @@
 #pragma once
 // The command line of quilvane: --help, --version, --fullscreen, --desktop
-// and an optional surface file to load whole and start.
+// with --screens, and an optional surface file to load whole and start.
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "picture/screen_layout.h"
 
 namespace qv::app {
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+    enum class Action { Run, ShowHelp, ShowVersion, Refuse, Control };
     Action What = Action::Run;
     bool FullScreen = false;
     bool Desktop = false;
+    std::optional<ScreenUse> Screens;  // --screens, for this run; else the stored choice
+    QString Control;                    // --desktop-control: start, stop, quit or leave
     QString SurfaceFile;  // absolute, or empty when none was named
     QString Text;         // the help, the version line or the parser's complaint
 };
@@ -18,5 +23,9 @@ struct CommandLine {
 // Reads arguments (the program name first) without acting on them, so the
 // caller decides how to answer and a test can look at the outcome.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// Whether the arguments ask only to control a running background, which
+// needs no display: the program answers before it opens a window.
+bool AsksForControl(int argc, char** argv);
 
 }  // namespace qv::app

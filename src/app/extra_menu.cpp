@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "app/desktop_screens.h"
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
 #include "app/main_window.h"
@@ -45,6 +46,7 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
     QAction* recordingOptions = Menu->addAction("Recording Options...");
     recordingOptions->setObjectName("RecordingOptionsAction");
     connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_, form_.RedrawMilliseconds()); });
+    AddScreensMenu(Menu, form_);
     Menu->addSeparator();
     recent_ = Menu->addMenu("Recent Surfaces");
     recent_->setObjectName("RecentMenu");

@@ -12,6 +12,8 @@
 #include "app/app_seams.h"
 #include "app/command_line.h"
 #include "app/desktop_mode.h"
+#include "app/desktop_control.h"
+#include "app/desktop_screens.h"
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/main_window.h"
@@ -43,6 +45,12 @@ int AnswerWithoutRunning(const qv::app::CommandLine& line) {
         case Action::Refuse: std::fprintf(stderr, "quilvane: %s\n", qPrintable(line.Text)); return 2;
         case Action::ShowHelp: std::fputs(qPrintable(line.Text), stdout); return 0;
         case Action::ShowVersion: std::printf("%s\n", qPrintable(line.Text)); return 0;
+        case Action::Control: {
+            QString said;
+            const int answer = qv::app::SendControl(line.Control, said);
+            if (answer != 0) std::fprintf(stderr, "quilvane: %s\n", qPrintable(said));
+            return answer;
+        }
         case Action::Run: return -1;
     }
     return -1;
@@ -60,9 +68,17 @@ qv::app::CommandLine ReadCommandLine(int argc, char** argv) {
     return line;
 }
 
+// --desktop-control needs no display: it is answered before any window.
+int ControlOnly(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("quilvane");
+    return AnswerWithoutRunning(qv::app::ParseCommandLine(QCoreApplication::arguments()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qv::app::AsksForControl(argc, argv)) return ControlOnly(argc, argv);
     qv::app::CommandLine line = ReadCommandLine(argc, argv);
     if (const int answered = AnswerWithoutRunning(line); answered >= 0) return answered;
     QApplication application(argc, argv);
@@ -81,6 +97,7 @@ int main(int argc, char** argv) {
         const bool wasFullScreen = qv::app::RestoreWindows(form);
         qv::app::RememberWindowsOnClose(form);
         qv::app::DesktopMode* desktop = line.Desktop ? new qv::app::DesktopMode(form) : nullptr;
+        if (desktop && line.Screens) desktop->Screens()->SetUse(*line.Screens);
         if (desktop)
             desktop->Show();
         else

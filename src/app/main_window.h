@@ -81,8 +81,12 @@ public:
     void Redraw();
     // How often the window redraws the surface while it runs.
     int RedrawMilliseconds();
-    // The window closes round the surface's picture at its biot size.
-    void FitViewToSurface();
+    // A press on the picture at image pixel (x, y), from wherever the
+    // picture is shown: selects the biot there.
+    void SelectAt(int x, int y) { onSurfacePressed(x, y); }
+    // The window closes round the surface's picture at its biot size, and
+    // brings up the Surface Options unless told not to.
+    void FitViewToSurface(bool withOptions = true);
 
     // --- the status bar and the picture
     void SetStatus(int panel, const QString& text);
@@ -105,6 +109,8 @@ signals:
     void surfaceFileTaken(const QString& path);
     // A new population took the surface's place: Re-Initialize or a load.
     void populationReplaced();
+    // Picture() was drawn again and shown.
+    void pictureShown();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

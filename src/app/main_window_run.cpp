@@ -129,6 +129,7 @@ void MainWindow::AfterRedraw(const RedrawResult& result) {
     surfaceView_->update();
     ShowSummary();
     if (recorder_) recorder_->PictureDrawn(surfaceImage_);
+    emit pictureShown();
 }
 
 // The stored interval in seconds, or in tenths of a second while animating.
@@ -139,7 +140,7 @@ int MainWindow::RedrawMilliseconds() {
 
 void MainWindow::ApplyDisplayInterval() { displayTimer_->setInterval(RedrawMilliseconds()); }
 
-void MainWindow::FitViewToSurface() {
+void MainWindow::FitViewToSurface(bool withOptions) {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     const SurfaceSize size = session_.Size();
     const int pictureWidth = size.PictureWidth(), pictureHeight = size.PictureHeight();
@@ -164,6 +165,7 @@ void MainWindow::FitViewToSurface() {
         ShowMessage(this, "Not all Surface will be Visible!");
     InvalidateShownColours(session_.display());
     Redraw();
+    if (!withOptions) return;
     options_->show();
     options_->raise();
 }

@@ -34,7 +34,7 @@ private slots:
     void fallbackMessage_data() {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("named");
-        QTest::newRow("wayland") << "wayland" << "On Wayland no program can put its window beneath the others";
+        QTest::newRow("wayland") << "wayland" << "This Wayland compositor offers no background layer (zwlr_layer_shell_v1";
         QTest::newRow("other") << "offscreen" << "The display (offscreen)";
     }
     void fallbackMessage() {

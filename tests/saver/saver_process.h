@@ -106,6 +106,17 @@ private:
     bool exited_ = false;
 };
 
+// Polls condition until it holds or the timeout passes; whether it held.
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // Runs the program to its end; its exit status, and stderr in errText.
 inline int RunToEnd(const std::string& program, const std::vector<std::string>& args,
                     const std::vector<std::string>& environment, const std::string& stderrPath,

@@ -1,5 +1,6 @@
 #include "x_test_server.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <poll.h>
 #include <sstream>
+#include <vector>
 
 namespace qv::test {
 
@@ -26,22 +28,38 @@ bool XTestServer::Start(int width, int height, std::string& reason) {
         reason = "Xvfb is not installed (apt-get install xvfb)";
         return false;
     }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    return Launch({"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, reason);
+}
+
+bool XTestServer::StartXorg(const std::string& config, const std::string& log, std::string& reason) {
+    return Launch({"Xorg", "-config", config, "-logfile", log, "-nolisten", "tcp", "-noreset"}, reason);
+}
+
+bool XTestServer::Launch(const std::vector<std::string>& words, std::string& reason) {
     int ends[2];
     if (pipe(ends) != 0) {
         reason = "no pipe for -displayfd";
         return false;
     }
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = fork();
     if (server_ == 0) {
         close(ends[0]);
-        const std::string fd = std::to_string(ends[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        std::vector<std::string> all = words;
+        all.insert(all.begin() + 1, {"-displayfd", std::to_string(ends[1])});
+        std::vector<char*> argv;
+        for (std::string& word : all) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        // Xorg's banner goes to its log, not into the test's output.
+        if (words[0] == "Xorg") {
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, 2);
+        }
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(ends[1]);
-    // Xvfb writes the display number once it accepts connections.
+    // The server writes the display number once it accepts connections.
     std::string number;
     pollfd wait{ends[0], POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -53,13 +71,13 @@ bool XTestServer::Start(int width, int height, std::string& reason) {
     }
     close(ends[0]);
     if (number.empty()) {
-        reason = "Xvfb did not start";
+        reason = words[0] + " did not start";
         return false;
     }
     display_ = ":" + number;
     connection_ = xcb_connect(display_.c_str(), nullptr);
     if (xcb_connection_has_error(connection_)) {
-        reason = "cannot connect to Xvfb on " + display_;
+        reason = "cannot connect to " + words[0] + " on " + display_;
         return false;
     }
     return true;

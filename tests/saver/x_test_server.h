@@ -1,11 +1,14 @@
 #pragma once
-// A private X server for one test: Xvfb on a display it picks itself
-// (-displayfd), with a connection for making, resizing and reading windows.
+// A private X server for one test, on a display it picks itself
+// (-displayfd): Xvfb with one screen, or Xorg with the dummy driver for
+// several monitors; with a connection for making, resizing and reading
+// windows.
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 namespace qv::test {
 
@@ -14,6 +17,10 @@ public:
     // Starts Xvfb with one screen of the given size at 24 bits a pixel.
     // False, with the reason, when Xvfb is not installed or does not start.
     bool Start(int width, int height, std::string& reason);
+    // Starts Xorg with the configuration file given (the dummy driver's
+    // several monitors), its log in log; false, with the reason, when it
+    // does not start.
+    bool StartXorg(const std::string& config, const std::string& log, std::string& reason);
     ~XTestServer();
 
     const std::string& Display() const { return display_; }  // ":N"
@@ -28,6 +35,8 @@ public:
     QImage Grab(xcb_window_t window);
 
 private:
+    bool Launch(const std::vector<std::string>& words, std::string& reason);
+
     pid_t server_ = -1;
     std::string display_;
     xcb_connection_t* connection_ = nullptr;
