@@ -1,21 +1,15 @@
 #include "sim/engine.h"
 
-#include <sched.h>
-
-#include <thread>
-
 #include "sim/phase_pool.h"
+#include "sim/thread_priority.h"
 #include "sim/tiled_scheduler.h"
 #include "sim/world.h"
 
 namespace qv {
 
 int UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-    const int hardware = int(std::thread::hardware_concurrency());
-    return hardware > 0 ? hardware : 1;
+    const int usable = int(UsableProcessorList().size());
+    return usable > 0 ? usable : 1;
 }
 
 int DefaultTiledThreads() {

@@ -1,6 +1,5 @@
 #include "sim/load_gauge.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,12 +55,7 @@ double BusyOthers(double busy, double nice, double own, double wall, int ownNice
     return (othersNormal + niceWeight * othersNice) / wall;
 }
 
-LoadGauge::LoadGauge() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &set)) processors_.push_back(c);
+LoadGauge::LoadGauge() : processors_(UsableProcessorList()) {
     last_ = Take();
 }
 

@@ -1,8 +1,11 @@
 #include "sim/thread_priority.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace qv {
 
@@ -16,5 +19,17 @@ id_t ThisThreadId() { return id_t(syscall(SYS_gettid)); }
 int ThisThreadNice() { return getpriority(PRIO_PROCESS, ThisThreadId()); }
 
 void SetThisThreadNice(int nice) { setpriority(PRIO_PROCESS, ThisThreadId(), nice); }
+
+std::vector<int> UsableProcessorList() {
+    std::vector<int> list;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) list.push_back(c);
+    if (list.empty())
+        for (int c = 0; c < int(std::thread::hardware_concurrency()); ++c) list.push_back(c);
+    return list;
+}
 
 }  // namespace qv
