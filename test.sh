@@ -27,7 +27,7 @@ tsan="$here/build-tsan"
 cmake -S "$here" -B "$tsan" -DQV_SANITIZE=thread -DQV_BUILD_GUI=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR="$werror" >/dev/null
 cmake --build "$tsan" -j"$jobs" --target test_sim test_video window_tests
-TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/test_sim" --gtest_filter='Tiled*:*StepHook*' --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/test_sim" --gtest_filter='Tiled*:*StepHook*:CpuBudget*' --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/video/test_video" --gtest_brief=1
 # die_after_fork=0: the tests start helper programs (QProcess, system())
 # from a process that has threads; the children only exec.

@@ -75,6 +75,7 @@ RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepH
         if (limits.MaxPicks && result.Picks >= limits.MaxPicks) break;
         if (++batchesSinceYield == BatchesBetweenYields) {
             batchesSinceYield = 0;
+            control.Pace();
             sched_yield();
         }
     }

@@ -21,6 +21,10 @@ public:
     std::atomic<bool> Attention{false};
     // Called between two batches of picks while Attention is raised.
     virtual void RestWhilePaused() {}
+    // Called every few thousand picks, and between two phases of the tiled
+    // scheduler: where a processor budget sleeps. It returns at once when
+    // Attention is raised or Running cleared.
+    virtual void Pace() {}
 };
 
 // Limits of one uninterrupted run, for headless use; 0 means no limit.

@@ -78,11 +78,13 @@ struct Geometry {
     bool operator==(const Geometry&) const = default;
 };
 
-// Between two phases: false when the run is to end. A pause is waited out
+// Between two phases: false when the run is to end. A budget sleeps here,
+// with every helper at rest. A pause is waited out
 // here, with every tile at rest; a pause asked for again at once is seen
 // at the next boundary. A surface resized or replaced by another size
 // during the pause ends the run too: the tiling no longer fits it.
 bool MayGoOn(RunControl& control, const World& w, const Geometry& tiled) {
+    control.Pace();
     if (control.Running.load(std::memory_order_relaxed) && control.Attention.load(std::memory_order_relaxed)) {
         control.RestWhilePaused();
         if (!(Geometry(w) == tiled)) return false;

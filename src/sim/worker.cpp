@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -53,6 +54,8 @@ void Worker::Execute() {
             engine = engine_;
         }
         ApplyReseed(reseed);
+        if (engine.Kind == Engine::Tiled) engine.Threads = ThreadsForBudget(engine.Threads, budget_.load());
+        pacer_.SetBudget(budget_.load());
         // Through the trampoline, so a hook set while the run rests takes
         // effect at the next step rather than the next run.
         RunEngine(w_, *this, engine, {}, &Worker::AtStepEnd, this);
@@ -72,7 +75,31 @@ void Worker::RestWhilePaused() {
     // and leaves the run without another pick.
     wake_.wait(lock, [this] { return terminate_ || pauses_ == 0 || !Running.load(); });
     resting_ = false;
+    // A rest is no credit: the budget counts afresh from here.
+    pacer_.SetBudget(budget_.load());
 }
+
+void Worker::Pace() {
+    const int budget = budget_.load(std::memory_order_relaxed);
+    if (budget != pacer_.Budget()) pacer_.SetBudget(budget);
+    if (budget == UnlimitedBudget) return;
+    const int64_t sleep = pacer_.SleepFor(MonotonicNs(), ProcessCpuNs());
+    if (sleep == 0) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Woken early by a pause, a stop, the end or a new budget: each of
+    // them is looked at by the scheduler or by the next Pace.
+    wake_.wait_for(lock, std::chrono::nanoseconds(sleep), [this, budget] {
+        return terminate_ || pauses_ > 0 || !Running.load() || budget_.load() != budget;
+    });
+}
+
+void Worker::SetBudget(int percent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    budget_.store(ClampBudget(percent));
+    wake_.notify_all();
+}
+
+int Worker::Budget() const { return budget_.load(); }
 
 void Worker::Start(Reseed reseed) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -95,6 +122,7 @@ void Worker::Pause() {
     std::unique_lock<std::mutex> lock(mutex_);
     ++pauses_;
     Attention.store(true);
+    wake_.notify_all();  // a budget's sleep ends at once
     rested_.wait(lock, [this] { return resting_ || terminate_; });
 }
 

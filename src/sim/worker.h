@@ -6,11 +6,13 @@
 // thread, the window's) touches the surface only while the worker rests:
 // inside a WorkerHold, after Pause and before the matching Resume, or after
 // Stop.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "sim/cpu_budget.h"
 #include "sim/engine_choice.h"
 #include "sim/scheduler.h"
 
@@ -57,6 +59,15 @@ public:
     void SetEngine(Engine kind, int threads);
     EngineChoice EngineForNextRun() const;
 
+    // The processor budget in percent of one core (cpu_budget.h), for the
+    // whole process: the worker sleeps between batches of picks (between
+    // phases, for the tiled engine) so that the process uses no more. It
+    // takes effect at once; a tiled run takes the threads it needs
+    // (ThreadsForBudget) at its next start. A sleep ends at once on a
+    // pause, a stop or the end of the thread. Unlimited until set.
+    void SetBudget(int percent);
+    int Budget() const;
+
     // Called on the worker's thread at the end of every time step, with
     // the world it owns then. Set only while the worker rests. Each slot
     // holds one hook (the statistics in 0, the recording in 1); a step
@@ -68,6 +79,7 @@ private:
     void Execute();
     static void AtStepEnd(World& w, void* self);
     void RestWhilePaused() override;
+    void Pace() override;
     void ApplyReseed(Reseed reseed);
     bool MayRun() const { return pauses_ == 0 && Running.load(); }
 
@@ -81,6 +93,10 @@ private:
     bool terminate_ = false;
     Reseed pendingReseed_ = Reseed::KeepSeed;
     EngineChoice engine_;
+    // The pacer is the worker thread's; only its budget is set from
+    // outside, through budget_, which the thread takes at its next look.
+    CpuPacer pacer_;
+    std::atomic<int> budget_{UnlimitedBudget};
     struct HookSlot {
         StepHook Hook = nullptr;
         void* Context = nullptr;
