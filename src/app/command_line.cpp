@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "quilvane_version.h"
+#include "sim/cpu_budget.h"
 
 namespace qv::app {
 
@@ -19,6 +20,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(fullScreen);
     const QCommandLineOption desktop("desktop", "Run as the desktop's background (X11; full screen elsewhere).");
     parser.addOption(desktop);
+    const QCommandLineOption cpu("cpu",
+                                 QString("The simulation's processor budget for this run, in percent of one core "
+                                         "(0-%1; 0: no limit; default: the one chosen, 50 on the desktop).")
+                                     .arg(MaxBudgetPercent),
+                                 "PERCENT");
+    parser.addOption(cpu);
     parser.addPositionalArgument("FILE", "A surface file (.qvf) to load whole and start.", "[FILE]");
 
     CommandLine line;
@@ -48,6 +55,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     line.FullScreen = parser.isSet(fullScreen);
     line.Desktop = parser.isSet(desktop);
+    if (parser.isSet(cpu)) {
+        bool number = false;
+        const QString text = parser.value(cpu);
+        const int percent = text.toInt(&number);
+        if (!number || percent < UnlimitedBudget || percent > MaxBudgetPercent || !text.front().isDigit()) {
+            line.What = CommandLine::Action::Refuse;
+            line.Text = QString("--cpu wants a whole number from 0 to %1, not \"%2\"").arg(MaxBudgetPercent).arg(text);
+            return line;
+        }
+        line.CpuBudget = percent;
+    }
     // Made absolute now: the program changes its current folder later.
     if (!files.isEmpty()) line.SurfaceFile = QFileInfo(files.first()).absoluteFilePath();
     return line;

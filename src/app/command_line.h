@@ -1,8 +1,9 @@
 #pragma once
-// The command line of quilvane: --help, --version, --fullscreen, --desktop
-// and an optional surface file to load whole and start.
+// The command line of quilvane: --help, --version, --fullscreen, --desktop,
+// --cpu and an optional surface file to load whole and start.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qv::app {
 
@@ -11,6 +12,7 @@ struct CommandLine {
     Action What = Action::Run;
     bool FullScreen = false;
     bool Desktop = false;
+    std::optional<int> CpuBudget;  // --cpu: percent of a core for this run, 0 for no limit
     QString SurfaceFile;  // absolute, or empty when none was named
     QString Text;         // the help, the version line or the parser's complaint
 };

@@ -47,6 +47,7 @@ private:
     void MakeTrayIcon();
     void ShowControls();
     void CoverScreen();
+    void ShowRestInTray(const QString& text);
 
     MainWindow& form_;
     bool on_ = false;

@@ -14,6 +14,7 @@
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/main_window.h"
+#include "app/rest_keeper.h"
 #include "app/surface_opening.h"
 #include "app/window_placement.h"
 #include "quilvane_version.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         qv::app::CloseOnSignals(form);
         const bool wasFullScreen = qv::app::RestoreWindows(form);
         qv::app::RememberWindowsOnClose(form);
+        form.rest()->SetBudgetForRun(line.CpuBudget);
         qv::app::DesktopMode* desktop = line.Desktop ? new qv::app::DesktopMode(form) : nullptr;
         if (desktop)
             desktop->Show();

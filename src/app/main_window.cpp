@@ -12,6 +12,7 @@
 #include "app/app_seams.h"
 #include "app/display_options_window.h"
 #include "app/extra_menu.h"
+#include "app/rest_keeper.h"
 #include "app/full_screen.h"
 #include "app/idle_inhibit.h"
 #include "app/load_options_dialog.h"
@@ -164,6 +165,7 @@ void MainWindow::Create() {
     recorder_ = new Recording(*this, session_, keys_->Record);
     extras_ = new ExtraMenu(*this, *keys_);
     awake_ = new IdleInhibit(*this, *extras_->Menu);
+    rest_ = new RestKeeper(*this, *extras_->Menu);
     ConnectKeys();
     ArrangeButtons();
 

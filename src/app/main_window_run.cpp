@@ -103,7 +103,8 @@ void MainWindow::Redraw() {
 }
 
 void MainWindow::onDisplayTimer() {
-    if (!session_.Running()) return;
+    // Resting, nothing changes: a redraw would visit every cell for nothing.
+    if (!session_.Running() || session_.Resting()) return;
     const Session::Held held(session_);
     DisplaySettings& s = session_.display();
     s.SimulationRunning = true;

@@ -52,6 +52,8 @@ StoreResult Session::Create(const std::string& workingFolder) {
     allocated_ = true;
     worker_ = std::make_unique<Worker>(w_);
     UseAllCores(AllCoresWanted(false));
+    worker_->SetBudget(budget_);
+    if (resting_) worker_->Pause();
     files_.WorkingFolder = workingFolder;
     files_.SurfaceFolder = workingFolder;
     TakeSurfaceFolder(workingFolder);
@@ -126,6 +128,22 @@ void Session::Stop() {
 
 void Session::UseAllCores(bool on) {
     if (worker_) ApplyAllCores(*worker_, on);
+}
+
+void Session::SetBudget(int percent) {
+    budget_ = ClampBudget(percent);
+    if (worker_) worker_->SetBudget(budget_);
+}
+
+void Session::SetResting(bool on) {
+    if (on == resting_) return;
+    resting_ = on;
+    // One pause of its own, held for the whole rest.
+    if (!worker_) return;
+    if (on)
+        worker_->Pause();
+    else
+        worker_->Resume();
 }
 
 void Session::SetStepHook(StepHook hook, void* context, int slot) {
