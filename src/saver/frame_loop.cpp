@@ -25,7 +25,9 @@ void FrameLoop::ShowFrame() {
         return;
     }
     const QSize size = target_.DeviceSize();
-    if (size.isEmpty()) return;
+    // Resting, the picture stands still: the window is still looked at, so
+    // that the saver ends with it, but nothing is painted.
+    if (size.isEmpty() || engine_.Resting()) return;
     const PictureFit fit = FitPicture(size.width(), size.height(), engine_.Columns(), engine_.Rows());
     const QImage& picture = engine_.Redraw(fit.CellPixels);
     if (showFps_) fps_.CountFrame();

@@ -15,6 +15,8 @@
 #include "saver/saver_options.h"
 #include "saver/stop_signals.h"
 #include "saver/user_surface.h"
+#include "rest/bus_watches.h"
+#include "rest/rest_settings.h"
 #include "store/printable_text.h"
 
 namespace qv::saver {
@@ -74,6 +76,12 @@ int Run(int argc, char** argv, const SaverOptions& options) {
     std::string error;
     if (!TakeSurface(engine, options, windowSize, seed, error)) return Fail(error);
     engine.ChooseDisplay(options.DisplayMode);
+    engine.SetBudget(options.CpuBudget.value_or(rest::StoredBudget(true)));
+    // The screensaver is what the session's lock and blanking report; only
+    // the battery is a reason for it to rest.
+    rest::BusWatches power(false);
+    power.SetRestOnBattery(options.RestOnBattery || rest::StoredRestOnBattery());
+    QObject::connect(&power, &rest::BusWatches::changed, [&engine, &power] { engine.SetResting(power.Reasons() != 0); });
     if (options.Steps > 0)
         engine.RunStepsNow(options.Steps, seed);
     else

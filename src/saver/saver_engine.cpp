@@ -94,12 +94,32 @@ void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
 }
 
 void SaverEngine::Start(std::optional<uint32_t> seed) {
-    if (!worker_) worker_ = std::make_unique<Worker>(*w_);
+    if (!worker_) {
+        worker_ = std::make_unique<Worker>(*w_);
+        if (resting_) worker_->Pause();
+    }
     if (seed) Seed(w_->WorkerRandom, *seed);
     // A screen-filling surface needs every core to look alive; one too small
     // for tiles runs the exact engine all the same.
     worker_->SetEngine(Engine::Tiled, DefaultTiledThreads());
+    worker_->SetBudget(budget_);
     worker_->Start(seed ? Reseed::KeepSeed : Reseed::FromTime);
+}
+
+void SaverEngine::SetBudget(int percent) {
+    budget_ = percent;
+    if (worker_) worker_->SetBudget(percent);
+}
+
+void SaverEngine::SetResting(bool on) {
+    if (on == resting_) return;
+    resting_ = on;
+    // One pause of its own, held for the whole rest.
+    if (!worker_) return;
+    if (on)
+        worker_->Pause();
+    else
+        worker_->Resume();
 }
 
 void SaverEngine::Stop() {

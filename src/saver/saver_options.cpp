@@ -9,6 +9,7 @@
 #include "picture/display_settings.h"
 #include "picture/name_lookup.h"
 #include "quilvane_version.h"
+#include "sim/cpu_budget.h"
 
 namespace qv::saver {
 
@@ -123,6 +124,11 @@ private:
             o_.BiotSize = int32_t(ParseNumber(option, value(), 1, 20));
         } else if (name == "steps") {
             o_.Steps = uint64_t(ParseNumber(option, value(), 1, 1'000'000'000));
+        } else if (name == "cpu") {
+            o_.CpuBudget = int(ParseNumber(option, value(), 0, MaxBudgetPercent));
+        } else if (name == "rest-on-battery") {
+            noValue();
+            o_.RestOnBattery = true;
         } else if (name == "seed") {
             o_.Seed = ParseNumber(option, value(), 0, 4294967295LL);
         } else {
@@ -166,6 +172,10 @@ std::string SaverUsage() {
            "  --biot-size N       pixels a cell of a fresh surface (1-20; default: fitted)\n"
            "  --steps N           run N time steps, then hold the picture (for tests)\n"
            "  --seed S            seed of the random sources (default: the clock)\n"
+           "  --cpu PERCENT       the simulation's processor budget, in percent of one core\n"
+           "                      (0-" + std::to_string(MaxBudgetPercent) + "; 0: no limit; default: the one chosen in\n"
+           "                      quilvane for the background, else 50)\n"
+           "  --rest-on-battery   rest while the machine runs on battery (also when chosen in quilvane)\n"
            "  -h, --help, -V, --version\n"
            "Options may also be written with one dash, as -root or -delay 20000.\n";
 }
