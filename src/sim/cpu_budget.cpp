@@ -46,6 +46,13 @@ int64_t CpuPacer::SleepFor(int64_t wallNs, int64_t cpuNs) {
     return sleep >= MinSleepNs ? sleep : 0;
 }
 
+int64_t RedrawIntervalNs(int64_t askedNs, int64_t redrawCpuNs, int percent) {
+    if (percent <= UnlimitedBudget || redrawCpuNs <= 0) return askedNs;
+    // cost / interval <= percent/100 * share/100
+    const int64_t needed = redrawCpuNs / (int64_t(percent) * RedrawSharePercent) * 10'000;
+    return std::max(askedNs, needed);
+}
+
 namespace {
 
 int64_t Read(clockid_t clock) {
@@ -58,5 +65,6 @@ int64_t Read(clockid_t clock) {
 
 int64_t MonotonicNs() { return Read(CLOCK_MONOTONIC); }
 int64_t ProcessCpuNs() { return Read(CLOCK_PROCESS_CPUTIME_ID); }
+int64_t ThreadCpuNs() { return Read(CLOCK_THREAD_CPUTIME_ID); }
 
 }  // namespace qv

@@ -60,8 +60,20 @@ private:
     int64_t debtNs_ = 0;
 };
 
+// Redraws made on another thread of the process (the screensaver's frames)
+// count against the budget too, and the worker makes room for them; they
+// may take at most this share of the budget, so that the simulation keeps
+// the rest however large the picture.
+inline constexpr int RedrawSharePercent = 50;
+
+// The wait between two redraws, in nanoseconds: the one asked for, or,
+// when a redraw costs more than RedrawSharePercent of the budget would
+// allow at that pace, as long as it takes to keep within it.
+int64_t RedrawIntervalNs(int64_t askedNs, int64_t redrawCpuNs, int percent);
+
 // The clocks the pacer reads, in nanoseconds.
 int64_t MonotonicNs();
 int64_t ProcessCpuNs();
+int64_t ThreadCpuNs();
 
 }  // namespace qv

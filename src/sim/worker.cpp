@@ -75,22 +75,24 @@ void Worker::RestWhilePaused() {
     // and leaves the run without another pick.
     wake_.wait(lock, [this] { return terminate_ || pauses_ == 0 || !Running.load(); });
     resting_ = false;
-    // A rest is no credit: the budget counts afresh from here.
-    pacer_.SetBudget(budget_.load());
+    // The pacer goes on counting: what the holder did meanwhile (a
+    // redraw, on the process's time) is paid for, and a long rest gives
+    // no more credit than the pacer keeps.
 }
 
-void Worker::Pace() {
+bool Worker::Pace() {
     const int budget = budget_.load(std::memory_order_relaxed);
     if (budget != pacer_.Budget()) pacer_.SetBudget(budget);
-    if (budget == UnlimitedBudget) return;
+    if (budget == UnlimitedBudget) return false;
     const int64_t sleep = pacer_.SleepFor(MonotonicNs(), ProcessCpuNs());
-    if (sleep == 0) return;
+    if (sleep == 0) return false;
     std::unique_lock<std::mutex> lock(mutex_);
     // Woken early by a pause, a stop, the end or a new budget: each of
     // them is looked at by the scheduler or by the next Pace.
-    wake_.wait_for(lock, std::chrono::nanoseconds(sleep), [this, budget] {
+    const bool early = wake_.wait_for(lock, std::chrono::nanoseconds(sleep), [this, budget] {
         return terminate_ || pauses_ > 0 || !Running.load() || budget_.load() != budget;
     });
+    return early && pauses_ > 0 && !terminate_;
 }
 
 void Worker::SetBudget(int percent) {

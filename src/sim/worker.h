@@ -79,7 +79,7 @@ private:
     void Execute();
     static void AtStepEnd(World& w, void* self);
     void RestWhilePaused() override;
-    void Pace() override;
+    bool Pace() override;
     void ApplyReseed(Reseed reseed);
     bool MayRun() const { return pauses_ == 0 && Running.load(); }
 

@@ -74,7 +74,7 @@ TEST(SaverOptions, TestSwitchesAndTheSurfaceAreKept) {
 
 // The budget: unset (the stored one, 50 at first) until given, 0 for no
 // limit, up to 64 cores' worth.
-TEST(SaverOptions, TheBudgetAndRestOnBattery) {
+TEST(SaverOptions, TheBudgetRestOnBatteryAndTheEngine) {
     const ParseOutcome plain = ParseSaverArguments({});
     ASSERT_TRUE(plain.Options);
     EXPECT_FALSE(plain.Options->CpuBudget);
@@ -85,6 +85,10 @@ TEST(SaverOptions, TheBudgetAndRestOnBattery) {
         ASSERT_TRUE(outcome.Options) << outcome.Text;
         EXPECT_EQ(outcome.Options->CpuBudget, percent);
     }
+    EXPECT_FALSE(plain.Options->ExactEngine);
+    EXPECT_TRUE(ParseSaverArguments({"--engine", "exact"}).Options->ExactEngine);
+    EXPECT_FALSE(ParseSaverArguments({"--engine=tiled"}).Options->ExactEngine);
+    EXPECT_TRUE(ParseSaverArguments({"--report-steps"}).Options->ReportSteps);
     const ParseOutcome battery = ParseSaverArguments({"-rest-on-battery"});
     ASSERT_TRUE(battery.Options);
     EXPECT_TRUE(battery.Options->RestOnBattery);
@@ -120,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"surface.qvf"}, "surface.qvf"}, BadCase{{"--cpu", "-1"}, "--cpu"},
                       BadCase{{"--cpu", "6401"}, "--cpu wants a whole number from 0 to 6400"},
                       BadCase{{"--cpu", "50%"}, "--cpu"}, BadCase{{"--cpu"}, "--cpu needs a value"},
-                      BadCase{{"--rest-on-battery=1"}, "--rest-on-battery takes no value"}));
+                      BadCase{{"--rest-on-battery=1"}, "--rest-on-battery takes no value"},
+                      BadCase{{"--engine", "fast"}, "--engine wants exact or tiled"}));
 
 TEST_P(BadArguments, EndWithCode2AndNameTheOption) {
     const ParseOutcome outcome = ParseSaverArguments(GetParam().Words);

@@ -98,6 +98,26 @@ TEST(CpuBudget, TiledRunsTakeTheThreadsTheBudgetNeeds) {
         EXPECT_EQ(ThreadsForBudget(c.Threads, c.Percent), c.Expected) << c.Threads << " threads at " << c.Percent;
 }
 
+TEST(CpuBudget, RedrawsTakeAtMostHalfTheBudget) {
+    struct Case {
+        int64_t AskedMs, RedrawMs;
+        int Percent;
+        int64_t ExpectedMs;
+    };
+    const Case cases[] = {
+        {30, 30, UnlimitedBudget, 30},  // no budget: as asked
+        {30, 1, 50, 30},                // 1 ms a frame in 30: 3 %, well within 25 %
+        {30, 30, 10, 600},              // 30 ms at 5 % of a core: one frame in 600 ms
+        {40, 10, 50, 40},               // exactly 25 %: as asked
+        {10, 5, 50, 20},                // 5 ms at 25 %: 20 ms
+        {30, 30, 400, 30},              // 30 ms at 200 %: 15 ms, less than asked
+        {30, 0, 10, 30},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RedrawIntervalNs(c.AskedMs * Ms, c.RedrawMs * Ms, c.Percent), c.ExpectedMs * Ms)
+            << c.RedrawMs << " ms a redraw at " << c.Percent << " %";
+}
+
 namespace {
 
 std::unique_ptr<World> Seeded(int32_t columns, int32_t rows) {
