@@ -130,6 +130,7 @@ private:
     void onStatusBarClicked();
     void ShowSummary();
     QString SummaryText();
+    bool IsOutOfSight() const;
     void onDisplayTimer();
     void AfterRedraw(const RedrawResult& result);
     void ApplyDisplayInterval();

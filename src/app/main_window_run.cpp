@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/recording.h"
+#include "app/rest_keeper.h"
 #include "app/status_summary.h"
 #include "app/widgets.h"
 #include "render/genome_panel.h"
@@ -98,9 +99,12 @@ void MainWindow::Redraw() {
     const Session::Held held(session_);
     DisplaySettings& s = session_.display();
     s.SimulationRunning = session_.Running();
-    s.Minimised = isMinimized();
+    s.Minimised = IsOutOfSight();
     AfterRedraw(RedrawSurface(held.world(), s, surfaceImage_, keyImage_));
 }
+
+// Minimised, or covered by other windows: a redraw would show nobody anything.
+bool MainWindow::IsOutOfSight() const { return isMinimized() || (rest_ && rest_->Hidden()); }
 
 void MainWindow::onDisplayTimer() {
     // Resting, nothing changes: a redraw would visit every cell for nothing.
@@ -108,7 +112,7 @@ void MainWindow::onDisplayTimer() {
     const Session::Held held(session_);
     DisplaySettings& s = session_.display();
     s.SimulationRunning = true;
-    s.Minimised = isMinimized();
+    s.Minimised = IsOutOfSight();
     AfterRedraw(TimerRedraw(held.world(), s, surfaceImage_, keyImage_, s.View.Settings.Animate != 0));
 }
 

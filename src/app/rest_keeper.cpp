@@ -8,12 +8,14 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <thread>
 
 #include "app/main_window.h"
 #include "app/recording.h"
 #include "app/widgets.h"
 #include "app/x11_coverage.h"
+#include "app/x11_desktop_window.h"
 #include "rest/bus_watches.h"
 #include "rest/rest_reasons.h"
 #include "rest/rest_settings.h"
@@ -76,6 +78,7 @@ RestKeeper::RestKeeper(MainWindow& form, QMenu& menu)
     connect(coverage_, &QTimer::timeout, this, &RestKeeper::LookAtCoverage);
     note_->setInterval(NoteMs);
     connect(note_, &QTimer::timeout, this, &RestKeeper::ShowNote);
+    if (OnX11()) coverage_->start();
     Update();
 }
 
@@ -90,10 +93,6 @@ void RestKeeper::SetUnattended(bool on) {
         bus_ = nullptr;
     }
     covered_ = false;
-    if (on)
-        coverage_->start();
-    else
-        coverage_->stop();
     Update();
 }
 
@@ -122,8 +121,12 @@ void RestKeeper::AskBudget() {
 }
 
 void RestKeeper::LookAtCoverage() {
-    // Off X11 nothing is known, and nothing counts as covered.
-    const bool covered = CoveredOnX11(form_.winId()).value_or(false);
+    // A window not yet shown has no native window to look at. The
+    // window's own handle: QWidget::winId() still names the native window
+    // it had before its flags last changed (leaving the background).
+    const QWindow* window = form_.windowHandle();
+    if (!window) return;
+    const bool covered = CoveredOnX11(window->winId()).value_or(false);
     if (covered == covered_) return;
     covered_ = covered;
     Update();
@@ -132,7 +135,7 @@ void RestKeeper::LookAtCoverage() {
 void RestKeeper::Update() {
     const int budget = Budget();
     form_.session().SetBudget(budget);
-    reasons_ = (covered_ ? unsigned(rest::Covered) : 0u) | (bus_ ? bus_->Reasons() : 0u);
+    reasons_ = (unattended_ && covered_ ? unsigned(rest::Covered) : 0u) | (bus_ ? bus_->Reasons() : 0u);
     form_.session().SetResting(reasons_ != 0);
     const QString text = rest::RestText(reasons_, budget);
     if (text != text_) {

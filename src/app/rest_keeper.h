@@ -4,7 +4,8 @@
 // core as the desktop's background), and, as the background, a rest while
 // other windows cover it, while the screen is locked or blanked, and on
 // battery when "Rest on Battery" is chosen. A rest ends within a second of
-// its reason; the run goes on from the pick where it stood.
+// its reason; the run goes on from the pick where it stood. An ordinary
+// window that is fully covered only stops redrawing.
 //
 // The status bar's note (and the tray icon's tooltip, through textChanged)
 // says "Resting: covered", "Resting: on battery" and the like, or the
@@ -44,6 +45,9 @@ public:
     void ChooseBudget(int percent);
     void SetRestOnBattery(bool on);
 
+    // Whether other windows cover all of the window now (X11 only). As an
+    // ordinary window it then draws nothing, while the run goes on.
+    bool Hidden() const { return covered_; }
     // Why the run rests (rest/rest_reasons.h), and what the note says.
     unsigned Reasons() const { return reasons_; }
     QString Text() const { return text_; }

@@ -39,16 +39,19 @@ std::pair<xcb_window_t, xcb_window_t> TopLevel(xcb_connection_t* c, xcb_window_t
     }
 }
 
-// The window's area in the root's coordinates; empty when it is not viewable.
+// The window's area on the screen, in the root's coordinates (a part off
+// the screen shows nobody anything); empty when it is not viewable.
 QRegion AreaOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t root) {
     const auto attributes = xcb_get_window_attributes(c, window);
     const auto geometry = xcb_get_geometry(c, window);
+    const auto screen = xcb_get_geometry(c, root);
     const auto origin = xcb_translate_coordinates(c, window, root, 0, 0);
     auto a = Take(xcb_get_window_attributes_reply(c, attributes, nullptr));
     auto g = Take(xcb_get_geometry_reply(c, geometry, nullptr));
+    auto r = Take(xcb_get_geometry_reply(c, screen, nullptr));
     auto o = Take(xcb_translate_coordinates_reply(c, origin, nullptr));
-    if (!a || !g || !o || a->map_state != XCB_MAP_STATE_VIEWABLE) return {};
-    return QRegion(o->dst_x, o->dst_y, g->width, g->height);
+    if (!a || !g || !r || !o || a->map_state != XCB_MAP_STATE_VIEWABLE) return {};
+    return QRegion(o->dst_x, o->dst_y, g->width, g->height) & QRegion(0, 0, r->width, r->height);
 }
 
 }  // namespace

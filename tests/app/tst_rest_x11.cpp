@@ -2,7 +2,8 @@
 // window manager: a full-screen window over it, and within 2 s the run
 // rests, its clock stands still and the process uses under 2 % of a core;
 // the window goes, and the clock moves within 1 s. A window over part of
-// it changes nothing. Skips where Xvfb or openbox is missing
+// it changes nothing, and an ordinary window covered goes on running,
+// drawing nothing. Skips where Xvfb or openbox is missing
 // (scripts/install-deps.sh installs both).
 #include <xcb/xcb.h>
 
@@ -59,6 +60,21 @@ xcb_window_t FullScreenWindow(qv::test::XTestServer& x) {
     return window;
 }
 
+// Asks the window manager to raise and focus the window, as a pager does:
+// a new window may open beneath the one that has the focus.
+void Activate(qv::test::XTestServer& x, xcb_window_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(x.Connection(), "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    xcb_send_event(x.Connection(), 0, x.Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x.Connection());
+}
+
 // The share of one core the whole process used over ms of waiting.
 double CpuShareOver(int ms) {
     const int64_t cpu = ProcessCpuNs(), wall = MonotonicNs();
@@ -109,7 +125,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > rested, 1000);
         QVERIFY(!form.session().Resting());
         x_->Destroy(small);
+
+        // An ordinary window covered only stops redrawing: its run goes on.
         desktop->Leave();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.rest()->Hidden(), 5000);
+        const xcb_window_t over = FullScreenWindow(*x_);
+        QTest::qWait(200);  // mapped and managed
+        Activate(*x_, over);
+        QTRY_VERIFY_WITH_TIMEOUT(form.rest()->Hidden(), 2000);
+        QVERIFY(!form.session().Resting());
+        clock = ClockOf(form);
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock, 5000);
+        x_->Destroy(over);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.rest()->Hidden(), 1000);
     }
 
 private:
