@@ -18,7 +18,8 @@ cmake --build "$build" -j"$jobs"
 
 # Where threads meet, under ThreadSanitizer: the tiled engine's tests
 # (small surfaces, 2 x 2 tiles and strips, up to 7 threads, the worker
-# pausing between phases), the worker's two step hooks, the video
+# pausing between phases), the worker's two step hooks, the processor
+# budget's sleeps ended by pauses, stops and the end, the video
 # encoding thread with its queue, and every window test (the window's
 # thread and the running worker, through the session's holds). A report
 # fails the run; the window tests' suppressions cover only what happens
@@ -33,7 +34,7 @@ TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/video/test_video" --gtest_brief=1
 # from a process that has threads; the children only exec.
 TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$here/tests/app/thread_sanitizer.supp" \
   ctest --test-dir "$tsan" -L window --output-on-failure -j"$jobs" --timeout 1200
-echo "thread sanitizer: the tiled, step hook, encoding thread and window tests without a report"
+echo "thread sanitizer: the tiled, step hook, budget, encoding thread and window tests without a report"
 
 # The readers against hostile input: a short run of the fuzzer (clang) over
 # the seed corpus, which holds the values at the edge of the arithmetic

@@ -53,7 +53,7 @@ StoreResult Session::Create(const std::string& workingFolder) {
     worker_ = std::make_unique<Worker>(w_);
     UseAllCores(AllCoresWanted(false));
     worker_->SetBudget(budget_);
-    if (resting_) worker_->Pause();
+    worker_->SetRest(resting_);
     files_.WorkingFolder = workingFolder;
     files_.SurfaceFolder = workingFolder;
     TakeSurfaceFolder(workingFolder);
@@ -136,14 +136,8 @@ void Session::SetBudget(int percent) {
 }
 
 void Session::SetResting(bool on) {
-    if (on == resting_) return;
     resting_ = on;
-    // One pause of its own, held for the whole rest.
-    if (!worker_) return;
-    if (on)
-        worker_->Pause();
-    else
-        worker_->Resume();
+    if (worker_) worker_->SetRest(on);
 }
 
 void Session::SetStepHook(StepHook hook, void* context, int slot) {

@@ -96,7 +96,7 @@ void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
 void SaverEngine::Start(std::optional<uint32_t> seed, bool exact) {
     if (!worker_) {
         worker_ = std::make_unique<Worker>(*w_);
-        if (resting_) worker_->Pause();
+        worker_->SetRest(resting_);
     }
     if (seed) Seed(w_->WorkerRandom, *seed);
     // A screen-filling surface needs every core to look alive; one too small
@@ -112,14 +112,8 @@ void SaverEngine::SetBudget(int percent) {
 }
 
 void SaverEngine::SetResting(bool on) {
-    if (on == resting_) return;
     resting_ = on;
-    // One pause of its own, held for the whole rest.
-    if (!worker_) return;
-    if (on)
-        worker_->Pause();
-    else
-        worker_->Resume();
+    if (worker_) worker_->SetRest(on);
 }
 
 void SaverEngine::Stop() {

@@ -135,6 +135,14 @@ void Worker::Resume() {
     wake_.notify_all();
 }
 
+void Worker::SetRest(bool on) {
+    if (on == std::exchange(rest_, on)) return;
+    if (on)
+        Pause();
+    else
+        Resume();
+}
+
 void Worker::SetEngine(Engine kind, int threads) {
     std::lock_guard<std::mutex> lock(mutex_);
     engine_ = {kind, threads};

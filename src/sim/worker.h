@@ -50,6 +50,10 @@ public:
     void Pause();
     void Resume();
     bool IsResting() const;
+    // A rest until lifted (a hidden background): one pause of its own,
+    // taken or given back when the state changes. On the controlling
+    // thread, as Pause and Resume are.
+    void SetRest(bool on);
 
     // Ends the thread for good; the worker never touches the world afterwards.
     void Terminate();
@@ -91,6 +95,7 @@ private:
     bool resting_ = false;  // between two action steps, or out of any run
     bool idle_ = false;     // out of any run, waiting for a start
     bool terminate_ = false;
+    bool rest_ = false;  // SetRest's pause is held; the controlling thread's alone
     Reseed pendingReseed_ = Reseed::KeepSeed;
     EngineChoice engine_;
     // The pacer is the worker thread's; only its budget is set from

@@ -31,14 +31,6 @@ namespace {
 
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
 
-std::string OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
-    return {};
-}
-
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -152,7 +144,7 @@ private:
 };
 
 TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) {
-    const std::string openbox = OnPath("openbox");
+    const std::string openbox = ProgramOnPath("openbox");
     if (!XvfbInstalled() || openbox.empty()) GTEST_SKIP() << "Xvfb or openbox is not installed (scripts/install-deps.sh)";
     XTestServer x;
     std::string reason;
@@ -216,7 +208,7 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
 
     // With the focus, the window's keys work: Escape makes it an ordinary
     // window again.
-    const std::string xdotool = OnPath("xdotool");
+    const std::string xdotool = ProgramOnPath("xdotool");
     if (xdotool.empty()) {
         std::cout << "xdotool is not installed: Escape on the background not tried\n";
         return;

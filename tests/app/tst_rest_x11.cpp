@@ -28,14 +28,6 @@ namespace {
 
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
 
-std::string OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
-    return {};
-}
-
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -156,7 +148,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<qv::test::Program> manager;
     qv::test::Scratch scratch;
     std::string reason;
-    const std::string openbox = OnPath("openbox");
+    const std::string openbox = qv::test::ProgramOnPath("openbox");
     bool haveX = !openbox.empty() && x->Start(ScreenWidth, ScreenHeight, reason);
     if (haveX) {
         manager = std::make_unique<qv::test::Program>(openbox, std::vector<std::string>{},

@@ -13,13 +13,15 @@
 
 namespace qv::test {
 
-bool XvfbInstalled() {
+std::string ProgramOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((folder + "/Xvfb").c_str(), X_OK) == 0) return true;
-    return false;
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
+    return {};
 }
+
+bool XvfbInstalled() { return !ProgramOnPath("Xvfb").empty(); }
 
 bool XTestServer::Start(int width, int height, std::string& reason) {
     if (!XvfbInstalled()) {
