@@ -16,6 +16,7 @@
 #include "app/desktop_mode.h"
 #include "app/rest_keeper.h"
 #include "app_fixture.h"
+#include "private_buses.h"
 #include "saver_process.h"
 #include "sim/cpu_budget.h"
 #include "x_test_server.h"
@@ -167,9 +168,14 @@ int main(int argc, char** argv) {
         qputenv("DISPLAY", QByteArray::fromStdString(x->Display()));
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    // No buses: nothing but the stacking order says whether anyone sees it.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + (scratch / "no-bus")));
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + (scratch / "no-bus")));
+    // Buses of its own, with no screensaver or UPower on them: nothing but
+    // the stacking order says whether anyone sees the background, and the
+    // desktop's real session is never asked.
+    PrivateBuses buses;
+    if (!buses.Start()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + (scratch / "no-bus")));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + (scratch / "no-bus")));
+    }
     QApplication application(argc, argv);
     RestX11Test test(haveX ? x.get() : nullptr);
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 #include "x_test_server.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ bool XTestServer::Start(int width, int height, std::string& reason) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = fork();
     if (server_ == 0) {
+        // The server ends with the test, even one that a sanitizer stops.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(ends[0]);
         const std::string fd = std::to_string(ends[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
