@@ -41,6 +41,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # The surfaces, past the first steps of a new population: the default
 # one (177 x 113) and preset item 17 (1268 x 842 at 1 pixel).

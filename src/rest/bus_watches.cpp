@@ -57,12 +57,16 @@ BusWatches::BusWatches(bool screen, QObject* parent) : QObject(parent) {
         WatchScreenSaver();
         WatchLogin();
     }
-    WatchPower();
 }
 
+// UPower is asked only once being on battery counts.
 void BusWatches::SetRestOnBattery(bool on) {
     if (on == restOnBattery_) return;
     restOnBattery_ = on;
+    if (on && !powerWatched_) {
+        powerWatched_ = true;
+        WatchPower();
+    }
     if (seen_ & OnBattery) emit changed();
 }
 

@@ -3,7 +3,8 @@
 // anyone can see the screen: the session's screensaver runs
 // (org.freedesktop.ScreenSaver, ActiveChanged), the session is locked
 // (logind's LockedHint on the system bus), the machine runs on battery
-// (UPower's OnBattery on the system bus). A service that is missing, or a
+// (UPower's OnBattery on the system bus, asked only once it counts). A
+// service that is missing, or a
 // bus that is not there, gives no reason to rest, and nothing is said.
 //
 // The buses are those of the environment: DBUS_SESSION_BUS_ADDRESS and
@@ -49,6 +50,7 @@ private:
 
     unsigned seen_ = NoReason;  // what the services say, whether it counts or not
     bool restOnBattery_ = false;
+    bool powerWatched_ = false;
 };
 
 }  // namespace qv::rest

@@ -80,7 +80,7 @@ int Run(int argc, char** argv, const SaverOptions& options) {
     const int budget = options.CpuBudget.value_or(rest::StoredBudget(true));
     engine.SetBudget(budget);
     // The screensaver is what the session's lock and blanking report; only
-    // the battery is a reason for it to rest.
+    // the battery is a reason for it to rest, and only when chosen.
     rest::BusWatches power(false);
     power.SetRestOnBattery(options.RestOnBattery || rest::StoredRestOnBattery());
     QObject::connect(&power, &rest::BusWatches::changed, [&engine, &power] { engine.SetResting(power.Reasons() != 0); });

@@ -156,7 +156,8 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
         "DISPLAY=" + x.Display(), "HOME=" + scratch.Path().string(),
         "XDG_CONFIG_HOME=" + (scratch / "config"), "QT_QPA_PLATFORM=xcb",
         // No session bus: nothing is asked of a screensaver, nor started.
-        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch / "no-bus")};
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch / "no-bus"),
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (scratch / "no-bus")};
     Program manager(openbox, {}, environment, scratch / "openbox.err");
     ASSERT_TRUE(manager.Started());
     ASSERT_TRUE(WaitFor([&] { return !desk.Values(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
