@@ -24,7 +24,8 @@ QV_WERROR="$werror" QV_WEB_JOBS="$jobs" "$here/web/tests/run-web-tests.sh" "$bui
 
 # Where threads meet, under ThreadSanitizer: the tiled engine's tests
 # (small surfaces, 2 x 2 tiles and strips, up to 7 threads, the worker
-# pausing between phases), the worker's two step hooks, a redraw shared
+# pausing between phases), the worker's two step hooks, the processor
+# budget's sleeps ended by pauses, stops and the end, a redraw shared
 # out over helper threads in bands, the video
 # encoding thread with its queue, and every window test (the window's
 # thread and the running worker, through the session's holds). A report
@@ -34,14 +35,14 @@ tsan="$here/build-tsan"
 cmake -S "$here" -B "$tsan" -DQV_SANITIZE=thread -DQV_BUILD_GUI=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR="$werror" >/dev/null
 cmake --build "$tsan" -j"$jobs" --target test_sim test_video test_picture window_tests
-TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/test_sim" --gtest_filter='Tiled*:*StepHook*' --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/test_sim" --gtest_filter='Tiled*:*StepHook*:CpuBudget*' --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/picture/test_picture" --gtest_filter='PaintBands*' --gtest_brief=1
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/video/test_video" --gtest_brief=1
 # die_after_fork=0: the tests start helper programs (QProcess, system())
 # from a process that has threads; the children only exec.
 TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$here/tests/app/thread_sanitizer.supp" \
   ctest --test-dir "$tsan" -L window --output-on-failure -j"$jobs" --timeout 1200
-echo "thread sanitizer: the tiled, step hook, banded redraw, encoding thread and window tests without a report"
+echo "thread sanitizer: the tiled, step hook, budget, banded redraw, encoding thread and window tests without a report"
 
 # The readers against hostile input: a short run of the fuzzer (clang) over
 # the seed corpus, which holds the values at the edge of the arithmetic

@@ -1,12 +1,12 @@
 #include "app/app_settings.h"
 
+#include "rest/rest_settings.h"
+
 namespace qv::app {
 
 // One organisation and application name whatever program opens them, so
-// the test programs and the tour share the desktop program's keys (tests
-// point QSettings at a folder of their own).
-std::unique_ptr<QSettings> OpenSettings() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "quilvane", "quilvane");
-}
+// the test programs, the tour and the screensaver share the desktop
+// program's keys (tests point QSettings at a folder of their own).
+std::unique_ptr<QSettings> OpenSettings() { return rest::OpenSharedSettings(); }
 
 }  // namespace qv::app

@@ -8,6 +8,7 @@
 
 #include "app/desktop_control.h"
 #include "quilvane_version.h"
+#include "sim/cpu_budget.h"
 
 namespace qv::app {
 
@@ -32,6 +33,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                      "(through the session bus).",
                                      ControlCommands().join('|'));
     parser.addOption(control);
+    const QCommandLineOption cpu("cpu",
+                                 QString("The simulation's processor budget for this run, in percent of one core "
+                                         "(0-%1; 0: no limit; default: the one chosen, 50 on the desktop).")
+                                     .arg(MaxBudgetPercent),
+                                 "PERCENT");
+    parser.addOption(cpu);
     parser.addPositionalArgument("FILE", "A surface file (.qvf) to load whole and start.", "[FILE]");
 
     CommandLine line;
@@ -84,6 +91,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             line.Text = QString("--screens takes span, mirror or primary, not \"%1\"").arg(name);
             return line;
         }
+    }
+    if (parser.isSet(cpu)) {
+        bool number = false;
+        const QString text = parser.value(cpu);
+        const int percent = text.toInt(&number);
+        if (!number || percent < UnlimitedBudget || percent > MaxBudgetPercent || !text.front().isDigit()) {
+            line.What = CommandLine::Action::Refuse;
+            line.Text = QString("--cpu wants a whole number from 0 to %1, not \"%2\"").arg(MaxBudgetPercent).arg(text);
+            return line;
+        }
+        line.CpuBudget = percent;
     }
     // Made absolute now: the program changes its current folder later.
     if (!files.isEmpty()) line.SurfaceFile = QFileInfo(files.first()).absoluteFilePath();

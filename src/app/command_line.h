@@ -1,6 +1,7 @@
 #pragma once
 // The command line of quilvane: --help, --version, --fullscreen, --desktop
-// with --screens, and an optional surface file to load whole and start.
+// with --screens, --cpu, --desktop-control and an optional surface file to
+// load whole and start.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,6 +17,7 @@ struct CommandLine {
     bool Desktop = false;
     std::optional<ScreenUse> Screens;  // --screens, for this run; else the stored choice
     QString Control;                    // --desktop-control: start, stop, quit or leave
+    std::optional<int> CpuBudget;  // --cpu: percent of a core for this run, 0 for no limit
     QString SurfaceFile;  // absolute, or empty when none was named
     QString Text;         // the help, the version line or the parser's complaint
 };

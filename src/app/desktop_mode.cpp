@@ -21,6 +21,7 @@
 #include "app/idle_inhibit.h"
 #include "app/shortcuts.h"
 #include "app/main_window.h"
+#include "app/rest_keeper.h"
 #include "app/wayland_desktop.h"
 #include "app/x11_desktop_window.h"
 
@@ -70,6 +71,8 @@ void DesktopMode::Show() {
     OfferControl();
     if (OnWaylandSession() && ShowOnWayland()) return;
     fallback_ = !OnX11();
+    // Unattended, full screen or beneath: the unattended budget and rests.
+    form_.rest()->SetUnattended(true);
     if (fallback_) {
         if (fallbackMessage_.isEmpty()) fallbackMessage_ = FallbackMessage(QGuiApplication::platformName());
         form_.show();
@@ -128,6 +131,7 @@ void DesktopMode::AfterActivation() {
 }
 
 void DesktopMode::Leave() {
+    form_.rest()->SetUnattended(false);
     if (fallback_) {
         form_.fullScreen().Leave();
         return;
@@ -235,12 +239,19 @@ void DesktopMode::MakeTrayIcon() {
     TrayMenu->addAction(form_.keys()->Quit);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     Tray = new QSystemTrayIcon(form_.windowIcon(), this);
-    Tray->setToolTip(form_.windowTitle());
+    ShowRestInTray(form_.rest()->Text());
+    connect(form_.rest(), &RestKeeper::textChanged, this, &DesktopMode::ShowRestInTray);
     Tray->setContextMenu(TrayMenu);
     connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) ShowControls();
     });
     Tray->show();
+}
+
+// The window's title, and on a line of its own why the run rests or the
+// budget in force.
+void DesktopMode::ShowRestInTray(const QString& text) {
+    if (Tray) Tray->setToolTip(text.isEmpty() ? form_.windowTitle() : form_.windowTitle() + "\n" + text);
 }
 
 // The Display Control window, over the desktop, with the keys that reach

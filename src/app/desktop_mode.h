@@ -67,6 +67,7 @@ private:
     void LeaveWayland();
     void BackToWindow();
     void OfferControl();
+    void ShowRestInTray(const QString& text);
 
     MainWindow& form_;
     DesktopScreens* screens_;

@@ -18,6 +18,7 @@
 #include "app/signal_bridge.h"
 #include "app/main_window.h"
 #include "app/qt_options.h"
+#include "app/rest_keeper.h"
 #include "app/surface_opening.h"
 #include "app/window_placement.h"
 #include "quilvane_version.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         qv::app::CloseOnSignals(form);
         const bool wasFullScreen = qv::app::RestoreWindows(form);
         qv::app::RememberWindowsOnClose(form);
+        form.rest()->SetBudgetForRun(line.CpuBudget);
         qv::app::DesktopMode* desktop = line.Desktop ? new qv::app::DesktopMode(form) : nullptr;
         if (desktop && line.Screens) desktop->Screens()->SetUse(*line.Screens);
         if (desktop)

@@ -12,6 +12,7 @@
 #include "app/app_seams.h"
 #include "app/display_options_window.h"
 #include "app/extra_menu.h"
+#include "app/rest_keeper.h"
 #include "app/full_screen.h"
 #include "app/full_screen_overlay.h"
 #include "app/idle_inhibit.h"
@@ -171,6 +172,7 @@ void MainWindow::Create() {
     extras_ = new ExtraMenu(*this, *keys_);
     new FullScreenOverlay(*this, *fullScreen_, *keys_);
     awake_ = new IdleInhibit(*this, *extras_->Menu);
+    rest_ = new RestKeeper(*this, *extras_->Menu);
     ConnectKeys();
     ArrangeButtons();
 

@@ -32,6 +32,7 @@ class ImageView;
 class LoadOptionsDialog;
 class OptionsDialog;
 class Recording;
+class RestKeeper;
 class Shortcuts;
 class StatisticsWindow;
 class StatusStrip;
@@ -72,6 +73,7 @@ public:
     FullScreenView& fullScreen() const { return *fullScreen_; }
     IdleInhibit* awake() const { return awake_; }
     Recording* recorder() const { return recorder_; }
+    RestKeeper* rest() const { return rest_; }
 
     // --- commands of the parts around the window
     void StartStop();
@@ -139,6 +141,7 @@ private:
     void onStatusBarClicked();
     void ShowSummary();
     QString SummaryText();
+    bool IsOutOfSight() const;
     void onDisplayTimer();
     void AfterRedraw(const RedrawResult& result);
     void ApplyDisplayInterval();
@@ -185,6 +188,7 @@ private:
     Shortcuts* keys_ = nullptr;
     ExtraMenu* extras_ = nullptr;
     IdleInhibit* awake_ = nullptr;
+    RestKeeper* rest_ = nullptr;
     Recording* recorder_ = nullptr;
     QTimer* displayTimer_ = nullptr;
 

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/recording.h"
+#include "app/rest_keeper.h"
 #include "app/status_summary.h"
 #include "app/widgets.h"
 #include "app/window_placement.h"
@@ -101,16 +102,20 @@ void MainWindow::Redraw() {
     if (!held.world().HasSurface()) return;
     DisplaySettings& s = session_.display();
     s.SimulationRunning = session_.Running();
-    s.Minimised = isMinimized();
+    s.Minimised = IsOutOfSight();
     AfterRedraw(RedrawSurface(held.world(), s, surfaceImage_, keyImage_));
 }
 
+// Minimised, or covered by other windows: a redraw would show nobody anything.
+bool MainWindow::IsOutOfSight() const { return isMinimized() || (rest_ && rest_->Hidden()); }
+
 void MainWindow::onDisplayTimer() {
-    if (!session_.Running()) return;
+    // Resting, nothing changes: a redraw would visit every cell for nothing.
+    if (!session_.Running() || session_.Resting()) return;
     const Session::Held held(session_);
     DisplaySettings& s = session_.display();
     s.SimulationRunning = true;
-    s.Minimised = isMinimized();
+    s.Minimised = IsOutOfSight();
     AfterRedraw(TimerRedraw(held.world(), s, surfaceImage_, keyImage_, s.View.Settings.Animate != 0));
 }
 

@@ -53,6 +53,8 @@ StoreResult Session::Create(const std::string& workingFolder) {
     w_ = std::move(*made.World);
     worker_ = std::make_unique<Worker>(w_);
     UseAllCores(AllCoresWanted(false));
+    worker_->SetBudget(budget_);
+    worker_->SetRest(resting_);
     files_.WorkingFolder = workingFolder;
     files_.SurfaceFolder = workingFolder;
     TakeSurfaceFolder(workingFolder);
@@ -136,6 +138,16 @@ void Session::UseAllCores(bool on) {
     if (running) worker_->Stop();
     ApplyAllCores(*worker_, on);
     if (running) worker_->Start(Reseed::KeepSeed);
+}
+
+void Session::SetBudget(int percent) {
+    budget_ = ClampBudget(percent);
+    if (worker_) worker_->SetBudget(budget_);
+}
+
+void Session::SetResting(bool on) {
+    resting_ = on;
+    if (worker_) worker_->SetRest(on);
 }
 
 void Session::SetStepHook(StepHook hook, void* context, int slot) {

@@ -115,6 +115,15 @@ public:
     // The tiled engine on every core but one (on) or the exact engine, at
     // once: a run going on changes engine between two time steps.
     void UseAllCores(bool on);
+    // The processor budget in percent of one core (sim/cpu_budget.h), at
+    // once; a tiled run takes the threads it needs at its next start.
+    void SetBudget(int percent);
+    int Budget() const { return budget_; }
+    // While resting the worker makes no pick and the display timer draws
+    // nothing; the run goes on from the pick it stood at. Resting is no
+    // stop: Running() stays as it was, and a start made meanwhile waits.
+    void SetResting(bool on);
+    bool Resting() const { return resting_; }
     void SetStepHook(StepHook hook, void* context, int slot);
 
     // --- the surface; each wants the run stopped
@@ -190,6 +199,8 @@ private:
     std::string lastRefusal_;  // what the last refused load said, with the file and the reason
     QSize screen_;
     bool autoSave_ = true;
+    int budget_ = 0;  // UnlimitedBudget
+    bool resting_ = false;
     QTimer* continueTimer_;
     QTimer* saveTimer_;
 };

@@ -12,7 +12,10 @@ namespace qv::saver {
 
 class FrameLoop : public QObject {
 public:
-    FrameLoop(SaverEngine& engine, PictureTarget& target, int64_t delayMicroseconds, bool showFps);
+    // budgetPercent: the frames, on this thread, keep within their share
+    // of the processor budget (sim/cpu_budget.h) by coming less often.
+    FrameLoop(SaverEngine& engine, PictureTarget& target, int64_t delayMicroseconds, bool showFps,
+              int budgetPercent = 0);
     void Begin();
     // Shows one frame now; quits the application once the window is gone.
     void ShowFrame();
@@ -22,6 +25,8 @@ private:
     PictureTarget& target_;
     QTimer timer_;
     bool showFps_;
+    int64_t delayNs_;
+    int budget_;
     FpsMeter fps_;
 };
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,8 @@
 #include "saver/saver_options.h"
 #include "saver/stop_signals.h"
 #include "saver/user_surface.h"
+#include "rest/bus_watches.h"
+#include "rest/rest_settings.h"
 #include "store/printable_text.h"
 
 namespace qv::saver {
@@ -74,12 +77,21 @@ int Run(int argc, char** argv, const SaverOptions& options) {
     std::string error;
     if (!TakeSurface(engine, options, windowSize, seed, error)) return Fail(error);
     engine.ChooseDisplay(options.DisplayMode);
+    const int budget = options.CpuBudget.value_or(rest::StoredBudget(true));
+    engine.SetBudget(budget);
+    // The screensaver is what the session's lock and blanking report; only
+    // the battery is a reason for it to rest, and only when chosen.
+    rest::BusWatches power(false);
+    power.SetRestOnBattery(options.RestOnBattery || rest::StoredRestOnBattery());
+    QObject::connect(&power, &rest::BusWatches::changed, [&engine, &power] { engine.SetResting(power.Reasons() != 0); });
     if (options.Steps > 0)
         engine.RunStepsNow(options.Steps, seed);
     else
-        engine.Start(options.Seed >= 0 ? std::optional<uint32_t>(seed) : std::nullopt);
+        engine.Start(options.Seed >= 0 ? std::optional<uint32_t>(seed) : std::nullopt, options.ExactEngine);
+    const int32_t startClock = engine.Clock();
+    const auto started = std::chrono::steady_clock::now();
 
-    FrameLoop frames(engine, *target, options.DelayMicroseconds, options.ShowFps);
+    FrameLoop frames(engine, *target, options.DelayMicroseconds, options.ShowFps, budget);
     std::unique_ptr<QSocketNotifier> windowEvents;
     if (foreignWindow) {
         // A size change is followed at once, not at the next frame.
@@ -95,6 +107,9 @@ int Run(int argc, char** argv, const SaverOptions& options) {
     frames.Begin();
     const int status = app.exec();
     engine.Stop();
+    if (options.ReportSteps)
+        std::printf("quilvane-saver: %d time steps in %.2f s\n", engine.Clock() - startClock,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return status;
 }
 

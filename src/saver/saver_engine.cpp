@@ -93,13 +93,27 @@ void SaverEngine::RunStepsNow(uint64_t steps, uint32_t seed) {
     RunSteps(*w_, control, limits);
 }
 
-void SaverEngine::Start(std::optional<uint32_t> seed) {
-    if (!worker_) worker_ = std::make_unique<Worker>(*w_);
+void SaverEngine::Start(std::optional<uint32_t> seed, bool exact) {
+    if (!worker_) {
+        worker_ = std::make_unique<Worker>(*w_);
+        worker_->SetRest(resting_);
+    }
     if (seed) Seed(w_->WorkerRandom, *seed);
     // A screen-filling surface needs every core to look alive; one too small
     // for tiles runs the exact engine all the same.
-    worker_->SetEngine(Engine::Tiled, DefaultTiledThreads());
+    worker_->SetEngine(exact ? Engine::Exact : Engine::Tiled, DefaultTiledThreads());
+    worker_->SetBudget(budget_);
     worker_->Start(seed ? Reseed::KeepSeed : Reseed::FromTime);
+}
+
+void SaverEngine::SetBudget(int percent) {
+    budget_ = percent;
+    if (worker_) worker_->SetBudget(percent);
+}
+
+void SaverEngine::SetResting(bool on) {
+    resting_ = on;
+    if (worker_) worker_->SetRest(on);
 }
 
 void SaverEngine::Stop() {

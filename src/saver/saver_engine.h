@@ -53,8 +53,17 @@ public:
     void RunStepsNow(uint64_t steps, uint32_t seed);
 
     // Sets the worker evolving the surface: its random source seeded from
-    // seed when given, else from the clock.
-    void Start(std::optional<uint32_t> seed);
+    // seed when given, else from the clock. The tiled engine on every
+    // hardware thread but one (as many as the budget needs), or the exact
+    // engine on one.
+    void Start(std::optional<uint32_t> seed, bool exact = false);
+    // The processor budget in percent of a core (sim/cpu_budget.h); before
+    // Start it also sets how many threads the run takes.
+    void SetBudget(int percent);
+    // While resting the worker makes no pick and Redraw is not wanted;
+    // the run goes on from the pick where it stood.
+    void SetResting(bool on);
+    bool Resting() const { return resting_; }
     // Ends the worker for good; it is resting once this returns. The
     // surface stays readable.
     void Stop();
@@ -71,6 +80,8 @@ private:
     QImage picture_;
     QImage key_;
     bool hasSurface_ = false;
+    int budget_ = 0;  // UnlimitedBudget
+    bool resting_ = false;
 };
 
 }  // namespace qv::saver

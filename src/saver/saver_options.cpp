@@ -9,6 +9,8 @@
 #include "picture/display_settings.h"
 #include "picture/name_lookup.h"
 #include "quilvane_version.h"
+#include "sim/cpu_budget.h"
+#include "sim/engine.h"
 
 namespace qv::saver {
 
@@ -123,6 +125,19 @@ private:
             o_.BiotSize = int32_t(ParseNumber(option, value(), 1, 20));
         } else if (name == "steps") {
             o_.Steps = uint64_t(ParseNumber(option, value(), 1, 1'000'000'000));
+        } else if (name == "cpu") {
+            o_.CpuBudget = int(ParseNumber(option, value(), 0, MaxBudgetPercent));
+        } else if (name == "rest-on-battery") {
+            noValue();
+            o_.RestOnBattery = true;
+        } else if (name == "engine") {
+            const std::string text = value();
+            const std::optional<Engine> engine = EngineNamed(text);
+            if (!engine) throw BadOption{option + " wants exact or tiled, not \"" + text + "\""};
+            o_.ExactEngine = *engine == Engine::Exact;
+        } else if (name == "report-steps") {
+            noValue();
+            o_.ReportSteps = true;
         } else if (name == "seed") {
             o_.Seed = ParseNumber(option, value(), 0, 4294967295LL);
         } else {
@@ -166,6 +181,12 @@ std::string SaverUsage() {
            "  --biot-size N       pixels a cell of a fresh surface (1-20; default: fitted)\n"
            "  --steps N           run N time steps, then hold the picture (for tests)\n"
            "  --seed S            seed of the random sources (default: the clock)\n"
+           "  --cpu PERCENT       the simulation's processor budget, in percent of one core\n"
+           "                      (0-" + std::to_string(MaxBudgetPercent) + "; 0: no limit; default: the one chosen in\n"
+           "                      quilvane for the background, else 50)\n"
+           "  --rest-on-battery   rest while the machine runs on battery (also when chosen in quilvane)\n"
+           "  --engine NAME       tiled (the default: as many threads as the budget needs) or exact\n"
+           "  --report-steps      print the time steps made and the seconds taken at the end (for benchmarks)\n"
            "  -h, --help, -V, --version\n"
            "Options may also be written with one dash, as -root or -delay 20000.\n";
 }

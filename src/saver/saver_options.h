@@ -26,6 +26,10 @@ struct SaverOptions {
     int32_t BiotSize = 0;           // 0: fitted to the window (fresh surfaces)
     uint64_t Steps = 0;             // test switch: run this many steps, then hold the picture
     int64_t Seed = -1;              // -1: seeded from the clock
+    std::optional<int> CpuBudget;   // percent of a core, 0 for none; unset: the stored one (50 at first)
+    bool RestOnBattery = false;     // or as stored, when the program's » menu chose it
+    bool ExactEngine = false;       // --engine exact: one thread, the reference results
+    bool ReportSteps = false;       // bench switch: the time steps made, printed at the end
 };
 
 // What the command line asks for: run with the options, or print Text and

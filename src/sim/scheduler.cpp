@@ -97,6 +97,9 @@ RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepH
         if (limits.MaxPicks && result.Picks >= limits.MaxPicks) break;
         if (++batchesSinceYield == BatchesBetweenYields) {
             batchesSinceYield = 0;
+            // A sleep a pause cut short is taken up at the next call, a few
+            // thousand picks on: the debt stays with the pacer.
+            control.Pace();
             sched_yield();
         }
     }

@@ -22,6 +22,12 @@ public:
     std::atomic<bool> Attention{false};
     // Called between two batches of picks while Attention is raised.
     virtual void RestWhilePaused() {}
+    // Called every few thousand picks, and between two phases of the tiled
+    // scheduler: where a processor budget sleeps. The sleep ends at once
+    // when Running is cleared or a pause raises Attention; true when a
+    // pause cut it short and time is still owed (the caller rests, then
+    // calls again).
+    virtual bool Pace() { return false; }
 };
 
 // Limits of one uninterrupted run, for headless use; 0 means no limit.

@@ -134,14 +134,22 @@ struct Geometry {
     bool operator==(const Geometry&) const = default;
 };
 
-// Between two phases: false when the run is to end. A pause is waited out
-// here, with every tile at rest; a pause asked for again at once is seen
-// at the next boundary. A surface resized or replaced by another size
-// during the pause ends the run too: the tiling no longer fits it.
+// Between two phases: false when the run is to end. A budget sleeps here,
+// with every helper at rest, and a pause is waited out here, with every
+// tile at rest; a pause ends a budget's sleep early, and once it is over
+// the sleep goes on for what is still owed (a phase is long, and a
+// redraw's pause comes often). A pause asked for again at once is seen at
+// the next boundary. A surface resized or replaced by another size during
+// a pause ends the run too: the tiling no longer fits it.
 bool MayGoOn(RunControl& control, const World& w, const Geometry& tiled) {
-    if (control.Running.load(std::memory_order_relaxed) && control.Attention.load(std::memory_order_relaxed)) {
-        control.RestWhilePaused();
-        if (!(Geometry(w) == tiled)) return false;
+    bool cutShort = control.Pace();
+    for (;;) {
+        if (control.Running.load(std::memory_order_relaxed) && control.Attention.load(std::memory_order_relaxed)) {
+            control.RestWhilePaused();
+            if (!(Geometry(w) == tiled)) return false;
+        }
+        if (!cutShort || !control.Running.load(std::memory_order_relaxed)) break;
+        cutShort = control.Pace();
     }
     return control.Running.load(std::memory_order_relaxed);
 }

@@ -7,6 +7,7 @@
 // them without the lock, once per batch of picks.
 #include "sim/worker.h"
 
+#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -47,6 +48,8 @@ void Worker::Execute() {
             engine = engine_;
         }
         ApplyReseed(reseed);
+        if (engine.Kind == Engine::Tiled) engine.Threads = ThreadsForBudget(engine.Threads, budget_.load());
+        pacer_.SetBudget(budget_.load());
         // Through the trampoline, so a hook set while the run rests takes
         // effect at the next step rather than the next run.
         RunEngine(w_, *this, engine, {}, &Worker::AtStepEnd, this);
@@ -66,7 +69,33 @@ void Worker::RestWhilePaused() {
     // and leaves the run without another pick.
     wake_.wait(lock, [this] { return terminate_ || pauses_ == 0 || !Running.load(); });
     resting_ = false;
+    // The pacer goes on counting: what the holder did meanwhile (a
+    // redraw, on the process's time) is paid for, and a long rest gives
+    // no more credit than the pacer keeps.
 }
+
+bool Worker::Pace() {
+    const int budget = budget_.load(std::memory_order_relaxed);
+    if (budget != pacer_.Budget()) pacer_.SetBudget(budget);
+    if (budget == UnlimitedBudget) return false;
+    const int64_t sleep = pacer_.SleepFor(MonotonicNs(), ProcessCpuNs());
+    if (sleep == 0) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Woken early by a pause, a stop, the end or a new budget: each of
+    // them is looked at by the scheduler or by the next Pace.
+    const bool early = wake_.wait_for(lock, std::chrono::nanoseconds(sleep), [this, budget] {
+        return terminate_ || pauses_ > 0 || !Running.load() || budget_.load() != budget;
+    });
+    return early && pauses_ > 0 && !terminate_;
+}
+
+void Worker::SetBudget(int percent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    budget_.store(ClampBudget(percent));
+    wake_.notify_all();
+}
+
+int Worker::Budget() const { return budget_.load(); }
 
 void Worker::Start(Reseed reseed) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -89,6 +118,7 @@ void Worker::Pause() {
     std::unique_lock<std::mutex> lock(mutex_);
     ++pauses_;
     Attention.store(true);
+    wake_.notify_all();  // a budget's sleep ends at once
     rested_.wait(lock, [this] { return resting_ || terminate_; });
 }
 
@@ -97,6 +127,14 @@ void Worker::Resume() {
     if (pauses_ == 0 || --pauses_ > 0) return;
     Attention.store(false);
     wake_.notify_all();
+}
+
+void Worker::SetRest(bool on) {
+    if (on == std::exchange(rest_, on)) return;
+    if (on)
+        Pause();
+    else
+        Resume();
 }
 
 void Worker::SetEngine(Engine kind, int threads) {

@@ -6,11 +6,13 @@
 // thread, the window's) touches the surface only while the worker rests:
 // inside a WorkerHold, after Pause and before the matching Resume, or after
 // Stop.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "sim/cpu_budget.h"
 #include "sim/engine_choice.h"
 #include "sim/scheduler.h"
 
@@ -48,6 +50,10 @@ public:
     void Pause();
     void Resume();
     bool IsResting() const;
+    // A rest until lifted (a hidden background): one pause of its own,
+    // taken or given back when the state changes. On the controlling
+    // thread, as Pause and Resume are.
+    void SetRest(bool on);
 
     // Ends the thread for good; the worker never touches the world afterwards.
     void Terminate();
@@ -56,6 +62,15 @@ public:
     // The tiled one honours Pause and Stop between two phases (engine.h).
     void SetEngine(Engine kind, int threads);
     EngineChoice EngineForNextRun() const;
+
+    // The processor budget in percent of one core (cpu_budget.h), for the
+    // whole process: the worker sleeps between batches of picks (between
+    // phases, for the tiled engine) so that the process uses no more. It
+    // takes effect at once; a tiled run takes the threads it needs
+    // (ThreadsForBudget) at its next start. A sleep ends at once on a
+    // pause, a stop or the end of the thread. Unlimited until set.
+    void SetBudget(int percent);
+    int Budget() const;
 
     // Called on the worker's thread at the end of every time step, with
     // the world it owns then. Set only while the worker rests. Each slot
@@ -68,6 +83,7 @@ private:
     void Execute();
     static void AtStepEnd(World& w, void* self);
     void RestWhilePaused() override;
+    bool Pace() override;
     void ApplyReseed(Reseed reseed);
     bool MayRun() const { return pauses_ == 0 && Running.load(); }
 
@@ -79,8 +95,13 @@ private:
     bool resting_ = false;  // between two action steps, or out of any run
     bool idle_ = false;     // out of any run, waiting for a start
     bool terminate_ = false;
+    bool rest_ = false;  // SetRest's pause is held; the controlling thread's alone
     Reseed pendingReseed_ = Reseed::KeepSeed;
     EngineChoice engine_;
+    // The pacer is the worker thread's; only its budget is set from
+    // outside, through budget_, which the thread takes at its next look.
+    CpuPacer pacer_;
+    std::atomic<int> budget_{UnlimitedBudget};
     struct HookSlot {
         StepHook Hook = nullptr;
         void* Context = nullptr;

@@ -33,7 +33,7 @@ namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
 
 TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) {
-    const std::string openbox = OnPath("openbox");
+    const std::string openbox = ProgramOnPath("openbox");
     if (!XvfbInstalled() || openbox.empty()) GTEST_SKIP() << "Xvfb or openbox is not installed (scripts/install-deps.sh)";
     XTestServer x;
     std::string reason;
@@ -45,7 +45,8 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
         "DISPLAY=" + x.Display(), "HOME=" + scratch.Path().string(),
         "XDG_CONFIG_HOME=" + (scratch / "config"), "QT_QPA_PLATFORM=xcb",
         // No session bus: nothing is asked of a screensaver, nor started.
-        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch / "no-bus")};
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch / "no-bus"),
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (scratch / "no-bus")};
     Program manager(openbox, {}, environment, scratch / "openbox.err");
     ASSERT_TRUE(manager.Started());
     ASSERT_TRUE(WaitFor([&] { return !desk.Values(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
@@ -97,7 +98,7 @@ TEST(DesktopModeX11, DesktopWindowCoversTheScreenAndStaysBelowAnOrdinaryWindow) 
 
     // With the focus, the window's keys work: Escape makes it an ordinary
     // window again.
-    const std::string xdotool = OnPath("xdotool");
+    const std::string xdotool = ProgramOnPath("xdotool");
     if (xdotool.empty()) {
         std::cout << "xdotool is not installed: Escape on the background not tried\n";
         return;

@@ -41,10 +41,13 @@ ModuleArguments ReadDescription(const QString& path) {
         if (xml.name() == u"screensaver") found.Name = attributes.value("name").toString();
         for (const char* key : {"arg", "arg-set"}) {
             if (!attributes.hasAttribute(key)) continue;
-            // A file or a number goes where the % is.
-            QString fragment = attributes.value(key).toString();
-            fragment.replace("%", xml.name() == u"file" ? "/tmp/surface.qvf" : attributes.value("default").toString());
-            found.Fragments.push_back(fragment.toStdString());
+            // A file or a number goes where the % is: a slider's default
+            // and both its ends.
+            const QString fragment = attributes.value(key).toString();
+            QStringList values{xml.name() == u"file" ? "/tmp/surface.qvf" : attributes.value("default").toString()};
+            for (const char* end : {"low", "high"})
+                if (attributes.hasAttribute(end)) values << attributes.value(end).toString();
+            for (const QString& value : values) found.Fragments.push_back(QString(fragment).replace("%", value).toStdString());
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
@@ -59,6 +62,37 @@ TEST(ModuleDescription, IsNamedAfterTheProgramAndOffersOnlyWhatItTakes) {
         const ParseOutcome outcome = ParseSaverArguments(Words(fragment));
         EXPECT_TRUE(outcome.Options) << fragment << ": " << outcome.Text;
     }
+}
+
+// The budget's slider sits beside the frame rate's, in one row.
+TEST(ModuleDescription, TheBudgetSliderSitsBesideTheFrameRate) {
+    QFile file(QV_MODULE_DESCRIPTION);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList row;  // the ids of the numbers in the hgroup being read
+    int depth = 0, rowDepth = -1;
+    bool found = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (xml.name() == u"hgroup") {
+                rowDepth = depth;
+                row.clear();
+            }
+            if (xml.name() == u"number" && rowDepth > 0) row << xml.attributes().value("id").toString();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == rowDepth) {
+                found |= row == QStringList{"delay", "cpu"};
+                rowDepth = -1;
+            }
+            --depth;
+        }
+    }
+    EXPECT_TRUE(found) << "no row holding the frame rate and then the budget";
+    const ParseOutcome fifty = ParseSaverArguments({"--cpu", "50"});
+    ASSERT_TRUE(fifty.Options);
+    EXPECT_EQ(fifty.Options->CpuBudget, 50);
 }
 
 }  // namespace

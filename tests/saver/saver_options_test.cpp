@@ -72,6 +72,29 @@ TEST(SaverOptions, TestSwitchesAndTheSurfaceAreKept) {
     EXPECT_EQ(outcome.Options->Seed, 4294967295LL);
 }
 
+// The budget: unset (the stored one, 50 at first) until given, 0 for no
+// limit, up to 64 cores' worth.
+TEST(SaverOptions, TheBudgetRestOnBatteryAndTheEngine) {
+    const ParseOutcome plain = ParseSaverArguments({});
+    ASSERT_TRUE(plain.Options);
+    EXPECT_FALSE(plain.Options->CpuBudget);
+    EXPECT_FALSE(plain.Options->RestOnBattery);
+    for (const auto& [words, percent] : {std::pair<Args, int>{{"--cpu", "0"}, 0}, {{"-cpu=10"}, 10},
+                                         {{"--cpu", "6400"}, 6400}}) {
+        const ParseOutcome outcome = ParseSaverArguments(words);
+        ASSERT_TRUE(outcome.Options) << outcome.Text;
+        EXPECT_EQ(outcome.Options->CpuBudget, percent);
+    }
+    EXPECT_FALSE(plain.Options->ExactEngine);
+    EXPECT_TRUE(ParseSaverArguments({"--engine", "exact"}).Options->ExactEngine);
+    EXPECT_FALSE(ParseSaverArguments({"--engine=tiled"}).Options->ExactEngine);
+    EXPECT_TRUE(ParseSaverArguments({"--report-steps"}).Options->ReportSteps);
+    const ParseOutcome battery = ParseSaverArguments({"-rest-on-battery"});
+    ASSERT_TRUE(battery.Options);
+    EXPECT_TRUE(battery.Options->RestOnBattery);
+    EXPECT_NE(ParseSaverArguments({"--help"}).Text.find("--cpu PERCENT"), std::string::npos);
+}
+
 struct BadCase {
     Args Words;
     const char* Named;  // what the message must mention
@@ -98,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--mode", "Colours"}, "--mode"}, BadCase{{"--steps", "0"}, "--steps"},
                       BadCase{{"--seed", "4294967296"}, "--seed"}, BadCase{{"--surface", ""}, "--surface"},
                       BadCase{{"--fps=1"}, "--fps takes no value"}, BadCase{{"--frobnicate"}, "--frobnicate"},
-                      BadCase{{"surface.qvf"}, "surface.qvf"}));
+                      BadCase{{"surface.qvf"}, "surface.qvf"}, BadCase{{"--cpu", "-1"}, "--cpu"},
+                      BadCase{{"--cpu", "6401"}, "--cpu wants a whole number from 0 to 6400"},
+                      BadCase{{"--cpu", "50%"}, "--cpu"}, BadCase{{"--cpu"}, "--cpu needs a value"},
+                      BadCase{{"--rest-on-battery=1"}, "--rest-on-battery takes no value"},
+                      BadCase{{"--engine", "fast"}, "--engine wants exact or tiled"}));
 
 TEST_P(BadArguments, EndWithCode2AndNameTheOption) {
     const ParseOutcome outcome = ParseSaverArguments(GetParam().Words);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,13 +16,15 @@
 
 namespace qv::test {
 
-bool XvfbInstalled() {
+std::string ProgramOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((folder + "/Xvfb").c_str(), X_OK) == 0) return true;
-    return false;
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
+    return {};
 }
+
+bool XvfbInstalled() { return !ProgramOnPath("Xvfb").empty(); }
 
 bool XTestServer::Start(int width, int height, std::string& reason) {
     if (!XvfbInstalled()) {
@@ -44,6 +47,8 @@ bool XTestServer::Launch(const std::vector<std::string>& words, std::string& rea
     }
     server_ = fork();
     if (server_ == 0) {
+        // The server ends with the test, even one that a sanitizer stops.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(ends[0]);
         std::vector<std::string> all = words;
         all.insert(all.begin() + 1, {"-displayfd", std::to_string(ends[1])});

@@ -44,5 +44,8 @@ private:
 
 // Whether an Xvfb program is on the PATH.
 bool XvfbInstalled();
+// The program's path on the PATH, or "" (openbox, for the tests that want
+// a window manager).
+std::string ProgramOnPath(const std::string& program);
 
 }  // namespace qv::test
