@@ -1,20 +1,17 @@
 #pragma once
 // The simulation parameters by the names quilvane-cli info lists, each with
-// the range Python may set it to, and "FightLimit", the Fight Limit as the
-// program shows it (the root of FightLimitSq).
+// the range Python may set it to, all as the engine's ParameterFieldList
+// gives them, and "FightLimit", the Fight Limit as the program shows it
+// (the root of FightLimitSq).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "sim/parameter_list.h"
 #include "sim/world.h"
 #include "store/surface_view.h"
 
 namespace qv::python {
-
-struct ParameterRange {
-    int64_t Low = 0;
-    int64_t High = 0;
-};
 
 // The names, in the order of quilvane-cli info, "FightLimit" last.
 const std::vector<std::string>& ParameterNames();
@@ -22,7 +19,7 @@ const std::vector<std::string>& ParameterNames();
 // Whether name is a parameter; the others raise KeyError.
 bool IsParameter(const std::string& name);
 
-ParameterRange RangeOf(const std::string& name);
+ValueRange RangeOf(const std::string& name);
 
 int64_t ParameterValue(const World& w, const std::string& name);
 

@@ -217,8 +217,8 @@ Views taken from w.cells keep the memory until the last of them is gone.)");
         SetParameter(h.Use(), h.View(), name, value);
     });
     world.def_static("_parameter_range", [](const std::string& name) {
-        const ParameterRange r = RangeOf(name);
-        return py::make_tuple(r.Low, r.High);
+        const ValueRange r = RangeOf(name);
+        return py::make_tuple(r.Min, r.Max);
     });
     world.def_static("_cell_names", &CellViewNames);
     world.def_static("_cell_writable", &CellViewWritable);

@@ -7,18 +7,28 @@ import pytest
 import quilvane
 from conftest import cli
 
-# (name, lowest, highest): each range's edges, taken from the rules that
-# read the parameter.
+# The whole range of each field's type, for a field whose rule gives every
+# value a meaning (Any in the engine's parameter table).
+INT32 = (-(2**31), 2**31 - 1)
+UINT32 = (0, 2**32 - 1)
+UINT8 = (0, 255)
+
+# (name, lowest, highest): each range's edges, taken from the rule of the
+# parameter's row: Flag, Span(a, b), or its type's limits for Any.
 RANGES = [
-    ("FightLimit", 0, 65535),
-    ("RestGain", 0, 4095),
-    ("NurseryStartPercent", 0, 100),
-    ("LifespanIndex", 0, 12),
-    ("BoostPattern", 0, 8),
+    ("FightLimit", 0, 65535),  # the roots of FightLimitSq's range
+    ("RestGain", *INT32),
+    ("NurseryStartPercent", *INT32),
+    ("KillRadius", *INT32),
+    ("LifespanIndex", 0, 12),  # one of the 13 lifespans
+    ("BoostPattern", 0, 9),
     ("MutationMode", 0, 2),
+    ("AlienSwapRule", 0, 5),
+    ("StraightFixed", 0, 8),
     ("BuddingOn", 0, 1),
-    ("ViscosityScale", 1, 1000000),
-    ("FightLimitSq", 0, 2**32 - 1),
+    ("ViscosityScale", *UINT32),
+    ("FightLimitSq", *UINT32),
+    ("Reserved1", *UINT8),
 ]
 
 
@@ -32,6 +42,26 @@ def test_a_range_is_taken_at_its_edges_and_refused_beyond(world, name, low, high
         with pytest.raises(ValueError, match=f"^{name} must be from {low} to {high}$"):
             world.params[name] = value
     assert world.params[name] == high, "a refused value changes nothing"
+
+
+# What a load makes of a stored value by its own rules: a zero from a block
+# written before the setting existed reads as its default.
+READ_AS = {("ViscosityScale", 0): 1000, ("NurseryMoveLength", 0): 100000}
+
+
+@pytest.mark.parametrize("edge", [0, 1], ids=["lowest", "highest"])
+def test_every_parameter_at_an_edge_of_its_range_runs_and_survives_a_save(world, tmp_path, edge):
+    """A value the module lets through is one the engine runs with and the
+    surface file keeps: the ranges are the ones the file readers take."""
+    stored = [name for name in world.params if name != "FightLimit"]  # FightLimitSq holds it
+    for name in stored:
+        world.params[name] = world.params.range(name)[edge]
+    world.params["FightLimitRegulation"] = 0  # else a load regulates the limit once
+    world.run(steps=2)
+    world.save(tmp_path / "edges.qvf")
+    expected = {n: READ_AS.get((n, world.params[n]), world.params[n]) for n in stored}
+    with quilvane.World.load(tmp_path / "edges.qvf") as again:
+        assert {n: again.params[n] for n in stored} == expected
 
 
 @pytest.mark.parametrize("value,kind", [("100", TypeError), (1.5, TypeError), (True, TypeError), (None, TypeError)])
