@@ -52,16 +52,16 @@ void Worker::Execute() {
             reseed = std::exchange(pendingReseed_, Reseed::KeepSeed);
             engine = engine_;
         }
-        ApplyReseed(reseed);
+        ApplyReseed(w_, reseed);
         // Through the trampoline, so a hook set while the run rests takes
         // effect at the next step rather than the next run.
         RunEngine(w_, *this, engine, {}, &Worker::AtStepEnd, this);
     }
 }
 
-void Worker::ApplyReseed(Reseed reseed) {
-    if (reseed == Reseed::FromTime) Seed(w_.WorkerRandom, uint32_t(std::time(nullptr)));
-    if (reseed == Reseed::FixedSeed) Seed(w_.WorkerRandom, FixedWorkerSeed);
+void ApplyReseed(World& w, Reseed reseed) {
+    if (reseed == Reseed::FromTime) Seed(w.WorkerRandom, uint32_t(std::time(nullptr)));
+    if (reseed == Reseed::FixedSeed) Seed(w.WorkerRandom, FixedWorkerSeed);
 }
 
 void Worker::RestWhilePaused() {
