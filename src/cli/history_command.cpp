@@ -64,7 +64,10 @@ void PrintHistoryInfo(const std::string& path) {
         std::printf("segment %u\n", s.Id);
         if (s.Parent != NoSegment) std::printf("  follows          segment %u\n", s.Parent);
         std::printf("  clocks           %d to %" PRId64 "\n", s.FirstClock, s.LastClock());
-        std::printf("  seed             %u %u\n", s.Seed.Low, s.Seed.High);
+        if (s.SeedNumber >= 0)
+            std::printf("  seed             %" PRId64 " (random state %u %u)\n", s.SeedNumber, s.Seed.Low, s.Seed.High);
+        else
+            std::printf("  seed             random state %u %u\n", s.Seed.Low, s.Seed.High);
         std::printf("  engine           %s\n", EngineName(s.Engine.Kind));
         std::printf("  keyframes        %zu\n", s.Keyframes.size());
         std::printf("  bytes            %" PRIu64 "\n", s.Bytes());

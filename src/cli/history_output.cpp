@@ -61,7 +61,7 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 HistoryOutput::HistoryOutput(const std::string& path, uint64_t every, const std::vector<uint8_t>& fileBytes,
-                             const World& w, const SurfaceView& v, const EngineChoice& engine)
+                             const World& w, const SurfaceView& v, const EngineChoice& engine, uint32_t seed)
     : path_(path), every_(every ? every : DefaultKeyframeSpacing) {
     uint32_t parent = NoSegment;
     StoreResult opened;
@@ -73,7 +73,7 @@ HistoryOutput::HistoryOutput(const std::string& path, uint64_t every, const std:
     }
     if (opened.Failed) throw Failure("--history " + path + ": " + opened.Message);
     recorder_ = std::make_unique<HistoryRecorder>(history_, &file_, WhenBusy::Wait);
-    segment_ = recorder_->BeginSegment(w, v, engine, StepCycles{}, parent);
+    segment_ = recorder_->BeginSegment(w, v, engine, StepCycles{}, parent, seed);
 }
 
 HistoryOutput::~HistoryOutput() = default;

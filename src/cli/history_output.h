@@ -27,7 +27,7 @@ public:
     // (the stored path of the last surface aside). Any other existing file
     // is refused untouched: throws Failure, naming it and why.
     HistoryOutput(const std::string& path, uint64_t every, const std::vector<uint8_t>& fileBytes, const World& w,
-                  const SurfaceView& v, const EngineChoice& engine);
+                  const SurfaceView& v, const EngineChoice& engine, uint32_t seed);
     ~HistoryOutput();
 
     // At the end of each time step of the run.

@@ -112,11 +112,12 @@ void RunRun(const RunOptions& o) {
     SurfaceView view;
     const std::vector<uint8_t> fileBytes = ReadSurfaceBytes(o.File);
     auto w = LoadWorldFromBytes(fileBytes, o.File, view);
-    Seed(w->WorkerRandom, SeedOrTime(o.Seed));
+    const uint32_t seed = SeedOrTime(o.Seed);
+    Seed(w->WorkerRandom, seed);
     const EngineChoice engine = ChosenEngine(o.Engine, *w);
     std::unique_ptr<HistoryOutput> history;
     if (!o.History.empty())
-        history = std::make_unique<HistoryOutput>(o.History, o.KeyframeEvery, fileBytes, *w, view, engine);
+        history = std::make_unique<HistoryOutput>(o.History, o.KeyframeEvery, fileBytes, *w, view, engine, seed);
 
     LateFailures late;
     std::unique_ptr<StatsWriter> stats;

@@ -19,8 +19,8 @@ HistoryRecorder::~HistoryRecorder() {
 }
 
 uint32_t HistoryRecorder::BeginSegment(const World& w, const SurfaceView& v, const EngineChoice& engine,
-                                       const StepCycles& cycles, uint32_t parent) {
-    const uint32_t id = history_.BeginSegment(engine, w.WorkerRandom, w.Clock, parent);
+                                       const StepCycles& cycles, uint32_t parent, int64_t seedNumber) {
+    const uint32_t id = history_.BeginSegment(engine, w.WorkerRandom, seedNumber, w.Clock, parent);
     Queue({RecordKind::Segment, id, 0, w.Clock, {}}, true);
     Queue({RecordKind::Keyframe, id, 0, w.Clock, EncodeRunState(w, v, cycles)}, true);
     return id;

@@ -37,9 +37,10 @@ public:
     HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
     // A new segment, which begins at w's clock with a keyframe of w (never
-    // skipped). parent: the segment it follows or branches off.
+    // skipped). parent: the segment it follows or branches off;
+    // seedNumber: the seed the worker was seeded with, or -1.
     uint32_t BeginSegment(const World& w, const SurfaceView& v, const EngineChoice& engine, const StepCycles& cycles,
-                          uint32_t parent);
+                          uint32_t parent, int64_t seedNumber = -1);
     // A keyframe steps time steps into segment; false when it was skipped.
     bool Capture(uint32_t segment, uint64_t steps, const World& w, const SurfaceView& v, const StepCycles& cycles);
     // The run of segment has made steps time steps.

@@ -12,10 +12,11 @@ namespace qv {
 namespace {
 
 // Record payloads, little-endian:
-//   Segment   id, parent, engine, threads, seed low, seed high, first clock
+//   Segment   id, parent, engine, threads, seed low, seed high, first clock,
+//             1 and the seed number that gave the seed, or 0 and 0
 //   Keyframe  segment, steps (two words), clock, raw bytes (two words), packed bytes
 //   Reach     segment, steps (two words)
-constexpr size_t SegmentPayloadBytes = 28;
+constexpr size_t SegmentPayloadBytes = 36;
 constexpr size_t KeyframeHeadBytes = 24;
 constexpr size_t ReachPayloadBytes = 12;
 
@@ -38,13 +39,15 @@ uint64_t Segment::Bytes() const {
     return bytes;
 }
 
-uint32_t RunHistory::BeginSegment(const EngineChoice& engine, RandomState seed, int32_t clock, uint32_t parent) {
+uint32_t RunHistory::BeginSegment(const EngineChoice& engine, RandomState seed, int64_t seedNumber, int32_t clock,
+                                  uint32_t parent) {
     const std::lock_guard lock(mutex_);
     Segment s;
     s.Id = nextId_++;
     s.Parent = parent;
     s.Engine = engine;
     s.Seed = seed;
+    s.SeedNumber = seedNumber;
     s.FirstClock = clock;
     segments_.push_back(std::move(s));
     return segments_.back().Id;
@@ -200,6 +203,8 @@ std::vector<uint8_t> RunHistory::SegmentPayload(const Segment& s) {
     out.PutU32(s.Seed.Low);
     out.PutU32(s.Seed.High);
     out.PutI32(s.FirstClock);
+    out.PutU32(s.SeedNumber >= 0 ? 1 : 0);
+    out.PutU32(s.SeedNumber >= 0 ? uint32_t(s.SeedNumber) : 0);
     return bytes;
 }
 
@@ -257,6 +262,9 @@ StoreResult RunHistory::FromScan(const HistoryScan& scan, RunHistory& history) {
             s.Seed.Low = in.GetU32();
             s.Seed.High = in.GetU32();
             s.FirstClock = in.GetI32();
+            const bool seedKnown = in.GetU32() != 0;
+            const uint32_t seedNumber = in.GetU32();
+            s.SeedNumber = seedKnown ? int64_t(seedNumber) : -1;
             if (s.Id == NoSegment || built.FindLocked(s.Id))
                 return result.Fail(MsgInvalidHistory, RecordName(i) + ": segment " + std::to_string(s.Id) + " again");
             built.nextId_ = std::max(built.nextId_, s.Id + 1);

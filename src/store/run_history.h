@@ -38,6 +38,7 @@ struct Segment {
     uint32_t Parent = NoSegment;  // a branch: the segment it left
     EngineChoice Engine;
     RandomState Seed;  // the worker's random state at its first pick
+    int64_t SeedNumber = -1;  // the seed that gave it, when one was given; else -1
     int32_t FirstClock = 0;
     uint64_t Reached = 0;  // time steps it is known to have made
     std::vector<Keyframe> Keyframes;  // by Steps, the first at 0
@@ -58,7 +59,8 @@ struct HistoryPlace {
 class RunHistory {
 public:
     // A new segment starting at clock; its first keyframe follows.
-    uint32_t BeginSegment(const EngineChoice& engine, RandomState seed, int32_t clock, uint32_t parent = NoSegment);
+    uint32_t BeginSegment(const EngineChoice& engine, RandomState seed, int64_t seedNumber, int32_t clock,
+                          uint32_t parent = NoSegment);
     // A keyframe of segment, which also counts as reached.
     void AddKeyframe(uint32_t segment, Keyframe keyframe);
     // The run of segment has made steps time steps.
