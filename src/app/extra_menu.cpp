@@ -8,6 +8,7 @@
 
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
+#include "app/history_window.h"
 #include "app/main_window.h"
 #include "app/recording_options_dialog.h"
 #include "app/shortcuts.h"
@@ -35,6 +36,14 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
     QAction* recordingOptions = Menu->addAction("Recording Options...");
     recordingOptions->setObjectName("RecordingOptionsAction");
     connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_); });
+    QAction* history = Menu->addAction("History…");
+    history->setObjectName("HistoryAction");
+    history->setShortcut(QKeySequence("Ctrl+H"));
+    connect(history, &QAction::triggered, this, [this] {
+        if (!history_) history_ = new HistoryWindow(form_.session(), form_, &form_);
+        history_->show();
+        history_->raise();
+    });
     Menu->addSeparator();
     recent_ = Menu->addMenu("Recent Surfaces");
     recent_->setObjectName("RecentMenu");

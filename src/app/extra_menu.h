@@ -10,6 +10,7 @@ class QMenu;
 
 namespace qv::app {
 
+class HistoryWindow;
 class MainWindow;
 class Shortcuts;
 
@@ -33,6 +34,7 @@ private:
     QMenu* recent_ = nullptr;
     QAction* fitMaximised_ = nullptr;
     QAction* allCores_ = nullptr;  // "Use All Processor Cores"
+    HistoryWindow* history_ = nullptr;  // made when first asked for
 };
 
 }  // namespace qv::app

@@ -1,0 +1,139 @@
+// What a run's history costs and gives, on the steady default surface
+// (steady_surface.h) and the largest preset:
+//   cost     picks per second with the history on (a keyframe every
+//            spacing steps, packed on the recorder's thread, skipped when
+//            it lags, as in the window) against off, exact and tiled,
+//            round after round, off and on in turn; the medians and
+//            their ratio
+//   size     a keyframe's packed bytes against the raw state, and the
+//            bytes an hour of run would take at the spacing
+//   restore  the time to restore the clock just before a keyframe (the
+//            longest replay at the spacing), default surface and
+//            largest preset
+//
+//   bench_history [rounds] [seconds per run] [spacing] [tiled threads]
+// Method: bench/README.md; results: bench/NOTES.md.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "sim/engine.h"
+#include "steady_surface.h"
+#include "store/history_recorder.h"
+#include "store/history_replay.h"
+#include "store/surface_image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Observed {
+    Clock::time_point Until;
+    qv::RunControl* Control = nullptr;
+    qv::HistoryRecorder* Recorder = nullptr;
+    uint32_t Segment = 0;
+    uint64_t Spacing = 500;
+    uint64_t Steps = 0;
+    qv::SurfaceView View;
+};
+
+void AfterStep(qv::World& w, void* context) {
+    auto* o = static_cast<Observed*>(context);
+    ++o->Steps;
+    if (o->Recorder && o->Steps % o->Spacing == 0) o->Recorder->Capture(o->Segment, o->Steps, w, o->View, qv::CyclesAfter(o->Steps));
+    if (Clock::now() >= o->Until) o->Control->Running.store(false);
+}
+
+// Picks per second of one timed run on a copy of steady.
+double PicksPerSecond(const qv::World& steady, const qv::EngineChoice& engine, bool history, double seconds,
+                      uint64_t spacing) {
+    auto w = std::make_unique<qv::World>(steady);
+    qv::RunHistory kept;
+    std::unique_ptr<qv::HistoryRecorder> recorder;
+    Observed o;
+    o.Spacing = spacing;
+    if (history) {
+        recorder = std::make_unique<qv::HistoryRecorder>(kept, nullptr, qv::WhenBusy::Skip);
+        o.Segment = recorder->BeginSegment(*w, o.View, engine, {}, qv::NoSegment);
+        recorder->Flush();
+        o.Recorder = recorder.get();
+    }
+    qv::RunControl control;
+    control.Running.store(true);
+    o.Control = &control;
+    const auto start = Clock::now();
+    o.Until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const qv::RunResult r = qv::RunEngine(*w, control, engine, {}, AfterStep, &o);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    return double(r.Picks) / elapsed;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Cost(const qv::World& steady, const qv::EngineChoice& engine, const char* name, int rounds, double seconds,
+          uint64_t spacing) {
+    std::vector<double> off, on;
+    for (int i = 0; i < rounds; ++i) {
+        off.push_back(PicksPerSecond(steady, engine, false, seconds, spacing));
+        on.push_back(PicksPerSecond(steady, engine, true, seconds, spacing));
+    }
+    std::printf("cost %-6s picks/s off %.0f, on %.0f: ratio %.3f (median of %d rounds)\n", name, Median(off), Median(on),
+                Median(on) / Median(off), rounds);
+}
+
+// The packed and raw bytes of a keyframe of w, and the time to restore
+// the clock spacing - 1 steps after it.
+void SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing, double stepsPerSecond) {
+    qv::RunHistory history;
+    auto w = std::make_unique<qv::World>(steady);
+    qv::SurfaceView view;
+    {
+        qv::HistoryRecorder recorder(history, nullptr, qv::WhenBusy::Wait);
+        recorder.BeginSegment(*w, view, {}, {}, qv::NoSegment);
+        recorder.Reach(0, spacing - 1);
+    }
+    const qv::Segment s = history.Segments().front();
+    const qv::Keyframe& k = s.Keyframes.front();
+    const uint64_t fileBytes = qv::SurfaceFileBytes(w->Columns, w->Rows, false);
+    std::printf("size %-8s keyframe %.2f MB packed, %.2f MB raw (%.3f), surface file %.2f MB\n", name,
+                double(k.PackedBytes()) / 1e6, double(k.RawBytes) / 1e6, double(k.PackedBytes()) / double(k.RawBytes),
+                double(fileBytes) / 1e6);
+    if (stepsPerSecond > 0)
+        std::printf("size %-8s an hour at %.0f steps/s, a keyframe every %llu steps: %.0f MB\n", name, stepsPerSecond,
+                    (unsigned long long)spacing, 3600.0 * stepsPerSecond / double(spacing) * double(k.PackedBytes()) / 1e6);
+    qv::RunState state;
+    const auto start = Clock::now();
+    const qv::StoreResult r = qv::RestoreAt(history, int64_t(s.FirstClock) + int64_t(spacing) - 1, state);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("restore %-8s %llu steps after a keyframe: %.2f s%s\n", name, (unsigned long long)(spacing - 1), seconds,
+                r.Failed ? " (failed)" : "");
+}
+
+double StepsPerSecond(const qv::World& steady) {
+    auto w = std::make_unique<qv::World>(steady);
+    const auto start = Clock::now();
+    const qv::RunResult r = qv::bench::RunFor(*w, 200);
+    return double(r.Steps) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
+    const uint64_t spacing = argc > 3 ? uint64_t(std::atoll(argv[3])) : 500;
+    const int threads = argc > 4 ? std::atoi(argv[4]) : qv::DefaultTiledThreads();
+    const qv::World& steady = qv::bench::SharedDefaultSurface();
+    const double stepsPerSecond = StepsPerSecond(steady);
+    SizeAndRestore(steady, "default", spacing, stepsPerSecond);
+    Cost(steady, {qv::Engine::Exact, 1}, "exact", rounds, seconds, spacing);
+    Cost(qv::bench::SharedLargestSurface(), {qv::Engine::Tiled, threads}, "tiled", rounds, seconds, spacing);
+    SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", spacing, 0);
+    return 0;
+}
