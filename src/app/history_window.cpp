@@ -143,7 +143,12 @@ void HistoryWindow::Refresh() {
         if (s.Keyframes.empty()) continue;
         first = std::min<int64_t>(first, s.FirstClock);
         last = std::max<int64_t>(last, s.LastClock());
-        const bool tip = std::none_of(segments.begin(), segments.end(), [&](const Segment& c) { return c.Parent == s.Id; });
+        // A segment's end is a branch's unless a later segment went on
+        // from that end (a stop and a start); one that left it earlier
+        // is a branch of its own.
+        const bool tip = std::none_of(segments.begin(), segments.end(), [&](const Segment& c) {
+            return c.Parent == s.Id && c.FirstClock >= s.LastClock();
+        });
         if (tip) {
             auto* item = new QListWidgetItem(BranchText(s) + (s.Id == keeper->Line() ? "  (current)" : ""), branches_);
             item->setData(Qt::UserRole, s.Id);
@@ -198,6 +203,7 @@ bool HistoryWindow::GoBackTo(int64_t clock) {
         form_.FitViewToSurface();
     else
         form_.Redraw();
+    Refresh();
     return true;
 }
 
