@@ -10,6 +10,10 @@
 //   restore  the time to restore the clock just before a keyframe (the
 //            longest replay at the spacing), default surface and
 //            largest preset
+//   budget   an hour of keyframes of that size thinned into the default
+//            budget (256 MB) as the window's history thins them: the
+//            longest replay left within the last minute, ten minutes and
+//            hour
 //
 //   bench_history [rounds] [seconds per run] [spacing] [tiled threads]
 // Method: bench/README.md; results: bench/NOTES.md.
@@ -88,8 +92,8 @@ void Cost(const qv::World& steady, const qv::EngineChoice& engine, const char* n
 }
 
 // The packed and raw bytes of a keyframe of w, and the time to restore
-// the clock spacing - 1 steps after it.
-void SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing, double stepsPerSecond) {
+// the clock spacing - 1 steps after it; the packed size.
+uint64_t SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing, double stepsPerSecond) {
     qv::RunHistory history;
     auto w = std::make_unique<qv::World>(steady);
     qv::SurfaceView view;
@@ -113,6 +117,31 @@ void SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing,
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("restore %-8s %llu steps after a keyframe: %.2f s%s\n", name, (unsigned long long)(spacing - 1), seconds,
                 r.Failed ? " (failed)" : "");
+    return k.PackedBytes();
+}
+
+// An hour of run at stepsPerSecond with a keyframe of packedBytes every
+// spacing steps, kept within budget as the window keeps it.
+void Thinning(uint64_t packedBytes, double stepsPerSecond, uint64_t spacing, uint64_t budget) {
+    qv::RunHistory history;
+    const uint32_t id = history.BeginSegment({}, {}, -1, 0);
+    const auto bytes = std::make_shared<const std::vector<uint8_t>>(packedBytes);  // shared: only sizes count
+    const uint64_t hour = uint64_t(3600.0 * stepsPerSecond);
+    for (uint64_t steps = 0; steps <= hour; steps += spacing) {
+        history.AddKeyframe(id, {steps, int32_t(steps), packedBytes, bytes});
+        history.FitBudget(budget, id);
+    }
+    const qv::Segment s = history.Segments().front();
+    for (const double seconds : {60.0, 600.0, 3600.0}) {
+        const uint64_t from = hour - std::min<uint64_t>(hour, uint64_t(seconds * stepsPerSecond));
+        uint64_t longest = 0;
+        for (size_t i = 0; i + 1 < s.Keyframes.size(); ++i)
+            if (s.Keyframes[i + 1].Steps > from) longest = std::max(longest, s.Keyframes[i + 1].Steps - s.Keyframes[i].Steps);
+        std::printf("budget %llu MB, %zu keyframes kept of an hour: the longest replay in the last %.0f s is %llu steps"
+                    " (%.1f s)\n",
+                    (unsigned long long)(budget >> 20), s.Keyframes.size(), seconds, (unsigned long long)longest,
+                    double(longest) / stepsPerSecond);
+    }
 }
 
 double StepsPerSecond(const qv::World& steady) {
@@ -125,13 +154,15 @@ double StepsPerSecond(const qv::World& steady) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it is taken
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
     const uint64_t spacing = argc > 3 ? uint64_t(std::atoll(argv[3])) : 500;
     const int threads = argc > 4 ? std::atoi(argv[4]) : qv::DefaultTiledThreads();
     const qv::World& steady = qv::bench::SharedDefaultSurface();
     const double stepsPerSecond = StepsPerSecond(steady);
-    SizeAndRestore(steady, "default", spacing, stepsPerSecond);
+    const uint64_t packed = SizeAndRestore(steady, "default", spacing, stepsPerSecond);
+    Thinning(packed, stepsPerSecond, spacing, uint64_t(256) << 20);
     Cost(steady, {qv::Engine::Exact, 1}, "exact", rounds, seconds, spacing);
     Cost(qv::bench::SharedLargestSurface(), {qv::Engine::Tiled, threads}, "tiled", rounds, seconds, spacing);
     SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", spacing, 0);

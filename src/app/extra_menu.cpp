@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "app/chart_clock_picker.h"
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
 #include "app/history_window.h"
@@ -40,10 +41,10 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
     history->setObjectName("HistoryAction");
     history->setShortcut(QKeySequence("Ctrl+H"));
     connect(history, &QAction::triggered, this, [this] {
-        if (!history_) history_ = new HistoryWindow(form_.session(), form_, &form_);
-        history_->show();
-        history_->raise();
+        History().show();
+        History().raise();
     });
+    new ChartClockPicker(this, [this](int64_t clock) { History().ShowClock(clock); });
     Menu->addSeparator();
     recent_ = Menu->addMenu("Recent Surfaces");
     recent_->setObjectName("RecentMenu");
@@ -84,6 +85,11 @@ void ExtraMenu::FillRecentMenu() {
 
 // A surface file dragged onto the main window is taken; anything else is
 // turned away before it is dropped.
+HistoryWindow& ExtraMenu::History() {
+    if (!history_) history_ = new HistoryWindow(form_.session(), form_, &form_);
+    return *history_;
+}
+
 bool ExtraMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &form_) return false;
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

@@ -29,6 +29,7 @@ protected:
 
 private:
     void FillRecentMenu();
+    HistoryWindow& History();
 
     MainWindow& form_;
     QMenu* recent_ = nullptr;

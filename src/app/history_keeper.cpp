@@ -27,9 +27,9 @@ void HistoryKeeper::BeginSegment(const World& w, const SurfaceView& v, const Eng
 void HistoryKeeper::Begin(const World& w, const StepCycles& cycles) {
     startCycles_ = cycles;
     steps_ = 0;
-    segment_ = recorder_->BeginSegment(w, view_, engine_, cycles, line_);
-    line_ = segment_;
-    recorder_->SetBudget(budget_, line_);
+    segment_ = recorder_->BeginSegment(w, view_, engine_, cycles, line_.load());
+    line_.store(segment_);
+    recorder_->SetBudget(budget_, segment_);
 }
 
 void HistoryKeeper::Ended() {
@@ -62,7 +62,7 @@ void HistoryKeeper::Replace(RunHistory& other, uint32_t line) {
     ScanHistory(bytes, scan);
     RunHistory::FromScan(scan, history_);
     segment_ = NoSegment;
-    line_ = line;
+    line_.store(line);
 }
 
 }  // namespace qv::app

@@ -38,7 +38,7 @@ public:
     // at the last step's end and a new one begins at the next.
     void ChangedWhileRunning() { changed_.store(true); }
     // The next segment leaves segment (a "Go on" from a past point).
-    void GoOnFrom(uint32_t segment) { line_ = segment; }
+    void GoOnFrom(uint32_t segment) { line_.store(segment); }
 
     // The worker's step hook (slot 2), its context this keeper.
     static void AtStepEnd(World& w, void* self);
@@ -46,7 +46,7 @@ public:
     RunHistory& History() { return history_; }
     const RunHistory& History() const { return history_; }
     // The segment the run is on, or last was; NoSegment before any.
-    uint32_t Line() const { return line_; }
+    uint32_t Line() const { return line_.load(); }
     // Replaces the history by another (an opened file), nothing running.
     void Replace(RunHistory& other, uint32_t line);
     uint64_t Budget() const { return budget_; }
@@ -62,7 +62,8 @@ private:
     EngineChoice engine_;
     StepCycles startCycles_;
     uint32_t segment_ = NoSegment;
-    uint32_t line_ = NoSegment;
+    // Also read by the window while a change makes the worker begin a segment.
+    std::atomic<uint32_t> line_{NoSegment};
     uint64_t steps_ = 0;  // of the segment, counted on the worker's thread
     std::atomic<bool> changed_{false};
 };

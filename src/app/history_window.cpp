@@ -209,6 +209,14 @@ bool HistoryWindow::GoBackTo(int64_t clock) {
 
 void HistoryWindow::OnGoBack() { GoBackTo(timeline_->value()); }
 
+void HistoryWindow::ShowClock(int64_t clock) {
+    show();
+    raise();
+    Refresh();
+    timeline_->setValue(int(std::clamp<int64_t>(clock, timeline_->minimum(), timeline_->maximum())));
+    ShowFrameNear(timeline_->value());
+}
+
 // The run goes on from the surface as it now stands: from a past point
 // that is a branch, and the later history stays as a branch of its own.
 void HistoryWindow::OnGoOn() {
@@ -226,12 +234,16 @@ void HistoryWindow::OnBranchChosen() {
     GoBackTo(s->LastClock());
 }
 
+QString HistoryWindow::ChooseFile(bool save) {
+    if (testOnly_ChooseFile) return testOnly_ChooseFile(save);
+    const QString filter = "Histories (*.qvh)";
+    return save ? QFileDialog::getSaveFileName(this, "Save History As", QString(), filter)
+                : QFileDialog::getOpenFileName(this, "Open History", QString(), filter);
+}
+
 void HistoryWindow::OnSave() {
     HistoryKeeper* keeper = session_.history();
-    if (!keeper) return;
-    const QString path = testOnly_ChooseFile ? testOnly_ChooseFile(true)
-                                             : QFileDialog::getSaveFileName(this, "Save History As", QString(),
-                                                                            "Histories (*.qvh)");
+    const QString path = keeper ? ChooseFile(true) : QString();
     if (path.isEmpty()) return;
     const std::vector<uint8_t> bytes = keeper->History().FileBytes();
     const StoreResult written = WriteFileReplacing(path.toStdString(), bytes);
@@ -242,10 +254,7 @@ void HistoryWindow::OnSave() {
 
 void HistoryWindow::OnOpen() {
     HistoryKeeper* keeper = session_.history();
-    if (!keeper) return;
-    const QString path = testOnly_ChooseFile ? testOnly_ChooseFile(false)
-                                             : QFileDialog::getOpenFileName(this, "Open History", QString(),
-                                                                            "Histories (*.qvh)");
+    const QString path = keeper ? ChooseFile(false) : QString();
     if (path.isEmpty()) return;
     HistoryScan scan;
     StoreResult read = ReadHistoryFile(path.toStdString(), scan);

@@ -34,6 +34,9 @@ public:
     // Goes back to clock on the line the run is on; false with the message
     // shown when it cannot.
     bool GoBackTo(int64_t clock);
+    // Shows the window with the timeline at clock and the surface as it
+    // was then (a clock picked on a statistics chart).
+    void ShowClock(int64_t clock);
 
 private:
     void TakeFrame();
@@ -42,6 +45,7 @@ private:
     void OnGoBack();
     void OnGoOn();
     void OnBranchChosen();
+    QString ChooseFile(bool save);
     void OnSave();
     void OnOpen();
     void ThinFrames();
