@@ -12,6 +12,8 @@ uint64_t HistoryBudgetSetting() {
     return uint64_t(std::max<qlonglong>(mb, 16)) << 20;
 }
 
+bool HistoryOnTheDesktopSetting() { return QSettings().value("history/onTheDesktop", false).toBool(); }
+
 HistoryKeeper::HistoryKeeper(uint64_t budgetBytes)
     : recorder_(std::make_unique<HistoryRecorder>(history_, nullptr, WhenBusy::Skip)), budget_(budgetBytes) {}
 
@@ -34,7 +36,6 @@ void HistoryKeeper::Begin(const World& w, const StepCycles& cycles) {
 
 void HistoryKeeper::Ended() {
     if (segment_ != NoSegment) recorder_->Reach(segment_, steps_);
-    recorder_->Flush();
 }
 
 void HistoryKeeper::AtStepEnd(World& w, void* self) {

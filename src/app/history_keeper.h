@@ -70,5 +70,8 @@ private:
 
 // The budget in QSettings ("history/budgetMB"), in bytes.
 uint64_t HistoryBudgetSetting();
+// Whether the desktop background keeps a history ("history/onTheDesktop",
+// off unless set).
+bool HistoryOnTheDesktopSetting();
 
 }  // namespace qv::app

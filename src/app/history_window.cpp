@@ -96,15 +96,15 @@ void HistoryWindow::TakeFrame() {
     int64_t clock = 0;
     {
         const Session::Held held(session_);
+        clock = held.world().Clock;
+        if (frames_.count(clock)) return;  // stopped, or no step since the last frame
         // A copy of the display settings: the frame must not change what
         // the main window has drawn.
         DisplaySettings s = session_.display();
         InvalidateShownColours(s);
         surface = CreateSurfaceImage(held.world());
         RedrawSurface(held.world(), s, surface, key);
-        clock = held.world().Clock;
     }
-    if (frames_.count(clock)) return;
     QByteArray packed;
     QBuffer buffer(&packed);
     buffer.open(QIODevice::WriteOnly);

@@ -11,6 +11,8 @@
 #include "app/app_seams.h"
 #include "app/command_line.h"
 #include "app/desktop_mode.h"
+#include "app/history_keeper.h"
+#include "app/session.h"
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/main_window.h"
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
         const bool wasFullScreen = qv::app::RestoreWindows(form);
         qv::app::RememberWindowsOnClose(form);
         qv::app::DesktopMode* desktop = line.Desktop ? new qv::app::DesktopMode(form) : nullptr;
+        // The desktop background keeps no history unless asked to.
+        if (desktop && !qv::app::HistoryOnTheDesktopSetting()) form.session().KeepHistory(false);
         if (desktop)
             desktop->Show();
         else

@@ -53,8 +53,7 @@ StoreResult Session::Create(const std::string& workingFolder) {
     }
     allocated_ = true;
     worker_ = std::make_unique<Worker>(w_);
-    history_ = std::make_unique<HistoryKeeper>(HistoryBudgetSetting());
-    worker_->SetStepHook(&HistoryKeeper::AtStepEnd, history_.get(), 2);
+    KeepHistory(true);
     UseAllCores(AllCoresWanted(false));
     files_.WorkingFolder = workingFolder;
     files_.SurfaceFolder = workingFolder;
@@ -139,6 +138,18 @@ void Session::Stop() {
     const bool wasRunning = worker_->IsRunning();
     worker_->Stop();
     if (wasRunning && history_) history_->Ended();
+}
+
+void Session::KeepHistory(bool on) {
+    if (!worker_ || on == bool(history_)) return;
+    const Held held(*this);
+    if (on) {
+        history_ = std::make_unique<HistoryKeeper>(HistoryBudgetSetting());
+        worker_->SetStepHook(&HistoryKeeper::AtStepEnd, history_.get(), 2);
+    } else {
+        worker_->SetStepHook(nullptr, nullptr, 2);
+        history_.reset();
+    }
 }
 
 void Session::NoteChangeWhileRunning() {

@@ -123,6 +123,8 @@ public:
 
     // --- the run's history (history_keeper.h); null without a worker
     HistoryKeeper* history() { return history_.get(); }
+    // Keeps a history from the next start on, or none (and forgets it).
+    void KeepHistory(bool on);
     // The World was changed while the run may be going on (a recolouring):
     // the history begins a new segment at the next step's end.
     void NoteChangeWhileRunning();

@@ -100,7 +100,8 @@ void HistoryRecorder::File(Job& job) {
         k.Steps = job.Steps;
         k.Clock = job.Clock;
         k.RawBytes = job.Raw.size();
-        k.Packed = std::make_shared<const std::vector<uint8_t>>(PackBytes(std::move(job.Raw), KeyframeLevel));
+        k.Packed = std::make_shared<const std::vector<uint8_t>>(PackBytes(job.Raw, KeyframeLevel));
+        std::vector<uint8_t>().swap(job.Raw);
         if (file_) payload = RunHistory::KeyframePayload(job.Segment, k);
         history_.AddKeyframe(job.Segment, std::move(k));
     }

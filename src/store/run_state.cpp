@@ -90,39 +90,6 @@ const char* OutOfRange(const World& w) {
     return nullptr;
 }
 
-// The cells of a state's bytes as planes for packing: word i of every
-// slot record together, then the next word. The words of neighbouring
-// slots are alike (a species' genomes, the energies, the zero spares),
-// and zstd finds the likeness only where it lies side by side: a third
-// fewer packed bytes than record by record. toPlanes false undoes it.
-// Bytes whose head does not promise their length are left as they are
-// (the decoding refuses them).
-void ReorderCells(std::vector<uint8_t>& bytes, bool toPlanes) {
-    if (bytes.size() < 28 || std::memcmp(bytes.data(), StateSignature, 4) != 0) return;
-    ByteReader head(bytes);
-    head.Skip(4);
-    World g;
-    g.Columns = head.GetI32();
-    g.Rows = head.GetI32();
-    if (g.Columns < 1 || g.Rows < 1 || g.Columns > MaxFileSide || g.Rows > MaxFileSide) return;
-    ComputeGeometry(g);
-    const size_t slots = size_t(g.SlotCount);
-    if (bytes.size() < slots * CellBytesPerSlot) return;
-    uint32_t* cells = reinterpret_cast<uint32_t*>(bytes.data() + bytes.size() - slots * CellBytesPerSlot);
-    std::vector<uint32_t> scratch;
-    for (const size_t words : {size_t(SlotRecordWords), size_t(EmbryoWords)}) {
-        scratch.assign(cells, cells + slots * words);
-        for (size_t s = 0; s < slots; ++s)
-            for (size_t i = 0; i < words; ++i) {
-                if (toPlanes)
-                    cells[i * slots + s] = scratch[s * words + i];
-                else
-                    cells[s * words + i] = scratch[i * slots + s];
-            }
-        cells += slots * words;
-    }
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeRunState(const World& w, const SurfaceView& v, const StepCycles& cycles) {
@@ -185,8 +152,7 @@ StoreResult DecodeRunState(std::span<const uint8_t> bytes, RunState& state) {
     return result;
 }
 
-std::vector<uint8_t> PackBytes(std::vector<uint8_t> raw, int level) {
-    ReorderCells(raw, true);
+std::vector<uint8_t> PackBytes(std::span<const uint8_t> raw, int level) {
     std::vector<uint8_t> packed(ZSTD_compressBound(raw.size()));
     const size_t n = ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), level);
     // Compressing into a buffer of the bound's size cannot fail.
@@ -204,7 +170,6 @@ StoreResult UnpackBytes(std::span<const uint8_t> packed, uint64_t rawBytes, std:
     const size_t n = ZSTD_decompress(raw.data(), raw.size(), packed.data(), packed.size());
     if (ZSTD_isError(n) || n != rawBytes)
         return result.Fail(MsgInvalidHistory, "a keyframe whose packed bytes are damaged");
-    ReorderCells(raw, false);
     return result;
 }
 

@@ -40,15 +40,15 @@ std::vector<uint8_t> EncodeRunState(const World& w, const SurfaceView& v, const 
 // program wrote; "Not Enough Memory !!" when the World cannot be had.
 StoreResult DecodeRunState(std::span<const uint8_t> bytes, RunState& state);
 
-// A state's bytes packed with zstd at the given level (its cells word
-// plane by word plane), and back. Unpack fails with "Invalid History
-// File" when the packed bytes are damaged or do not unpack to rawBytes.
-// (Taken by value: the reordering works on the caller's bytes, moved in.)
-std::vector<uint8_t> PackBytes(std::vector<uint8_t> state, int level);
+// A state's bytes packed with zstd at the given level, slot record by
+// slot record as they lie (whole records of one species repeat, which
+// zstd finds; word plane by word plane packed a third larger), and back.
+// Unpack fails with "Invalid History File" when the packed bytes are
+// damaged or do not unpack to rawBytes.
+std::vector<uint8_t> PackBytes(std::span<const uint8_t> state, int level);
 StoreResult UnpackBytes(std::span<const uint8_t> packed, uint64_t rawBytes, std::vector<uint8_t>& state);
 
-// The level keyframes are packed at: zstd's default, a third of the raw
-// state on an evolved surface at a few tens of milliseconds.
+// The level keyframes are packed at: zstd's default.
 inline constexpr int KeyframeLevel = 3;
 
 }  // namespace qv
