@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QMouseEvent>
+#include <QTimer>
 #include <cmath>
 
 namespace qv::app {
@@ -26,7 +27,10 @@ bool ChartClockPicker::eventFilter(QObject* watched, QEvent* event) {
     const QPointF inChart = chart->mapFromScene(view->mapToScene(press->position().toPoint()));
     if (!chart->plotArea().contains(inChart)) return false;
     const double clock = chart->mapToValue(inChart).x();
-    if (std::isfinite(clock)) picked_(int64_t(std::llround(clock)));
+    // After the click is delivered: going to the clock shows and lays out
+    // another window, which must not happen inside the chart's own handling.
+    if (std::isfinite(clock))
+        QTimer::singleShot(0, this, [this, at = int64_t(std::llround(clock))] { picked_(at); });
     return false;
 }
 

@@ -45,6 +45,8 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
         History().raise();
     });
     new ChartClockPicker(this, [this](int64_t clock) { History().ShowClock(clock); });
+    // Made now, hidden, so that its frames go back to the program's start.
+    History();
     Menu->addSeparator();
     recent_ = Menu->addMenu("Recent Surfaces");
     recent_->setObjectName("RecentMenu");

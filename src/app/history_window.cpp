@@ -17,7 +17,6 @@
 #include "app/history_keeper.h"
 #include "app/main_window.h"
 #include "app/session.h"
-#include "render/image_renderer.h"
 #include "store/file_io.h"
 #include "store/history_replay.h"
 
@@ -89,26 +88,22 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
     Refresh();
 }
 
-// A small picture of the surface as it stands, filed under its clock.
+// A small copy of the picture the main window shows, filed under the
+// clock: no drawing of its own, and the worker is held only to read the
+// clock (the picture is of the last redraw, at most a redraw older).
 void HistoryWindow::TakeFrame() {
-    if (!session_.SurfaceAllocated()) return;
-    QImage surface, key;
+    if (!session_.SurfaceAllocated() || form_.Picture().isNull()) return;
     int64_t clock = 0;
     {
         const Session::Held held(session_);
         clock = held.world().Clock;
-        if (frames_.count(clock)) return;  // stopped, or no step since the last frame
-        // A copy of the display settings: the frame must not change what
-        // the main window has drawn.
-        DisplaySettings s = session_.display();
-        InvalidateShownColours(s);
-        surface = CreateSurfaceImage(held.world());
-        RedrawSurface(held.world(), s, surface, key);
     }
+    if (frames_.count(clock)) return;  // stopped, or no step since the last frame
+    const QImage& picture = form_.Picture();
     QByteArray packed;
     QBuffer buffer(&packed);
     buffer.open(QIODevice::WriteOnly);
-    surface.scaledToWidth(std::min(ThumbnailWidth, surface.width()), Qt::SmoothTransformation).save(&buffer, "PNG");
+    picture.scaledToWidth(std::min(ThumbnailWidth, picture.width()), Qt::SmoothTransformation).save(&buffer, "PNG");
     frameBytes_ += uint64_t(packed.size());
     frames_[clock] = packed;
     ThinFrames();
@@ -165,12 +160,15 @@ void HistoryWindow::Refresh() {
     if (atEnd && !timeline_->isSliderDown()) timeline_->setValue(int(last));
     timeline_->blockSignals(false);
     clockLabel_->setText(QString("Clock %1").arg(timeline_->value()));
+    if (!timeline_->isSliderDown()) ShowFrameNear(timeline_->value());
 }
 
 void HistoryWindow::ShowFrameNear(int64_t clock) {
     if (frames_.empty()) return;
     auto it = frames_.upper_bound(clock);
     if (it != frames_.begin()) --it;
+    if (it->first == shownFrame_) return;
+    shownFrame_ = it->first;
     QImage frame;
     frame.loadFromData(it->second, "PNG");
     picture_->setPixmap(QPixmap::fromImage(frame));
@@ -219,9 +217,7 @@ void HistoryWindow::ShowClock(int64_t clock) {
 
 // The run goes on from the surface as it now stands: from a past point
 // that is a branch, and the later history stays as a branch of its own.
-void HistoryWindow::OnGoOn() {
-    if (!session_.Running()) session_.Start(Reseed::KeepSeed);
-}
+void HistoryWindow::OnGoOn() { form_.GoOn(); }
 
 void HistoryWindow::OnBranchChosen() {
     QListWidgetItem* item = branches_->currentItem();
@@ -274,6 +270,7 @@ void HistoryWindow::OnOpen() {
     keeper->Replace(opened, segments.back().Id);
     frames_.clear();
     frameBytes_ = 0;
+    shownFrame_ = INT64_MIN;
     GoBackTo(segments.back().LastClock());
     Refresh();
 }

@@ -6,6 +6,7 @@
 // "Save History As…" / "Open History…" for .qvh files.
 #include <QDialog>
 #include <QImage>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,6 +63,7 @@ private:
     // Frames by clock: small pictures of the surface, PNG-packed.
     std::map<int64_t, QByteArray> frames_;
     uint64_t frameBytes_ = 0;
+    int64_t shownFrame_ = INT64_MIN;  // the clock of the frame on show
 };
 
 }  // namespace qv::app

@@ -78,9 +78,13 @@ void HistoryScene(MainWindow& form, const char* scene, const std::function<void(
         form.keys()->Statistics->trigger();
         after(5000, [&form] {
             QWidget* statistics = form.findChild<QWidget*>("StatisticsWindow");
-            statistics->move(0, 560);
+            statistics->move(0, 330);
+            // A real click, where the window manager put the chart: Qt's
+            // chart view takes no synthetic press.
             auto* chart = statistics->findChild<QChartView*>();
-            ClickAt(*chart->viewport(), QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
+            const QPoint at = chart->viewport()->mapToGlobal(
+                QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
+            qInfo("click at %d %d", at.x(), at.y());
         });
     } else {
         after(4000, [&form] {

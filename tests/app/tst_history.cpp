@@ -90,6 +90,9 @@ private slots:
         const uint32_t branch = keeper.Line();
         QVERIFY(branch != first);
         const Segment b = *keeper.History().Find(branch);
+        // The branch is known as far as it went (a stop ends between two
+        // picks: the clock is that of the last step's end).
+        QCOMPARE(b.LastClock(), int64_t(ClockOf(form)));
         QCOMPARE(b.Parent, first);
         QCOMPARE(int64_t(b.FirstClock), back);
         QVERIFY(b.Keyframes.size() >= 2);
