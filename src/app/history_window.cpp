@@ -93,19 +93,22 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
 // clock (the picture is of the last redraw, at most a redraw older).
 void HistoryWindow::TakeFrame() {
     if (!session_.SurfaceAllocated() || form_.Picture().isNull()) return;
+    HistoryKeeper* keeper = session_.history();
+    if (!keeper || keeper->Line() == NoSegment) return;
     int64_t clock = 0;
     {
         const Session::Held held(session_);
         clock = held.world().Clock;
     }
-    if (frames_.count(clock)) return;  // stopped, or no step since the last frame
+    const FrameKey key{keeper->Line(), clock};
+    if (frames_.count(key)) return;  // stopped, or no step since the last frame
     const QImage& picture = form_.Picture();
     QByteArray packed;
     QBuffer buffer(&packed);
     buffer.open(QIODevice::WriteOnly);
     picture.scaledToWidth(std::min(ThumbnailWidth, picture.width()), Qt::SmoothTransformation).save(&buffer, "PNG");
     frameBytes_ += uint64_t(packed.size());
-    frames_[clock] = packed;
+    frames_[key] = packed;
     ThinFrames();
 }
 
@@ -163,11 +166,22 @@ void HistoryWindow::Refresh() {
     if (!timeline_->isSliderDown()) ShowFrameNear(timeline_->value());
 }
 
+// The frame at or before clock on the line the run is on: of the segment
+// that holds the clock, or of the one it left where it has none yet.
 void HistoryWindow::ShowFrameNear(int64_t clock) {
-    if (frames_.empty()) return;
-    auto it = frames_.upper_bound(clock);
-    if (it != frames_.begin()) --it;
-    if (it->first == shownFrame_) return;
+    HistoryKeeper* keeper = session_.history();
+    if (!keeper || frames_.empty()) return;
+    const std::optional<HistoryPlace> place = keeper->History().Locate(clock, keeper->Line());
+    auto it = frames_.end();
+    for (std::optional<Segment> s = place ? std::optional<Segment>(place->Of) : std::nullopt; s;
+         s = keeper->History().Find(s->Parent)) {
+        auto after = frames_.upper_bound({s->Id, clock});
+        if (after != frames_.begin() && std::prev(after)->first.first == s->Id) {
+            it = std::prev(after);
+            break;
+        }
+    }
+    if (it == frames_.end() || it->first == shownFrame_) return;
     shownFrame_ = it->first;
     QImage frame;
     frame.loadFromData(it->second, "PNG");
@@ -270,7 +284,7 @@ void HistoryWindow::OnOpen() {
     keeper->Replace(opened, segments.back().Id);
     frames_.clear();
     frameBytes_ = 0;
-    shownFrame_ = INT64_MIN;
+    shownFrame_ = {UINT32_MAX, INT64_MIN};
     GoBackTo(segments.back().LastClock());
     Refresh();
 }

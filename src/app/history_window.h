@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 
 class QLabel;
@@ -60,10 +61,12 @@ private:
     QPushButton* goOn_;
     QListWidget* branches_;
     QTimer* frameTimer_;
-    // Frames by clock: small pictures of the surface, PNG-packed.
-    std::map<int64_t, QByteArray> frames_;
+    // Frames by segment and clock (branches share clocks): small pictures
+    // of the surface, PNG-packed.
+    using FrameKey = std::pair<uint32_t, int64_t>;
+    std::map<FrameKey, QByteArray> frames_;
     uint64_t frameBytes_ = 0;
-    int64_t shownFrame_ = INT64_MIN;  // the clock of the frame on show
+    FrameKey shownFrame_{UINT32_MAX, INT64_MIN};  // the frame on show
 };
 
 }  // namespace qv::app
