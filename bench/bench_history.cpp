@@ -15,7 +15,9 @@
 //            longest replay left within the last minute, ten minutes and
 //            hour
 //
-//   bench_history [rounds] [seconds per run] [spacing] [tiled threads]
+//   bench_history [rounds] [seconds per run] [spacing] [tiled threads] [largest replay steps]
+// (The largest preset's replay defaults to 50 steps: the exact engine
+// takes some 0.1 s a step there; the time a step is printed.)
 // Method: bench/README.md; results: bench/NOTES.md.
 #include <algorithm>
 #include <chrono>
@@ -93,14 +95,15 @@ void Cost(const qv::World& steady, const qv::EngineChoice& engine, const char* n
 
 // The packed and raw bytes of a keyframe of w, and the time to restore
 // the clock spacing - 1 steps after it; the packed size.
-uint64_t SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing, double stepsPerSecond) {
+uint64_t SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing, double stepsPerSecond,
+                        uint64_t replaySteps) {
     qv::RunHistory history;
     auto w = std::make_unique<qv::World>(steady);
     qv::SurfaceView view;
     {
         qv::HistoryRecorder recorder(history, nullptr, qv::WhenBusy::Wait);
         recorder.BeginSegment(*w, view, {}, {}, qv::NoSegment);
-        recorder.Reach(0, spacing - 1);
+        recorder.Reach(0, replaySteps);
     }
     const qv::Segment s = history.Segments().front();
     const qv::Keyframe& k = s.Keyframes.front();
@@ -113,10 +116,10 @@ uint64_t SizeAndRestore(const qv::World& steady, const char* name, uint64_t spac
                     (unsigned long long)spacing, 3600.0 * stepsPerSecond / double(spacing) * double(k.PackedBytes()) / 1e6);
     qv::RunState state;
     const auto start = Clock::now();
-    const qv::StoreResult r = qv::RestoreAt(history, int64_t(s.FirstClock) + int64_t(spacing) - 1, state);
+    const qv::StoreResult r = qv::RestoreAt(history, int64_t(s.FirstClock) + int64_t(replaySteps), state);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("restore %-8s %llu steps after a keyframe: %.2f s%s\n", name, (unsigned long long)(spacing - 1), seconds,
-                r.Failed ? " (failed)" : "");
+    std::printf("restore %-8s %llu steps after a keyframe: %.2f s (%.1f ms a step)%s\n", name,
+                (unsigned long long)replaySteps, seconds, 1000.0 * seconds / double(replaySteps), r.Failed ? " (failed)" : "");
     return k.PackedBytes();
 }
 
@@ -161,10 +164,11 @@ int main(int argc, char** argv) {
     const int threads = argc > 4 ? std::atoi(argv[4]) : qv::DefaultTiledThreads();
     const qv::World& steady = qv::bench::SharedDefaultSurface();
     const double stepsPerSecond = StepsPerSecond(steady);
-    const uint64_t packed = SizeAndRestore(steady, "default", spacing, stepsPerSecond);
+    const uint64_t largestSteps = argc > 5 ? uint64_t(std::atoll(argv[5])) : 50;
+    const uint64_t packed = SizeAndRestore(steady, "default", spacing, stepsPerSecond, spacing - 1);
     Thinning(packed, stepsPerSecond, spacing, uint64_t(256) << 20);
     Cost(steady, {qv::Engine::Exact, 1}, "exact", rounds, seconds, spacing);
     Cost(qv::bench::SharedLargestSurface(), {qv::Engine::Tiled, threads}, "tiled", rounds, seconds, spacing);
-    SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", spacing, 0);
+    SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", spacing, 0, largestSteps);
     return 0;
 }
