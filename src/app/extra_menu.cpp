@@ -39,7 +39,10 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
     connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_); });
     QAction* history = Menu->addAction("History…");
     history->setObjectName("HistoryAction");
-    history->setShortcut(QKeySequence("Ctrl+H"));
+    // Ctrl+H: the plain letters choose display modes, H among them. On the
+    // window too, so that the key works while the menu is closed.
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    form_.addAction(history);
     connect(history, &QAction::triggered, this, [this] {
         History().show();
         History().raise();

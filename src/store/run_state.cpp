@@ -125,6 +125,16 @@ StoreResult DecodeRunState(std::span<const uint8_t> bytes, RunState& state) {
                                                   std::to_string(biotSize) + ": out of range");
     if (cycle50 < 0 || cycle50 >= 50 || cycle5 < 0 || cycle5 >= 5)
         return result.Fail(MsgInvalidHistory, "a keyframe whose periodic tasks are out of step");
+    // The length is checked before the memory is asked for: a few hostile
+    // bytes must not make a World of four million cells.
+    World geometry;
+    geometry.Columns = columns;
+    geometry.Rows = rows;
+    ComputeGeometry(geometry);
+    const uint64_t cellBytes = uint64_t(geometry.SlotCount) * CellBytesPerSlot;
+    if (in.Remaining() < cellBytes)
+        return result.Fail(MsgInvalidHistory, "a keyframe of " + std::to_string(bytes.size()) +
+                                                  " bytes, not the length its size gives");
     MadeWorld made = MakeWorld(columns, rows, biotSize);
     if (made.Result.Failed) return made.Result;
     World& w = *made.World;
@@ -136,7 +146,6 @@ StoreResult DecodeRunState(std::span<const uint8_t> bytes, RunState& state) {
     for (int32_t& entry : w.TaxTable) entry = in.GetI32();
     SurfaceView view;
     if (!GetView(in, view)) return result.Fail(MsgInvalidHistory, "a keyframe whose view is damaged");
-    const uint64_t cellBytes = uint64_t(w.SlotCount) * CellBytesPerSlot;
     if (in.Remaining() != cellBytes)
         return result.Fail(MsgInvalidHistory, "a keyframe of " + std::to_string(bytes.size()) +
                                                   " bytes, not the length its size gives");
