@@ -58,6 +58,9 @@ StoreResult RestoreAt(const RunHistory& history, int64_t clock, RunState& state,
                       uint32_t line, int tiledThreads) {
     StoreResult result;
     const std::optional<HistoryPlace> place = history.Locate(clock, line);
+    if (!place && history.Empty())
+        return result.Fail("Clock not in the history",
+                           "clock " + std::to_string(clock) + ": the history holds no whole keyframe");
     if (!place)
         return result.Fail("Clock not in the history", "clock " + std::to_string(clock) + " is outside " +
                                                            history.RangeText());

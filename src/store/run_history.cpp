@@ -135,7 +135,7 @@ std::string RunHistory::RangeText() const {
         if (s.Keyframes.empty()) continue;
         text += (text.empty() ? "clocks " : ", ") + std::to_string(s.FirstClock) + " to " + std::to_string(s.LastClock());
     }
-    return text.empty() ? "no clocks" : text;
+    return text;
 }
 
 bool RunHistory::OnLine(const Segment& s, uint32_t line) const {

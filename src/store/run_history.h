@@ -75,7 +75,8 @@ public:
     // among the segments of branches, only those on the line that ends in
     // segment `line` when one is given (the later ones left aside).
     std::optional<HistoryPlace> Locate(int64_t clock, uint32_t line = NoSegment) const;
-    // "clocks 100 to 160, 200 to 260": what the history holds.
+    // "clocks 100 to 160, 200 to 260": what the history holds (empty when
+    // it holds no keyframe).
     std::string RangeText() const;
 
     // Keyframes are dropped until the history fits budget bytes: the
