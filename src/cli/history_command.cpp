@@ -33,8 +33,10 @@ void ReadHistory(const std::string& path, RunHistory& history) {
     if (const StoreResult built = RunHistory::FromScan(scan, history); built.Failed)
         throw Failure(NamingTheFile(built, path).MessageWithDetail());
     if (!scan.Damage.empty())
-        ReportNotice(path + ": damaged at " + scan.Damage + "; only the " + std::to_string(scan.Records.size()) +
-                     " records before it are used");
+        ReportNotice(path + ": damaged at " + scan.Damage + "; only " +
+                     (scan.Records.size() == 1 ? std::string("the record before it is")
+                                               : "the " + std::to_string(scan.Records.size()) + " records before it are") +
+                     " used");
 }
 
 void RunAt(const AtOptions& o) {
