@@ -4,13 +4,16 @@
 // exactly as they were; an accepted one must leave energies and hormones in range, and a
 // loaded surface must read back the same after being written again. The
 // CSV reader must say why it refuses, and what it accepts must read back
-// the same once written again.
+// the same once written again. The history reader must serve or refuse any
+// bytes, and the run-state decoder must refuse with a reason or give a
+// World whose levels are in range.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 
 #include "store/config_file.h"
+#include "store/history_replay.h"
 #include "store/mix_file.h"
 #include "store/statistics_csv.h"
 #include "store/surface_file.h"
@@ -140,6 +143,31 @@ void FuzzStatisticsReader(std::span<const uint8_t> bytes) {
     if (reread.History.Points().size() != csv.History.Points().size()) Fail("statistics", "rows lost on reading again");
 }
 
+void FuzzRunState(std::span<const uint8_t> bytes) {
+    qv::RunState state;
+    const qv::StoreResult r = qv::DecodeRunState(bytes, state);
+    if (r.Failed) {
+        if (r.Message.empty() || state.W) Fail("run state", "refused without a message, or with a World");
+        return;
+    }
+    ExpectLevelsInRange("run state", *state.W);
+}
+
+void FuzzHistoryReader(std::span<const uint8_t> bytes) {
+    qv::HistoryScan scan;
+    if (qv::ScanHistory(bytes, scan).Failed) return;
+    qv::RunHistory history;
+    if (qv::RunHistory::FromScan(scan, history).Failed) return;
+    for (const qv::Segment& s : history.Segments())
+        for (const qv::Keyframe& k : s.Keyframes) {
+            // A promise of more than a small surface's state is left to the
+            // unpacking's own memory check, beyond the fuzzer's limit.
+            if (k.RawBytes > (uint64_t(64) << 20)) continue;
+            qv::RunState state;
+            if (!qv::UnpackKeyframe(k, state).Failed) ExpectLevelsInRange("history", *state.W);
+        }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -148,5 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzMixReader(bytes);
     FuzzConfigReader(bytes);
     FuzzStatisticsReader(bytes);
+    FuzzRunState(bytes);
+    FuzzHistoryReader(bytes);
     return 0;
 }

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libzstd-dev zlib1g-dev
   clang libclang-rt-dev
   xvfb xauth libxcb1-dev xscreensaver
   openbox x11-utils xdotool imagemagick dbus-daemon

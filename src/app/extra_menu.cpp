@@ -6,9 +6,11 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "app/chart_clock_picker.h"
 #include "app/desktop_screens.h"
 #include "app/engine_setting.h"
 #include "app/full_screen.h"
+#include "app/history_window.h"
 #include "app/main_window.h"
 #include "app/recording_options_dialog.h"
 #include "app/shortcuts.h"
@@ -47,6 +49,19 @@ ExtraMenu::ExtraMenu(MainWindow& form, Shortcuts& keys) : QObject(&form), form_(
     recordingOptions->setObjectName("RecordingOptionsAction");
     connect(recordingOptions, &QAction::triggered, this, [this] { EditRecordingOptions(&form_, form_.RedrawMilliseconds()); });
     AddScreensMenu(Menu, form_);
+    QAction* history = Menu->addAction("History…");
+    history->setObjectName("HistoryAction");
+    // Ctrl+H: the plain letters choose display modes, H among them. On the
+    // window too, so that the key works while the menu is closed.
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    form_.addAction(history);
+    connect(history, &QAction::triggered, this, [this] {
+        History().show();
+        History().raise();
+    });
+    new ChartClockPicker(this, [this](int64_t clock) { History().ShowClock(clock); });
+    // Made now, hidden, so that its frames go back to the program's start.
+    History();
     Menu->addSeparator();
     recent_ = Menu->addMenu("Recent Surfaces");
     recent_->setObjectName("RecentMenu");
@@ -87,6 +102,11 @@ void ExtraMenu::FillRecentMenu() {
 
 // A surface file dragged onto the main window is taken; anything else is
 // turned away before it is dropped.
+HistoryWindow& ExtraMenu::History() {
+    if (!history_) history_ = new HistoryWindow(form_.session(), form_, &form_);
+    return *history_;
+}
+
 bool ExtraMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &form_) return false;
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

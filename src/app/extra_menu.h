@@ -10,6 +10,7 @@ class QMenu;
 
 namespace qv::app {
 
+class HistoryWindow;
 class MainWindow;
 class Shortcuts;
 
@@ -28,11 +29,13 @@ protected:
 
 private:
     void FillRecentMenu();
+    HistoryWindow& History();
 
     MainWindow& form_;
     QMenu* recent_ = nullptr;
     QAction* fitMaximised_ = nullptr;
     QAction* allCores_ = nullptr;  // "Use All Processor Cores"
+    HistoryWindow* history_ = nullptr;  // made when first asked for
 };
 
 }  // namespace qv::app

@@ -14,6 +14,8 @@
 #include "app/desktop_mode.h"
 #include "app/desktop_control.h"
 #include "app/desktop_screens.h"
+#include "app/history_keeper.h"
+#include "app/session.h"
 #include "app/full_screen.h"
 #include "app/signal_bridge.h"
 #include "app/main_window.h"
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
         form.rest()->SetBudgetForRun(line.CpuBudget);
         qv::app::DesktopMode* desktop = line.Desktop ? new qv::app::DesktopMode(form) : nullptr;
         if (desktop && line.Screens) desktop->Screens()->SetUse(*line.Screens);
+        // The desktop background keeps no history unless asked to.
+        if (desktop && !qv::app::HistoryOnTheDesktopSetting()) form.session().KeepHistory(false);
         if (desktop)
             desktop->Show();
         else

@@ -77,6 +77,9 @@ public:
 
     // --- commands of the parts around the window
     void StartStop();
+    // Starts the run from the surface as it stands, its random state kept:
+    // the History window's "Go on" from a point gone back to.
+    void GoOn();
     void ShowDisplayOptions();
     // Loads a surface file whole; false (after saying why) when refused.
     bool LoadEntire(const std::string& path);

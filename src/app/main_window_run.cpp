@@ -59,6 +59,13 @@ void MainWindow::StartStop() {
     }
 }
 
+void MainWindow::GoOn() {
+    if (session_.Running() || !session_.HasSurface() || !session_.worker()) return;
+    session_.Start(Reseed::KeepSeed);
+    SetRunningLook(true);
+    displayTimer_->start();
+}
+
 void MainWindow::StopIfRunning() {
     if (session_.Running()) StartStop();
 }

@@ -391,6 +391,7 @@ void OptionsDialog::onFlipClicked(int kind) {
     {
         const Session::Held held(session_);
         FlipSpeciesColours(held.world(), session_.display(), kind);
+        session_.NoteChangeWhileRunning();
     }
     emit speciesColoursChanged();
 }
@@ -399,6 +400,7 @@ void OptionsDialog::onDarkClicked() {
     {
         const Session::Held held(session_);
         DarkFlip(held.world(), session_.display());
+        session_.NoteChangeWhileRunning();
     }
     emit speciesColoursChanged();
 }
@@ -408,6 +410,7 @@ void OptionsDialog::onResetColoursClicked() {
         const Session::Held held(session_);
         StoreNotes();
         ResetSpeciesColours(held.world(), session_.view());
+        session_.NoteChangeWhileRunning();
         InvalidateShownColours(session_.display());
     }
     SetNotesText(QString::fromStdString(session_.view().Settings.SurfaceNotes));

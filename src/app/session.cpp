@@ -7,11 +7,13 @@
 #include <ctime>
 
 #include "app/engine_setting.h"
+#include "app/history_keeper.h"
 #include "picture/colour_tables.h"
 #include "sim/parameters.h"
 #include "sim/random.h"
 #include "store/allocation.h"
 #include "store/config_file.h"
+#include "store/run_state.h"
 
 namespace qv::app {
 
@@ -52,6 +54,7 @@ StoreResult Session::Create(const std::string& workingFolder) {
     }
     w_ = std::move(*made.World);
     worker_ = std::make_unique<Worker>(w_);
+    KeepHistory(true);
     UseAllCores(AllCoresWanted(false));
     worker_->SetBudget(budget_);
     worker_->SetRest(resting_);
@@ -105,6 +108,7 @@ void Session::Quiesce() {
 
 void Session::Free() {
     worker_.reset();
+    history_.reset();
     FreeSurface(w_);
 }
 
@@ -123,11 +127,51 @@ SurfaceSize Session::Size() {
 bool Session::Running() const { return worker_ && worker_->IsRunning(); }
 
 void Session::Start(Reseed reseed) {
-    if (worker_) worker_->Start(reseed);
+    if (!worker_) return;
+    if (!worker_->IsRunning() && history_) {
+        // The history must know the state the run starts from, the
+        // worker's random state included: the reseed happens here.
+        const Held held(*this);
+        ApplyReseed(w_, reseed);
+        history_->BeginSegment(w_, s_.View, worker_->EngineForNextRun());
+        reseed = Reseed::KeepSeed;
+    }
+    worker_->Start(reseed);
 }
 
 void Session::Stop() {
-    if (worker_) worker_->Stop();
+    if (!worker_) return;
+    const bool wasRunning = worker_->IsRunning();
+    worker_->Stop();
+    if (wasRunning && history_) history_->Ended();
+}
+
+void Session::KeepHistory(bool on) {
+    if (!worker_ || on == bool(history_)) return;
+    const Held held(*this);
+    if (on) {
+        history_ = std::make_unique<HistoryKeeper>(HistoryBudgetSetting());
+        worker_->SetStepHook(&HistoryKeeper::AtStepEnd, history_.get(), 2);
+    } else {
+        worker_->SetStepHook(nullptr, nullptr, 2);
+        history_.reset();
+    }
+}
+
+void Session::NoteChangeWhileRunning() {
+    if (history_ && Running()) history_->ChangedWhileRunning();
+}
+
+StoreResult Session::TakeRestoredState(RunState& state) {
+    Stop();
+    StoreResult result;
+    const Held held(*this);
+    result.GeometryChanged = state.W->Columns != w_.Columns || state.W->Rows != w_.Rows ||
+                             state.W->BiotSize != w_.BiotSize;
+    w_ = std::move(*state.W);
+    s_.View = state.View;
+    InvalidateShownColours(s_);
+    return result;
 }
 
 void Session::UseAllCores(bool on) {
@@ -207,9 +251,9 @@ void Session::OnSaveTimer() {
 AutoSaveResult Session::AutoSave(const WindowInfo& placement) {
     // A stop rather than a hold: the run after the save starts its
     // scheduler cycles afresh, as one continued from the saved file does.
-    worker_->Stop();
+    Stop();
     AutoSaveResult saved = SaveToAutoSaveTarget(placement);
-    worker_->Start(Reseed::KeepSeed);
+    Start(Reseed::KeepSeed);
     return saved;
 }
 

@@ -25,7 +25,13 @@
 
 class QTimer;
 
+namespace qv {
+struct RunState;
+}
+
 namespace qv::app {
+
+class HistoryKeeper;
 
 // The size of the surface in cells and the pixels of a cell.
 struct SurfaceSize {
@@ -126,6 +132,17 @@ public:
     bool Resting() const { return resting_; }
     void SetStepHook(StepHook hook, void* context, int slot);
 
+    // --- the run's history (history_keeper.h); null without a worker
+    HistoryKeeper* history() { return history_.get(); }
+    // Keeps a history from the next start on, or none (and forgets it).
+    void KeepHistory(bool on);
+    // The World was changed while the run may be going on (a recolouring):
+    // the history begins a new segment at the next step's end.
+    void NoteChangeWhileRunning();
+    // Stops the run and puts a restored state in place of the surface:
+    // its World, and its view. GeometryChanged says when to refit.
+    StoreResult TakeRestoredState(RunState& state);
+
     // --- the surface; each wants the run stopped
     // A new population in mode; the view is reset for it and the temporary
     // file in the surface folder becomes the file in use.
@@ -194,6 +211,7 @@ private:
     World w_;
     DisplaySettings s_;
     std::unique_ptr<Worker> worker_;
+    std::unique_ptr<HistoryKeeper> history_;
     SaveTargets saveTargets_;
     SurfaceFiles files_;
     std::string lastRefusal_;  // what the last refused load said, with the file and the reason

@@ -7,6 +7,7 @@
 #include "cli/cli_common.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/history_command.h"
 #include "cli/parameter_listing.h"
 #include "store/parameter_block.h"
 #include "store/printable_text.h"
@@ -44,6 +45,7 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
 }
 
 void RunInfo(const std::string& path) {
+    if (IsHistoryFile(path)) return PrintHistoryInfo(path);
     const std::vector<uint8_t> bytes = ReadSurfaceBytes(path);
     SurfaceView view;
     auto w = LoadWorldFromBytes(bytes, path, view);  // refuses anything that is not a whole surface file
@@ -60,8 +62,8 @@ void RunInfo(const std::string& path) {
 
 void AddInfoCommand(CLI::App& app) {
     auto path = std::make_shared<std::string>();
-    CLI::App* cmd = app.add_subcommand("info", "Print a surface file's header, parameters and population");
-    cmd->add_option("FILE", *path, "The surface file (.qvf), or - for standard input")
+    CLI::App* cmd = app.add_subcommand("info", "Print a surface file's header, parameters and population, or a history's segments");
+    cmd->add_option("FILE", *path, "The surface file (.qvf) or history (.qvh), or - for standard input")
         ->required()
         ->check(ExistingFileOrStandardInput());
     cmd->callback([path] { RunInfo(*path); });

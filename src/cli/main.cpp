@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/history_command.h"
 #include "cli/interrupt.h"
 #include "quilvane_version.h"
 #include "store/printable_text.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     qv::cli::AddInitCommand(app);
     qv::cli::AddRunCommand(app);
     qv::cli::AddInfoCommand(app);
+    qv::cli::AddAtCommand(app);
     qv::cli::AddRngCommand(app);
 #ifdef QV_WITH_RENDER
     qv::cli::AddRenderCommand(app);

@@ -12,6 +12,7 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#include "cli/history_output.h"
 #include "cli/interrupt.h"
 #include "cli/output_check.h"
 #include "cli/progress_bar.h"
@@ -35,6 +36,8 @@ struct RunOptions {
     std::string Stats;
     uint64_t Every = 10;
     bool Progress = false;
+    std::string History;
+    uint64_t KeyframeEvery = 0;
     EngineOptions Engine;
 #ifdef QV_WITH_RENDER
     TimeLapseOptions Pictures;
@@ -48,6 +51,8 @@ struct StepObserver {
     uint64_t Steps = 0;
     RunControl* Control = nullptr;
     const RunInterrupts* Interrupts = nullptr;
+    HistoryOutput* History = nullptr;
+    const SurfaceView* View = nullptr;
 #ifdef QV_WITH_RENDER
     TimeLapse* Pictures = nullptr;
 #endif
@@ -57,6 +62,7 @@ void OnStepEnd(World& w, void* context) {
     auto* o = static_cast<StepObserver*>(context);
     ++o->Steps;
     if (o->Stats) o->Stats->AfterStep(w, o->Steps);
+    if (o->History) o->History->AfterStep(w, *o->View, o->Steps);
 #ifdef QV_WITH_RENDER
     if (o->Pictures) o->Pictures->AfterStep(w, o->Steps);
 #endif
@@ -102,9 +108,16 @@ void RunRun(const RunOptions& o) {
 #endif
     if (IsStandardStream(target) || IsStandardStream(o.Stats)) ReserveStandardOutput();
     RunInterrupts interrupts;  // from here on a signal keeps what the run reaches
+    if (!o.History.empty()) CheckCanWrite("--history", o.History);
     SurfaceView view;
-    auto w = LoadWorld(o.File, view);
-    Seed(w->WorkerRandom, SeedOrTime(o.Seed));
+    const std::vector<uint8_t> fileBytes = ReadSurfaceBytes(o.File);
+    auto w = LoadWorldFromBytes(fileBytes, o.File, view);
+    const uint32_t seed = SeedOrTime(o.Seed);
+    Seed(w->WorkerRandom, seed);
+    const EngineChoice engine = ChosenEngine(o.Engine, *w);
+    std::unique_ptr<HistoryOutput> history;
+    if (!o.History.empty())
+        history = std::make_unique<HistoryOutput>(o.History, o.KeyframeEvery, fileBytes, *w, view, engine, seed);
 
     LateFailures late;
     std::unique_ptr<StatsWriter> stats;
@@ -118,7 +131,7 @@ void RunRun(const RunOptions& o) {
     if (o.Progress) progress = std::make_unique<ProgressBar>(totalSteps, picksPerStep);
 
     RunControl control;
-    StepObserver observer{stats.get(), progress.get(), 0, &control, &interrupts};
+    StepObserver observer{stats.get(), progress.get(), 0, &control, &interrupts, history.get(), &view};
 #ifdef QV_WITH_RENDER
     std::unique_ptr<TimeLapse> pictures;
     if (o.Pictures.Wanted()) pictures = std::make_unique<TimeLapse>(o.Pictures, *w, view);
@@ -133,13 +146,14 @@ void RunRun(const RunOptions& o) {
     // its first step.
     const RunResult result = interrupts.Requested()
                                  ? RunResult{}
-                                 : RunEngine(*w, control, ChosenEngine(o.Engine, *w), limits, OnStepEnd, &observer);
+                                 : RunEngine(*w, control, engine, limits, OnStepEnd, &observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress) progress->Finish();
     // The other outputs are finished before the save begins: a reader of
     // the statistics that stops reading holds the run here, where a second
     // signal may still abandon it, and the save itself never waits on it.
     if (stats) late.Add(stats->Close());
+    if (history) late.Add(history->Finish(*w, view, result.Steps));
 #ifdef QV_WITH_RENDER
     if (pictures) late.Add(pictures->Finish());
     if (pictures) std::fprintf(ReportStream(), "%s\n", pictures->Summary().c_str());
@@ -176,6 +190,13 @@ void AddRunCommand(CLI::App& app) {
         ->check(Between("--every", 1, INT32_MAX))
         ->needs(statsOpt);
     cmd->add_flag("--progress", o->Progress, "Draw a progress bar with the rate and the time left on stderr");
+    auto* historyOpt = cmd->add_option("--history", o->History,
+                                       "Write the run's history to H.qvh (a new file, or one whose last state is FILE)")
+                           ->check(NamesAFile("--history"));
+    historyOpt->excludes(picks);
+    cmd->add_option("--keyframe-every", o->KeyframeEvery, "A keyframe every K time steps (default 500)")
+        ->check(Between("--keyframe-every", 1, INT32_MAX))
+        ->needs(historyOpt);
     AddEngineOptions(cmd, o->Engine);
 #ifdef QV_WITH_RENDER
     AddTimeLapseOptions(cmd, o->Pictures);

@@ -231,6 +231,12 @@ public:
         f(embryos_.data(), EmbryoWords);
     }
 
+    template <typename F>
+    void ForEachBlock(F&& f) const {
+        f(records_.data(), SlotRecordWords);
+        f(embryos_.data(), EmbryoWords);
+    }
+
     // Calls f(own block, the same block of other, words a slot).
     template <typename F>
     void ForEachBlock(const CellArrays& other, F&& f) {

@@ -52,6 +52,10 @@ void EndTimeStepFrom(World& w, StepCycles& cycles, CellSummer sum, void* context
     }
 }
 
+StepCycles CyclesAfter(uint64_t steps, StepCycles from) {
+    return {int32_t((uint64_t(from.Cycle50) + steps) % 50), int32_t((uint64_t(from.Cycle5) + steps) % 5)};
+}
+
 namespace {
 
 // Picks are made in batches of at most this many; the run flags are looked
@@ -70,7 +74,7 @@ constexpr uint32_t BatchesBetweenYields = 16;
 
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits, StepHook hook, void* hookContext) {
     RunResult result;
-    StepCycles cycles;
+    StepCycles cycles = limits.Cycles;
     // CellCount + 1 picks make a time step
     const uint64_t stepPicks = uint64_t(std::max(w.CellCount, 0)) + 1;
     uint64_t pickedInStep = 0;

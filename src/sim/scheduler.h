@@ -30,10 +30,23 @@ public:
     virtual bool Pace() { return false; }
 };
 
+// Where the periodic tasks stand: a run starts with these values.
+struct StepCycles {
+    int32_t Cycle50 = 49;
+    int32_t Cycle5 = 1;
+};
+
+// Where the periodic tasks stand after steps time steps of a run that
+// started at from.
+StepCycles CyclesAfter(uint64_t steps, StepCycles from = {});
+
 // Limits of one uninterrupted run, for headless use; 0 means no limit.
 struct RunLimits {
     uint64_t MaxSteps = 0;  // stop once this many time steps are complete
     uint64_t MaxPicks = 0;  // stop after exactly this many picks
+    // Where the periodic tasks stand at the first pick: a fresh run's
+    // values, or those of a run taken up again from a stored state.
+    StepCycles Cycles;
 };
 
 struct RunResult {
@@ -43,12 +56,6 @@ struct RunResult {
 
 // Called after the periodic tasks of every completed time step.
 using StepHook = void (*)(World& w, void* context);
-
-// Where the periodic tasks stand: a run starts with these values.
-struct StepCycles {
-    int32_t Cycle50 = 49;
-    int32_t Cycle5 = 1;
-};
 
 // The end of a time step, with every pick of it made: the clock advances
 // and the periodic regulation runs on its cycles. Both schedulers call it.
@@ -64,7 +71,8 @@ using CellSummer = void (*)(const World& w, const SumsWanted& wanted, CellSums& 
 void EndTimeStepFrom(World& w, StepCycles& cycles, CellSummer sum, void* context);
 
 // Picks cells and lets their biots act while Running is set and no limit is
-// reached. The cycle counters start afresh at every call.
+// reached. The cycle counters start at limits.Cycles: afresh, unless a
+// stored run is taken up again.
 RunResult RunSteps(World& w, RunControl& control, const RunLimits& limits = {},
                    StepHook hook = nullptr, void* hookContext = nullptr);
 

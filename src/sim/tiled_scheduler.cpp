@@ -183,7 +183,7 @@ TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling) {
 RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePool& pool, const RunLimits& limits,
                    StepHook hook, void* hookContext) {
     RunResult result;
-    StepCycles cycles;
+    StepCycles cycles = limits.Cycles;
     const Geometry tiled(w);
     StepRecord record(w, tiling);
     TileFlow flow(tiling);

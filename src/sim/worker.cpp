@@ -47,7 +47,7 @@ void Worker::Execute() {
             reseed = std::exchange(pendingReseed_, Reseed::KeepSeed);
             engine = engine_;
         }
-        ApplyReseed(reseed);
+        ApplyReseed(w_, reseed);
         if (engine.Kind == Engine::Tiled) engine.Threads = ThreadsForBudget(engine.Threads, budget_.load());
         pacer_.SetBudget(budget_.load());
         // Through the trampoline, so a hook set while the run rests takes
@@ -56,9 +56,9 @@ void Worker::Execute() {
     }
 }
 
-void Worker::ApplyReseed(Reseed reseed) {
-    if (reseed == Reseed::FromTime) Seed(w_.WorkerRandom, uint32_t(std::time(nullptr)));
-    if (reseed == Reseed::FixedSeed) Seed(w_.WorkerRandom, FixedWorkerSeed);
+void ApplyReseed(World& w, Reseed reseed) {
+    if (reseed == Reseed::FromTime) Seed(w.WorkerRandom, uint32_t(std::time(nullptr)));
+    if (reseed == Reseed::FixedSeed) Seed(w.WorkerRandom, FixedWorkerSeed);
 }
 
 void Worker::RestWhilePaused() {

@@ -27,6 +27,12 @@ enum class Reseed {
     FixedSeed,  // the same fixed seed on every start: repeatable runs
 };
 
+// Does to w's worker random source what a start with reseed does before
+// its first pick. Whoever must know the state a run starts from (the run's
+// history) reseeds with this while the worker rests and starts it with
+// KeepSeed.
+void ApplyReseed(World& w, Reseed reseed);
+
 // The worker: created stopped, at a lowered priority.
 class Worker : private RunControl {
 public:
@@ -74,9 +80,9 @@ public:
 
     // Called on the worker's thread at the end of every time step, with
     // the world it owns then. Set only while the worker rests. Each slot
-    // holds one hook (the statistics in 0, the recording in 1); a step
-    // calls every hook that is set, in slot order.
-    static constexpr int StepHookSlots = 2;
+    // holds one hook (the statistics in 0, the recording in 1, the run's
+    // history in 2); a step calls every hook that is set, in slot order.
+    static constexpr int StepHookSlots = 3;
     void SetStepHook(StepHook hook, void* context, int slot = 0);
 
 private:
@@ -84,7 +90,6 @@ private:
     static void AtStepEnd(World& w, void* self);
     void RestWhilePaused() override;
     bool Pace() override;
-    void ApplyReseed(Reseed reseed);
     bool MayRun() const { return pauses_ == 0 && Running.load(); }
 
     World& w_;

@@ -8,5 +8,6 @@ inline constexpr const char* MsgTooBig = "Too Big to fit Screen";
 inline constexpr const char* MsgBiotSizeReduced = "Biot Size reduced to fit Screen";
 inline constexpr const char* MsgNoMemory = "Not Enough Memory !!";
 inline constexpr const char* MsgInvalidStatistics = "Invalid Statistics File";
+inline constexpr const char* MsgInvalidHistory = "Invalid History File";
 
 }  // namespace qv

@@ -1,8 +1,14 @@
 // quilvane-tour: puts the real windows into one named state and keeps them
 // on screen for a while, so that a person (or a screenshot under Xvfb) can
 // look at them. Not a test: nothing is checked here.
-//   quilvane-tour species|events|options-display|options-init|options-notes|biots|large [seconds]
+//   quilvane-tour species|events|options-display|options-init|options-notes|biots|large|
+//                 history-drag|history-chart|history-branches [seconds]
+#include <QAction>
 #include <QApplication>
+#include <QChartView>
+#include <QListWidget>
+#include <QMenu>
+#include <QSlider>
 #include <QComboBox>
 #include <QDir>
 #include <QMouseEvent>
@@ -14,10 +20,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 
 #include "app/app_seams.h"
 #include "app/options_dialog.h"
 #include "app/display_options_window.h"
+#include "app/history_window.h"
+#include "app/shortcuts.h"
 #include "app/main_window.h"
 #include "app/widgets.h"
 #include "app_fixture.h"
@@ -46,6 +55,47 @@ void ShowDisplayMode(MainWindow& form, int mode) {
     ClickButton(form, "DisplaySpeedButton");
     form.displayOptions()->move(740, 40);
     Control<RadioGroup>(*form.displayOptions(), "Display2RadioGroup").Button(mode)->click();
+}
+
+HistoryWindow& OpenHistory(MainWindow& form) {
+    Control<QMenu>(form, "MoreMenu").findChild<QAction*>("HistoryAction")->trigger();
+    HistoryWindow& window = Control<HistoryWindow>(form, "HistoryForm");
+    window.move(740, 40);
+    return window;
+}
+
+// The History window's scenes: the timeline held down at an earlier
+// clock, a clock picked on a statistics chart, and two branches listed.
+void HistoryScene(MainWindow& form, const char* scene, const std::function<void(int, std::function<void()>)>& after) {
+    form.StartStop();
+    if (!std::strcmp(scene, "history-drag")) {
+        after(5000, [&form] {
+            auto& timeline = Control<QSlider>(OpenHistory(form), "HistoryTimeline");
+            timeline.setSliderDown(true);
+            timeline.setValue(timeline.minimum() + (timeline.maximum() - timeline.minimum()) / 3);
+        });
+    } else if (!std::strcmp(scene, "history-chart")) {
+        form.keys()->Statistics->trigger();
+        after(5000, [&form] {
+            QWidget* statistics = form.findChild<QWidget*>("StatisticsWindow");
+            statistics->move(0, 330);
+            // A real click, where the window manager put the chart: Qt's
+            // chart view takes no synthetic press.
+            auto* chart = statistics->findChild<QChartView*>();
+            const QPoint at = chart->viewport()->mapToGlobal(
+                QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
+            qInfo("click at %d %d", at.x(), at.y());
+        });
+    } else {
+        after(4000, [&form] {
+            form.StartStop();
+            HistoryWindow& window = OpenHistory(form);
+            auto& timeline = Control<QSlider>(window, "HistoryTimeline");
+            window.GoBackTo(timeline.minimum() + (timeline.maximum() - timeline.minimum()) / 2);
+            ClickButton(window, "GoOnButton");
+        });
+        after(7000, [&form] { form.StartStop(); });
+    }
 }
 
 }  // namespace
@@ -83,6 +133,8 @@ int main(int argc, char** argv) {
             ClickAt(Control(form, "SurfaceImage"), QPoint(200, 200));
             ShowDisplayMode(form, 11);
         });
+    } else if (!std::strncmp(scene, "history-", 8)) {
+        HistoryScene(form, scene, [&](int ms, std::function<void()> action) { after(ms, action); });
     } else if (!std::strcmp(scene, "large")) {
         Control<QComboBox>(*form.options(), "ResizeComboBox").setCurrentIndex(17);
         ClickButton(*form.options(), "ResizeButton");

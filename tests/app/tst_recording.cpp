@@ -268,7 +268,7 @@ private slots:
         RunControl control;
         control.Running.store(true);
         Seed(replay.WorkerRandom, ReplaySeed);
-        RunSteps(replay, control, RunLimits{uint64_t(every * lumas.size()), 0}, &Replay::AtStepEnd, &drawn);
+        RunSteps(replay, control, RunLimits{uint64_t(every * lumas.size()), 0, {}}, &Replay::AtStepEnd, &drawn);
         QCOMPARE(drawn.Taken.size(), lumas.size());
         for (size_t frame = 0; frame < lumas.size(); ++frame) {
             const double error = qv::test::MeanLumaError(lumas[frame], width, drawn.Taken[frame]);
