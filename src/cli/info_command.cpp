@@ -7,7 +7,9 @@
 #include "cli/cli_common.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#ifdef QV_WITH_HISTORY
 #include "cli/history_command.h"
+#endif
 #include "cli/parameter_listing.h"
 #include "store/parameter_block.h"
 #include "store/printable_text.h"
@@ -45,7 +47,9 @@ void PrintStoredHeaderAndBlock(const std::vector<uint8_t>& bytes) {
 }
 
 void RunInfo(const std::string& path) {
+#ifdef QV_WITH_HISTORY
     if (IsHistoryFile(path)) return PrintHistoryInfo(path);
+#endif
     const std::vector<uint8_t> bytes = ReadSurfaceBytes(path);
     SurfaceView view;
     auto w = LoadWorldFromBytes(bytes, path, view);  // refuses anything that is not a whole surface file

@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#ifdef QV_WITH_HISTORY
 #include "cli/history_command.h"
+#endif
 #include "cli/interrupt.h"
 #include "quilvane_version.h"
 #include "store/printable_text.h"
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
     qv::cli::AddInitCommand(app);
     qv::cli::AddRunCommand(app);
     qv::cli::AddInfoCommand(app);
+#ifdef QV_WITH_HISTORY
     qv::cli::AddAtCommand(app);
+#endif
     qv::cli::AddRngCommand(app);
 #ifdef QV_WITH_RENDER
     qv::cli::AddRenderCommand(app);

@@ -12,7 +12,9 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/engine_options.h"
+#ifdef QV_WITH_HISTORY
 #include "cli/history_output.h"
+#endif
 #include "cli/interrupt.h"
 #include "cli/output_check.h"
 #include "cli/progress_bar.h"
@@ -24,6 +26,8 @@
 #include "sim/engine.h"
 
 namespace qv::cli {
+
+class HistoryOutput;
 
 namespace {
 
@@ -62,7 +66,9 @@ void OnStepEnd(World& w, void* context) {
     auto* o = static_cast<StepObserver*>(context);
     ++o->Steps;
     if (o->Stats) o->Stats->AfterStep(w, o->Steps);
+#ifdef QV_WITH_HISTORY
     if (o->History) o->History->AfterStep(w, *o->View, o->Steps);
+#endif
 #ifdef QV_WITH_RENDER
     if (o->Pictures) o->Pictures->AfterStep(w, o->Steps);
 #endif
@@ -115,9 +121,11 @@ void RunRun(const RunOptions& o) {
     const uint32_t seed = SeedOrTime(o.Seed);
     Seed(w->WorkerRandom, seed);
     const EngineChoice engine = ChosenEngine(o.Engine, *w);
+#ifdef QV_WITH_HISTORY
     std::unique_ptr<HistoryOutput> history;
     if (!o.History.empty())
         history = std::make_unique<HistoryOutput>(o.History, o.KeyframeEvery, fileBytes, *w, view, engine, seed);
+#endif
 
     LateFailures late;
     std::unique_ptr<StatsWriter> stats;
@@ -131,7 +139,12 @@ void RunRun(const RunOptions& o) {
     if (o.Progress) progress = std::make_unique<ProgressBar>(totalSteps, picksPerStep);
 
     RunControl control;
-    StepObserver observer{stats.get(), progress.get(), 0, &control, &interrupts, history.get(), &view};
+#ifdef QV_WITH_HISTORY
+    HistoryOutput* const historyOut = history.get();
+#else
+    HistoryOutput* const historyOut = nullptr;  // this build keeps no history
+#endif
+    StepObserver observer{stats.get(), progress.get(), 0, &control, &interrupts, historyOut, &view};
 #ifdef QV_WITH_RENDER
     std::unique_ptr<TimeLapse> pictures;
     if (o.Pictures.Wanted()) pictures = std::make_unique<TimeLapse>(o.Pictures, *w, view);
@@ -153,7 +166,9 @@ void RunRun(const RunOptions& o) {
     // the statistics that stops reading holds the run here, where a second
     // signal may still abandon it, and the save itself never waits on it.
     if (stats) late.Add(stats->Close());
+#ifdef QV_WITH_HISTORY
     if (history) late.Add(history->Finish(*w, view, result.Steps));
+#endif
 #ifdef QV_WITH_RENDER
     if (pictures) late.Add(pictures->Finish());
     if (pictures) std::fprintf(ReportStream(), "%s\n", pictures->Summary().c_str());
@@ -190,6 +205,7 @@ void AddRunCommand(CLI::App& app) {
         ->check(Between("--every", 1, INT32_MAX))
         ->needs(statsOpt);
     cmd->add_flag("--progress", o->Progress, "Draw a progress bar with the rate and the time left on stderr");
+#ifdef QV_WITH_HISTORY
     auto* historyOpt = cmd->add_option("--history", o->History,
                                        "Write the run's history to H.qvh (a new file, or one whose last state is FILE)")
                            ->check(NamesAFile("--history"));
@@ -197,6 +213,7 @@ void AddRunCommand(CLI::App& app) {
     cmd->add_option("--keyframe-every", o->KeyframeEvery, "A keyframe every K time steps (default 500)")
         ->check(Between("--keyframe-every", 1, INT32_MAX))
         ->needs(historyOpt);
+#endif
     AddEngineOptions(cmd, o->Engine);
 #ifdef QV_WITH_RENDER
     AddTimeLapseOptions(cmd, o->Pictures);
