@@ -29,6 +29,17 @@ using namespace qv::app::test;
 
 namespace {
 
+// Under ThreadSanitizer every pick costs many times its usual time and the
+// sanitizer's own threads take processor time: the rest's timings are then
+// given room, and its processor share is left to the ordinary build.
+#if defined(__SANITIZE_THREAD__)
+constexpr int Slowdown = 20;
+constexpr bool ShareMeasured = false;
+#else
+constexpr int Slowdown = 1;
+constexpr bool ShareMeasured = true;
+#endif
+
 // org.freedesktop.ScreenSaver as a desktop's session offers it: whether
 // it runs, and a signal when that changes.
 class StandInScreenSaver : public QObject {
@@ -195,7 +206,7 @@ private slots:
         power_->Set(true);
         QTest::qWait(300);
         const int32_t clock = ClockOf(form);
-        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock, 5000 * Slowdown);
         QVERIFY(!form.session().Resting());
         MenuAction(form, "RestOnBatteryAction").trigger();
         QVERIFY(rest::StoredRestOnBattery());
@@ -213,7 +224,7 @@ private:
         // where it did not.
         if (!form.session().Running()) form.StartStop();
         const int32_t clock = ClockOf(form);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock, 10000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > clock, 10000 * Slowdown); }();
         return form;
     }
 
@@ -221,15 +232,16 @@ private:
     // process uses almost nothing; once ended, the clock moves within 1 s.
     template <class End>
     void ExpectRestThenGoOn(MainWindow& form, const QString& text, End end) {
-        QTRY_VERIFY_WITH_TIMEOUT(form.session().Resting(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.session().Resting(), 2000 * Slowdown);
         QCOMPARE(form.rest()->Text(), text);
         QVERIFY(form.session().Running());  // a rest is no stop
         const int32_t rested = ClockOf(form);
         const double share = CpuShareOver(1000);
         QCOMPARE(ClockOf(form), rested);
-        QVERIFY2(share < 0.02, qPrintable(QString("%1 % of a core while resting").arg(100 * share)));
+        if (ShareMeasured)
+            QVERIFY2(share < 0.02, qPrintable(QString("%1 % of a core while resting").arg(100 * share)));
         end();
-        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > rested, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) > rested, 1000 * Slowdown);
         QCOMPARE(form.rest()->Text(), QString("Budget 50 % of a core"));
     }
 
