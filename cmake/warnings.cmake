@@ -4,6 +4,13 @@
 # The warnings of one target.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 at -O3 (the Release build) takes an append to a vector that it
+  # has just seen empty for a write past its end, in std::vector's own
+  # insert, a false report; the sanitizer
+  # builds and the fuzzer check those writes instead.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow -Wno-array-bounds>)
+  endif()
   if(QV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -46,6 +46,11 @@ int ThreadsForFreeProcessors(double usable, double busyOthers, int threads) {
     return std::clamp(n, 1, std::max(threads, 1));
 }
 
+std::optional<int> ThreadsWhenContested(double own, double idle, int inUse) {
+    if (inUse < 1 || idle >= 0.25 || own >= 0.9 * inUse) return std::nullopt;
+    return std::max(int(std::floor(own)), 1);
+}
+
 double BusyOthers(double busy, double nice, double own, double wall, int ownNice) {
     if (wall <= 0) return 0;
     // the own time lies in the nice column when the threads run niced
@@ -82,9 +87,15 @@ int LoadGauge::FreeThreads(int threads) {
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
     const double busy = double(next->Ticks.Busy - last_->Ticks.Busy) * tick;
     const double nice = double(next->Ticks.Nice - last_->Ticks.Nice) * tick;
-    const double others = BusyOthers(busy, nice, next->OwnSeconds - last_->OwnSeconds, wall,
-                                     ThisThreadNice());
-    answer_ = ThreadsForFreeProcessors(double(processors_.size()), others, threads);
+    const double own = next->OwnSeconds - last_->OwnSeconds;
+    const double others = BusyOthers(busy, nice, own, wall, ThisThreadNice());
+    const double idle = double(next->Ticks.Total - last_->Ticks.Total - (next->Ticks.Busy - last_->Ticks.Busy)) *
+                        tick / wall;
+    const int inUse = answer_ > 0 ? std::min(answer_, threads) : threads;
+    int n = ThreadsForFreeProcessors(double(processors_.size()), others, threads);
+    if (const std::optional<int> contested = ThreadsWhenContested(own / wall, idle, inUse))
+        n = std::min(n, *contested);
+    answer_ = n;
     last_ = next;
     return answer_;
 }

@@ -34,6 +34,14 @@ std::optional<ProcessorTicks> ParseProcessorTicks(const std::string& procStat, c
 // thread count for threads threads: at least 1, at most threads.
 int ThreadsForFreeProcessors(double usable, double busyOthers, int threads);
 
+// The threads to keep when no processor stood idle (under a quarter of
+// one) and the inUse threads got less than 90 % of a processor each: they
+// share processors with other work, and the share they won counts as
+// "free" in the count above, which then keeps threads that wait for
+// their own preempted fellows at every tile. The processors they did get,
+// own, rounded down, at least 1. Nothing when they are not contested.
+std::optional<int> ThreadsWhenContested(double own, double idle, int inUse);
+
 // The processors others keep busy, from the busy and nice processor
 // seconds of an interval of wall seconds and the process's own seconds,
 // for threads of the given nice value.

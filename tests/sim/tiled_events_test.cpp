@@ -453,6 +453,30 @@ TEST(TiledLoad, ThreadsFollowTheProcessorsOthersLeave) {
     EXPECT_DOUBLE_EQ(BusyOthers(1, 0, 3, 1, 0), 0);  // own time counted late: never below none
 }
 
+// Threads that share their processors with others: no processor idle (a
+// quarter of one or more counts as idle) and under 90 % of a processor a
+// thread; then the processors they got, rounded down, at least 1.
+TEST(TiledLoad, ContestedThreadsKeepOnlyTheProcessorsTheyGot) {
+    struct Case {
+        double own, idle;
+        int inUse;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {1.76, 0, 2, 1},              // two threads beside 15 busy processes: their fair share
+        {1.79, 0.24, 2, 1},           // just under both edges
+        {1.80, 0, 2, std::nullopt},   // 90 % each: not contested
+        {1.76, 0.25, 2, std::nullopt},  // a quarter of a processor idle: not contested
+        {9.5, 0, 14, 9},              // 14 threads beside 8 busy processes
+        {0.1, 0, 1, 1},               // niced under busy work: never below one
+        {0.94, 0, 1, std::nullopt},   // one thread with its fair share
+        {12.6, 3, 14, std::nullopt},  // a quiet machine, threads waiting for tiles
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThreadsWhenContested(c.own, c.idle, c.inUse), c.expected)
+            << c.own << " own, " << c.idle << " idle, " << c.inUse << " in use";
+}
+
 }  // namespace qv
 
 namespace qv {
