@@ -14,14 +14,26 @@ struct TileFlow::Queue {
     alignas(64) std::atomic<uint32_t> Head{0};
     alignas(64) std::atomic<uint32_t> Tail{0};
 
-    explicit Queue(uint32_t size) : Slots(new std::atomic<int32_t>[size]), Size(size) { Reset(); }
+    explicit Queue(uint32_t size) : Slots(new std::atomic<int32_t>[size]), Size(size) {
+        for (uint32_t k = 0; k < Size; ++k) Slots[k].store(-1, std::memory_order_relaxed);
+    }
+    // Empty again: only the slots pushed since the last reset are cleared.
+    // Relaxed: no other thread looks at the flow between Begin and the
+    // pool's start of the phase, which publishes it.
     void Reset() {
-        Head.store(0);
-        Tail.store(0);
-        for (uint32_t k = 0; k < Size; ++k) Slots[k].store(-1);
+        const uint32_t pushed = std::min(Tail.load(std::memory_order_relaxed), Size);
+        for (uint32_t k = 0; k < pushed; ++k) Slots[k].store(-1, std::memory_order_relaxed);
+        Head.store(0, std::memory_order_relaxed);
+        Tail.store(0, std::memory_order_relaxed);
     }
     bool Empty() const { return Head.load() >= Tail.load(); }
     void Push(int32_t t) { Slots[Tail.fetch_add(1)].store(t); }
+    // Push while no other thread looks at the queue.
+    void PushAlone(int32_t t) {
+        const uint32_t at = Tail.load(std::memory_order_relaxed);
+        Slots[at].store(t, std::memory_order_relaxed);
+        Tail.store(at + 1, std::memory_order_relaxed);
+    }
     int32_t Pop() {
         for (uint32_t h = Head.load(); h < Tail.load();) {
             const int32_t t = Slots[h].load();
@@ -74,17 +86,19 @@ void TileFlow::Begin(const int32_t* colourOrder) {
         for (int32_t t : tiles) phaseOf_[size_t(t)] = p;
         tilesIn_[size_t(p)] = int32_t(tiles.size());
         queues_[size_t(p)]->Reset();
-        finished_[size_t(p)].store(0);
-        started_[size_t(p)].store(false);
+        finished_[size_t(p)].store(0, std::memory_order_relaxed);
+        started_[size_t(p)].store(false, std::memory_order_relaxed);
     }
+    // Relaxed, as in Queue::Reset: the pool's start of the phase publishes
+    // all of it.
     for (size_t t = 0; t < neighbours_.size(); ++t) {
         int32_t earlier = 0;
         for (int32_t n : neighbours_[t]) earlier += phaseOf_[size_t(n)] < phaseOf_[t];
-        pending_[t].store(earlier);
-        if (earlier == 0) queues_[size_t(phaseOf_[t])]->Push(int32_t(t));
+        pending_[t].store(earlier, std::memory_order_relaxed);
+        if (earlier == 0) queues_[size_t(phaseOf_[t])]->PushAlone(int32_t(t));
     }
     closing_ = false;
-    boundary_.store(phases);
+    boundary_.store(phases, std::memory_order_relaxed);
 }
 
 int32_t TileFlow::Take() {
