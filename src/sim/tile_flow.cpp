@@ -65,7 +65,7 @@ std::vector<int32_t> Around(const Tiling& tiling, int32_t t) {
 TileFlow::TileFlow(const Tiling& tiling)
     : tiling_(tiling),
       phaseOf_(tiling.Tiles.size(), 0),
-      pending_(new std::atomic<int32_t>[tiling.Tiles.size()]),
+      pending_(new PendingCount[tiling.Tiles.size()]),
       finished_(new std::atomic<int32_t>[size_t(tiling.Colours)]),
       taking_(new std::atomic<int32_t>[size_t(tiling.Colours)]),
       started_(new std::atomic<bool>[size_t(tiling.Colours)]),
@@ -94,7 +94,7 @@ void TileFlow::Begin(const int32_t* colourOrder) {
     for (size_t t = 0; t < neighbours_.size(); ++t) {
         int32_t earlier = 0;
         for (int32_t n : neighbours_[t]) earlier += phaseOf_[size_t(n)] < phaseOf_[t];
-        pending_[t].store(earlier, std::memory_order_relaxed);
+        pending_[t].Count.store(earlier, std::memory_order_relaxed);
         if (earlier == 0) queues_[size_t(phaseOf_[t])]->PushAlone(int32_t(t));
     }
     closing_ = false;
@@ -115,7 +115,9 @@ int32_t TileFlow::Take() {
             return -1;
         }
         const int32_t t = q.Pop();
-        if (t >= 0) started_[size_t(p)].store(true);
+        // written once a phase, not at every take: the flag's line is read
+        // by every taker
+        if (t >= 0 && !started_[size_t(p)].load()) started_[size_t(p)].store(true);
         taking_[size_t(p)].fetch_sub(1);
         if (t >= 0) return t;
     }
@@ -126,7 +128,7 @@ void TileFlow::Finish(int32_t t) {
     const int32_t p = phaseOf_[size_t(t)];
     for (int32_t n : neighbours_[size_t(t)]) {
         const int32_t later = phaseOf_[size_t(n)];
-        if (later > p && pending_[size_t(n)].fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
+        if (later > p && pending_[size_t(n)].Count.fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
     }
     finished_[size_t(p)].fetch_add(1);
     Changed();

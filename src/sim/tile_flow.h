@@ -71,7 +71,13 @@ private:
     const Tiling& tiling_;
     std::vector<std::vector<int32_t>> neighbours_;  // by tile: the distinct other tiles around it
     std::vector<int32_t> phaseOf_;
-    std::unique_ptr<std::atomic<int32_t>[]> pending_;  // by tile: earlier neighbours not yet finished
+    // A count on a cache line of its own: the threads finishing the tiles
+    // around one tile count it down, and counts of neighbouring tiles on one
+    // line would go from cache to cache with every finish.
+    struct alignas(64) PendingCount {
+        std::atomic<int32_t> Count;
+    };
+    std::unique_ptr<PendingCount[]> pending_;  // by tile: earlier neighbours not yet finished
     std::vector<std::unique_ptr<Queue>> queues_;       // by phase
     std::unique_ptr<std::atomic<int32_t>[]> finished_;  // by phase: tiles finished
     std::unique_ptr<std::atomic<int32_t>[]> taking_;    // by phase: takers looking at the phase
