@@ -7,9 +7,10 @@
 // reported. The copy bandwidth bound is measured in the same run.
 // Surfaces: the largest preset (1268 x 842), 960 x 540 and the default
 // 177 x 113, all from the steady default surface (steady_surface.h).
-// For each surface it also times the serial part of a time step, the
-// regulation at its end (EndTimeStep, averaged over 50 steps so that the
-// rarer tasks count as often as they run), and with P the worker's pause
+// For each surface it also times the end of a time step, the regulation
+// (averaged over 50 steps so that the rarer tasks count as often as they
+// run), as the tiled engine runs it on all usable processors and on one
+// thread (EndTimeStep), and with P the worker's pause
 // latency on the largest preset: the time Pause takes to return, the
 // exact engine against the tiled one on 15 threads.
 //
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@
 #include "sim/engine.h"
 #include "sim/worker.h"
 #include "sim/phase_pool.h"
+#include "sim/pool_summer.h"
 #include "sim/tiled_scheduler.h"
 #include "busy_load.h"
 #include "copy_rate.h"
@@ -110,12 +113,20 @@ void Utilisation(const qv::World& steady, int threads, double seconds) {
                 100.0 * busy / (threads * wall), double(r.Picks) / wall / 1e6);
 }
 
-// Milliseconds of one time-step end, on average over 50 of them.
-double TimeStepEndMilliseconds(const qv::World& steady) {
+// Milliseconds of one time-step end, on average over 50 of them: with
+// pool, as RunTiled runs it (its passes over the cells on all the pool's
+// threads), else EndTimeStep on the calling thread alone.
+double TimeStepEndMilliseconds(const qv::World& steady, qv::PhasePool* pool) {
     auto w = std::make_unique<qv::World>(steady);
     qv::StepCycles cycles;
+    std::optional<qv::PoolSummer> summer;
+    if (pool) summer.emplace(*pool);
     const auto start = Clock::now();
-    for (int i = 0; i < 50; ++i) qv::EndTimeStep(*w, cycles);
+    for (int i = 0; i < 50; ++i)
+        if (pool)
+            qv::EndTimeStepFrom(*w, cycles, qv::PoolSummer::Sum, &*summer);
+        else
+            qv::EndTimeStep(*w, cycles);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / 50;
 }
 
@@ -176,10 +187,12 @@ void RunSurface(const char* label, const qv::World& steady, const std::vector<Co
                     configs[c].Name.c_str(), m / 1e6, m / exact, m / bound, *lo / 1e6, *hi / 1e6);
     }
     Utilisation(steady, qv::UsableProcessors(), seconds);
-    const double end = TimeStepEndMilliseconds(steady);
     const double fastest = Median(rates.back()) > 0 ? double(steady.CellCount + 1) / Median(rates.back()) * 1e3 : 0;
-    std::printf("  time-step end on thread 0: %.3f ms a step (%.1f %% of a step of the last engine, %.3f ms)\n", end,
-                fastest > 0 ? 100.0 * end / fastest : 0.0, fastest);
+    qv::PhasePool pool(qv::UsableProcessors());
+    const double pooled = TimeStepEndMilliseconds(steady, &pool), serial = TimeStepEndMilliseconds(steady, nullptr);
+    std::printf("  time-step end as the tiled engine runs it, on %d threads: %.3f ms a step (%.1f %% of a step of the "
+                "last engine, %.3f ms); on one thread %.3f ms\n",
+                pool.Threads(), pooled, fastest > 0 ? 100.0 * pooled / fastest : 0.0, fastest, serial);
     std::printf("  load average %s after\n", qv::bench::LoadAverage().c_str());
     std::fflush(stdout);
 }

@@ -10,9 +10,14 @@
 # e.g. bench/compare_builds.sh 5 'before=/tmp/old/bench/bench_scheduler' \
 #        'sse4=QUILVANE_STEP=sse4 build-release/bench/bench_scheduler'
 # QV_BENCH_FILTER picks the benchmarks (a Google Benchmark filter).
+#
+# bench_engines in place of bench_scheduler runs one round of it each time
+# (QV_BENCH_SURFACES, default LMD, and QV_BENCH_CONFIGS are passed on; each
+# configuration runs QV_BENCH_SECONDS, default 1); its benchmarks are
+# named surface/configuration.
 set -euo pipefail
 if [ $# -lt 2 ]; then
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 rounds=$1
@@ -25,11 +30,26 @@ for ((round = 1; round <= rounds; ++round)); do
   for contender in "$@"; do
     label=${contender%%=*}
     command=${contender#*=}
-    # One repetition of each benchmark; its items_per_second column.
-    env $command --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null |
-      awk -F, -v label="$label" -v round="$round" '
-        $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") column = i; next }
-        column && $1 ~ /^"BM_/ { gsub(/"/, "", $1); sub(/\/.*/, "", $1); print label, $1, $column, round }' >>"$results"
+    if [[ $command == *bench_engines* ]]; then
+      # One round; each configuration's picks a second, spaces in the
+      # names turned into underscores.
+      env $command 1 "${QV_BENCH_SECONDS:-1}" "${QV_BENCH_SURFACES:-LMD}" 2>/dev/null |
+        awk -v label="$label" -v round="$round" '
+          /^[^ ].*: [0-9]+ x [0-9]+ cells/ { surface = substr($0, 1, index($0, ":") - 1) }
+          / M picks\/s  \(/ {
+            line = $0; sub(/^ +/, "", line)
+            at = match(line, / +[0-9.]+ M picks\/s/)
+            name = surface "/" substr(line, 1, at - 1); gsub(/ /, "_", name)
+            rate = substr(line, at); sub(/^ +/, "", rate); sub(/ .*/, "", rate)
+            print label, name, rate * 1e6, round
+          }' >>"$results"
+    else
+      # One repetition of each benchmark; its items_per_second column.
+      env $command --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null |
+        awk -F, -v label="$label" -v round="$round" '
+          $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") column = i; next }
+          column && $1 ~ /^"BM_/ { gsub(/"/, "", $1); sub(/\/.*/, "", $1); print label, $1, $column, round }' >>"$results"
+    fi
   done
   echo "round $round of $rounds done" >&2
 done
@@ -40,12 +60,12 @@ first=${1%%=*}
 sort -k1,1 -k2,2 -k3,3g "$results" | awk '
   { key = $1 " " $2; values[key, ++count[key]] = $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
   END {
-    printf "%-14s %-28s %s\n", "contender", "benchmark", "median M picks/s (min - max)"
+    printf "%-14s %-44s %s\n", "contender", "benchmark", "median M picks/s (min - max)"
     for (i = 1; i <= n; ++i) {
       key = order[i]; c = count[key]
       median = c % 2 ? values[key, (c + 1) / 2] : (values[key, c / 2] + values[key, c / 2 + 1]) / 2
       split(key, part, " ")
-      printf "%-14s %-28s %.3f (%.3f - %.3f)\n", part[1], part[2], median / 1e6, values[key, 1] / 1e6, values[key, c] / 1e6
+      printf "%-14s %-44s %.3f (%.3f - %.3f)\n", part[1], part[2], median / 1e6, values[key, 1] / 1e6, values[key, c] / 1e6
     }
   }'
 
@@ -63,11 +83,11 @@ awk -v first="$first" '
   }' "$results" | sort -k1,1 -k2,2 -k3,3g | awk -v first="$first" '
   { key = $1 " " $2; values[key, ++count[key]] = $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
   END {
-    printf "%-14s %-28s %s\n", "contender", "benchmark", "median ratio to " first " in the same round (min - max)"
+    printf "%-14s %-44s %s\n", "contender", "benchmark", "median ratio to " first " in the same round (min - max)"
     for (i = 1; i <= n; ++i) {
       key = order[i]; c = count[key]
       median = c % 2 ? values[key, (c + 1) / 2] : (values[key, c / 2] + values[key, c / 2 + 1]) / 2
       split(key, part, " ")
-      printf "%-14s %-28s %.3f (%.3f - %.3f)\n", part[1], part[2], median, values[key, 1], values[key, c]
+      printf "%-14s %-44s %.3f (%.3f - %.3f)\n", part[1], part[2], median, values[key, 1], values[key, c]
     }
   }'

@@ -11,16 +11,20 @@ struct RandomState;
 struct Tile;
 
 struct TileEvents;
+class TileFootprint;
 
 // What a run of action steps draws from and carries from one mutation to
 // the next: the random source and the drift exponent SpvrNow. The exact
 // scheduler runs one stream, the worker's (w.WorkerRandom, w.D.SpvrNow);
 // the tiled scheduler one per tile (tiled_scheduler.h), with the tile's
-// record of events (tile_events.h), which only MakeTilePicks fills.
+// record of events (tile_events.h), which only MakeTilePicks fills, and
+// the lines of the tile it runs next, which MakeTilePicks asks for a few a
+// pick (tile_footprint.h).
 struct StepStream {
     RandomState& Rnd;
     uint32_t& SpvrNow;
     TileEvents* Events = nullptr;
+    const TileFootprint* Next = nullptr;
 };
 StepStream WorkerStream(World& w);
 
@@ -40,7 +44,8 @@ void MakePicks(World& w, StepStream s, uint32_t count);
 // each), each living biot drawn acting: the picks of the tiled scheduler.
 // With s.Events, the codes written outside the tile are held back there
 // instead of written, and the times of the tile's own writes and of its
-// latest mutation are kept (tile_events.h).
+// latest mutation are kept (tile_events.h). With s.Next, the lines it
+// names are asked for over the picks.
 void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count);
 
 // The same step built for each instruction set; all give the same results.

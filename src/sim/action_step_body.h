@@ -28,6 +28,7 @@
 #include "sim/action_step.h"
 #include "sim/step_common.h"
 #include "sim/tile_events.h"
+#include "sim/tile_footprint.h"
 #include "sim/tiling.h"
 #include "sim/world.h"
 
@@ -285,7 +286,7 @@ inline void ActNearEdge(World& w, const StepInputs<Isa>& in, const Tile& t, Tile
 // column by column (every cell of the tile is real, so nothing is drawn
 // again); the biot of a living cell drawn acts. With s.Events, pick i is
 // at time i / count of the step and the writes of event codes go there
-// (tile_events.h).
+// (tile_events.h). With s.Next, every pick asks for a few of its lines.
 template <class Isa, bool Hormones, bool Genders>
 [[gnu::noinline]] void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
     const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
@@ -294,11 +295,15 @@ template <class Isa, bool Hormones, bool Genders>
     const FixedDraw drawCell(cells);
     RandomState& rnd = s.Rnd;
     TileEvents* const events = s.Events;
+    // a copy of its own: the cursor stays in registers, never written
+    // through the pointers the step writes the surface with
+    TileFootprint next = s.Next ? *s.Next : TileFootprint();
     if (events) events->Area = t;
     ActiveTileEvents = events;
     // i * tick stays below 2^32 and grows with i: the fraction of the step
     const uint32_t tick = count > 0 ? ~uint32_t(0) / count : 0;
     for (uint32_t i = 0; i < count; ++i) {
+        next.Ask();
         const uint32_t k = drawCell(rnd);
         const uint32_t column = k / tileRows;
         const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);

@@ -161,6 +161,16 @@ void StepChooser::MakePicks(World& w, StepStream s, uint32_t count) {
 }
 
 void StepChooser::MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
+    // Once a variant is chosen for the surface, only one tile in
+    // TilesPerCountedBatch of each thread counts toward the next timed
+    // round: the tiled scheduler's threads each run a tile every few
+    // microseconds, and the round's counter, written by all of them at that
+    // rate, would go from cache to cache on every tile.
+    thread_local uint32_t uncounted = 0;
+    const std::optional<StepVariant> chosen = Chosen();
+    if (chosen && chosenForSlots_.load(std::memory_order_relaxed) == w.SlotCount &&
+        ++uncounted % TilesPerCountedBatch != 0)
+        return MakeTilePicksWith(*chosen, w, s, t, count);
     RunBatch(w, count, [&](StepVariant v) { MakeTilePicksWith(v, w, s, t, count); });
 }
 

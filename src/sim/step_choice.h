@@ -71,6 +71,10 @@ public:
     // the 16 batches between the scheduler's offers of the processor, so
     // the slower batch after an offer falls on each candidate alike.
     static constexpr int BatchesBetweenRounds = 63;
+    // The tiled scheduler's tiles count as batches one in so many
+    // (MakeTilePicks): on the default surface's 308 tiles a step, one timed
+    // round every step and a half.
+    static constexpr uint32_t TilesPerCountedBatch = 8;
 
     // The candidates: the vector variants among available, or the scalar
     // one when there is none.

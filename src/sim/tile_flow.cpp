@@ -14,14 +14,26 @@ struct TileFlow::Queue {
     alignas(64) std::atomic<uint32_t> Head{0};
     alignas(64) std::atomic<uint32_t> Tail{0};
 
-    explicit Queue(uint32_t size) : Slots(new std::atomic<int32_t>[size]), Size(size) { Reset(); }
+    explicit Queue(uint32_t size) : Slots(new std::atomic<int32_t>[size]), Size(size) {
+        for (uint32_t k = 0; k < Size; ++k) Slots[k].store(-1, std::memory_order_relaxed);
+    }
+    // Empty again: only the slots pushed since the last reset are cleared.
+    // Relaxed: no other thread looks at the flow between Begin and the
+    // pool's start of the phase, which publishes it.
     void Reset() {
-        Head.store(0);
-        Tail.store(0);
-        for (uint32_t k = 0; k < Size; ++k) Slots[k].store(-1);
+        const uint32_t pushed = std::min(Tail.load(std::memory_order_relaxed), Size);
+        for (uint32_t k = 0; k < pushed; ++k) Slots[k].store(-1, std::memory_order_relaxed);
+        Head.store(0, std::memory_order_relaxed);
+        Tail.store(0, std::memory_order_relaxed);
     }
     bool Empty() const { return Head.load() >= Tail.load(); }
     void Push(int32_t t) { Slots[Tail.fetch_add(1)].store(t); }
+    // Push while no other thread looks at the queue.
+    void PushAlone(int32_t t) {
+        const uint32_t at = Tail.load(std::memory_order_relaxed);
+        Slots[at].store(t, std::memory_order_relaxed);
+        Tail.store(at + 1, std::memory_order_relaxed);
+    }
     int32_t Pop() {
         for (uint32_t h = Head.load(); h < Tail.load();) {
             const int32_t t = Slots[h].load();
@@ -53,15 +65,15 @@ std::vector<int32_t> Around(const Tiling& tiling, int32_t t) {
 TileFlow::TileFlow(const Tiling& tiling)
     : tiling_(tiling),
       phaseOf_(tiling.Tiles.size(), 0),
-      pending_(new std::atomic<int32_t>[tiling.Tiles.size()]),
-      finished_(new std::atomic<int32_t>[size_t(tiling.Colours)]),
-      taking_(new std::atomic<int32_t>[size_t(tiling.Colours)]),
-      started_(new std::atomic<bool>[size_t(tiling.Colours)]),
+      pending_(new OwnLine<int32_t>[tiling.Tiles.size()]),
+      finished_(new OwnLine<int32_t>[size_t(tiling.Colours)]),
+      taking_(new OwnLine<int32_t>[size_t(tiling.Colours)]),
+      started_(new OwnLine<bool>[size_t(tiling.Colours)]),
       tilesIn_(size_t(tiling.Colours), 0) {
     for (int32_t t = 0; t < int32_t(tiling.Tiles.size()); ++t) neighbours_.push_back(Around(tiling, t));
     for (int32_t p = 0; p < tiling.Colours; ++p) {
         queues_.push_back(std::make_unique<Queue>(uint32_t(tiling.Tiles.size())));
-        taking_[size_t(p)].store(0);
+        taking_[size_t(p)].Value.store(0);
     }
 }
 
@@ -74,17 +86,19 @@ void TileFlow::Begin(const int32_t* colourOrder) {
         for (int32_t t : tiles) phaseOf_[size_t(t)] = p;
         tilesIn_[size_t(p)] = int32_t(tiles.size());
         queues_[size_t(p)]->Reset();
-        finished_[size_t(p)].store(0);
-        started_[size_t(p)].store(false);
+        finished_[size_t(p)].Value.store(0, std::memory_order_relaxed);
+        started_[size_t(p)].Value.store(false, std::memory_order_relaxed);
     }
+    // Relaxed, as in Queue::Reset: the pool's start of the phase publishes
+    // all of it.
     for (size_t t = 0; t < neighbours_.size(); ++t) {
         int32_t earlier = 0;
         for (int32_t n : neighbours_[t]) earlier += phaseOf_[size_t(n)] < phaseOf_[t];
-        pending_[t].store(earlier);
-        if (earlier == 0) queues_[size_t(phaseOf_[t])]->Push(int32_t(t));
+        pending_[t].Value.store(earlier, std::memory_order_relaxed);
+        if (earlier == 0) queues_[size_t(phaseOf_[t])]->PushAlone(int32_t(t));
     }
     closing_ = false;
-    boundary_.store(phases);
+    boundary_.store(phases, std::memory_order_relaxed);
 }
 
 int32_t TileFlow::Take() {
@@ -95,14 +109,16 @@ int32_t TileFlow::Take() {
         // it moved the boundary: one of the two sees the other (both are
         // sequentially consistent), so no tile starts beyond a boundary
         // the closer settled on.
-        taking_[size_t(p)].fetch_add(1);
+        taking_[size_t(p)].Value.fetch_add(1);
         if (p >= boundary_.load()) {
-            taking_[size_t(p)].fetch_sub(1);
+            taking_[size_t(p)].Value.fetch_sub(1);
             return -1;
         }
         const int32_t t = q.Pop();
-        if (t >= 0) started_[size_t(p)].store(true);
-        taking_[size_t(p)].fetch_sub(1);
+        // written once a phase, not at every take: the flag's line is read
+        // by every taker
+        if (t >= 0 && !started_[size_t(p)].Value.load()) started_[size_t(p)].Value.store(true);
+        taking_[size_t(p)].Value.fetch_sub(1);
         if (t >= 0) return t;
     }
     return -1;
@@ -112,16 +128,16 @@ void TileFlow::Finish(int32_t t) {
     const int32_t p = phaseOf_[size_t(t)];
     for (int32_t n : neighbours_[size_t(t)]) {
         const int32_t later = phaseOf_[size_t(n)];
-        if (later > p && pending_[size_t(n)].fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
+        if (later > p && pending_[size_t(n)].Value.fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
     }
-    finished_[size_t(p)].fetch_add(1);
+    finished_[size_t(p)].Value.fetch_add(1);
     Changed();
 }
 
 bool TileFlow::DoneToBoundary() const {
     const int32_t boundary = boundary_.load();
     for (int32_t p = 0; p < boundary; ++p)
-        if (finished_[size_t(p)].load() != tilesIn_[size_t(p)]) return false;
+        if (finished_[size_t(p)].Value.load() != tilesIn_[size_t(p)]) return false;
     return true;
 }
 
@@ -129,13 +145,13 @@ bool TileFlow::Done() const { return PhasesFinished() == tiling_.Colours; }
 
 int32_t TileFlow::PhasesFinished() const {
     int32_t p = 0;
-    while (p < tiling_.Colours && finished_[size_t(p)].load() == tilesIn_[size_t(p)]) ++p;
+    while (p < tiling_.Colours && finished_[size_t(p)].Value.load() == tilesIn_[size_t(p)]) ++p;
     return p;
 }
 
 int32_t TileFlow::HighestActivePhase() const {
     for (int32_t p = tiling_.Colours - 1; p >= 0; --p)
-        if (started_[size_t(p)].load() || taking_[size_t(p)].load() > 0) return p;
+        if (started_[size_t(p)].Value.load() || taking_[size_t(p)].Value.load() > 0) return p;
     return -1;
 }
 

@@ -71,11 +71,20 @@ private:
     const Tiling& tiling_;
     std::vector<std::vector<int32_t>> neighbours_;  // by tile: the distinct other tiles around it
     std::vector<int32_t> phaseOf_;
-    std::unique_ptr<std::atomic<int32_t>[]> pending_;  // by tile: earlier neighbours not yet finished
-    std::vector<std::unique_ptr<Queue>> queues_;       // by phase
-    std::unique_ptr<std::atomic<int32_t>[]> finished_;  // by phase: tiles finished
-    std::unique_ptr<std::atomic<int32_t>[]> taking_;    // by phase: takers looking at the phase
-    std::unique_ptr<std::atomic<bool>[]> started_;      // by phase: a tile of it was taken
+    // The counts and flags below each on a cache line of their own: the
+    // threads taking and finishing tiles write them at every tile, and two
+    // of them on one line would take it from cache to cache for writes
+    // that do not meet (the counts of neighbouring tiles, those of two
+    // phases running at once).
+    template <class T>
+    struct alignas(64) OwnLine {
+        std::atomic<T> Value;
+    };
+    std::unique_ptr<OwnLine<int32_t>[]> pending_;   // by tile: earlier neighbours not yet finished
+    std::vector<std::unique_ptr<Queue>> queues_;    // by phase
+    std::unique_ptr<OwnLine<int32_t>[]> finished_;  // by phase: tiles finished
+    std::unique_ptr<OwnLine<int32_t>[]> taking_;    // by phase: takers looking at the phase
+    std::unique_ptr<OwnLine<bool>[]> started_;      // by phase: a tile of it was taken
     std::vector<int32_t> tilesIn_;                      // by phase
     alignas(64) std::atomic<int32_t> boundary_{0};      // no tile of this phase or later starts
     alignas(64) std::atomic<uint64_t> changes_{0};

@@ -1,14 +1,13 @@
 #include "sim/tiled_scheduler.h"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
-#include <vector>
 
 #include "sim/action_step.h"
 #include "sim/phase_pool.h"
+#include "sim/pool_summer.h"
 #include "sim/step_record.h"
 #include "sim/tile_flow.h"
+#include "sim/tile_footprint.h"
 #include "sim/world.h"
 
 namespace qv {
@@ -60,26 +59,41 @@ struct StepJob {
     const RunControl& Control;
     bool MayYield;
 
-    void RunTile(int32_t t) {
+    // Runs tile t, warmed first unless its lines were asked for while the
+    // tile before it ran; the lines of next, when there is one, are asked
+    // for over t's picks.
+    void RunTile(int32_t t, bool asked, int32_t next) {
         const Tile& tile = T.Tiles[size_t(t)];
-        WarmTile(W, tile);
+        if (!asked) WarmTile(W, tile);
         RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(t), t);
         const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
-        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)]}, tile, picks);
+        const TileFootprint ahead = next >= 0 ? TileFootprint(W, T.Tiles[size_t(next)], picks) : TileFootprint();
+        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)], &ahead}, tile, picks);
     }
 
+    // Each thread takes the tile it runs next before it runs one, when the
+    // flow has one ready, and asks for its lines meanwhile. A
+    // tile taken is ready: every earlier neighbour of it has finished, and
+    // the thread that holds it runs it next, so the flow's order holds
+    // whoever runs what.
     void operator()(int thread) {
+        int32_t held = -1;
         for (;;) {
             if (thread == 0 && !Flow.Closing() && Asked(Control)) Flow.Close();
-            const uint64_t seen = Flow.Changes();
-            const int32_t t = Flow.Take();
-            if (t >= 0) {
-                RunTile(t);
-                Flow.Finish(t);
-                continue;
+            const bool asked = held >= 0;
+            int32_t t = held;
+            if (t < 0) {
+                const uint64_t seen = Flow.Changes();
+                t = Flow.Take();
+                if (t < 0) {
+                    if (Flow.DoneToBoundary()) return;
+                    Flow.WaitForChange(seen, MayYield);
+                    continue;
+                }
             }
-            if (Flow.DoneToBoundary()) return;
-            Flow.WaitForChange(seen, MayYield);
+            held = Flow.Take();
+            RunTile(t, asked, held);
+            Flow.Finish(t);
         }
     }
 };
@@ -92,40 +106,6 @@ uint64_t PicksOfPhases(const Tiling& tiling, const TimeStepPlan& plan, int32_t p
             picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
     return picks;
 }
-
-// The cells summed for the time-step end on every thread of the pool:
-// columns in chunks claimed through a counter, each thread into sums of
-// its own, added up afterwards (sums of integers: neither the order nor
-// the threads change them).
-class PoolSummer {
-public:
-    explicit PoolSummer(PhasePool& pool) : pool_(pool), parts_(size_t(pool.Threads())) {}
-
-    static void Sum(const World& w, const SumsWanted& wanted, CellSums& sums, void* self) {
-        static_cast<PoolSummer*>(self)->SumAll(w, wanted, sums);
-    }
-
-private:
-    static constexpr int32_t ChunkColumns = 8;
-
-    void SumAll(const World& w, const SumsWanted& wanted, CellSums& sums) {
-        for (CellSums& part : parts_) {
-            part.Totals = {};
-            if (wanted.Hormones) part.Hormones.fill(0);
-            part.Events.fill(0);
-        }
-        std::atomic<int32_t> next{0};
-        auto job = [&](int thread) {
-            for (int32_t c = next.fetch_add(ChunkColumns); c < w.Columns; c = next.fetch_add(ChunkColumns))
-                AddCellSums(w, c, std::min(c + ChunkColumns, w.Columns), wanted, parts_[size_t(thread)]);
-        };
-        pool_.Run(job);
-        for (const CellSums& part : parts_) sums.Add(part, wanted);
-    }
-
-    PhasePool& pool_;
-    std::vector<CellSums> parts_;  // by thread
-};
 
 // The surface size a tiling was made for.
 struct Geometry {

@@ -33,11 +33,12 @@ TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling);
 RandomState TileStream(uint64_t key, int32_t phase, int32_t tile);
 
 // Reads every cache line the picks of tile t will touch, column by column
-// with its one-cell halo; RunTiled does so before a tile's picks. Only the
-// speed changes: the picks of a tile land on random cells, and each first
-// touch of a line would otherwise wait for memory on its own between two
-// actions; read in order, the lines stream in together and the
-// prefetchers help. The genome words read are those the step uses; the
+// with its one-cell halo; RunTiled does so before the picks of a tile
+// whose lines were not asked for while another ran (tile_footprint.h).
+// Only the speed changes: the picks of a tile land on random cells, and
+// each first touch of a line would otherwise wait for memory on its own
+// between two actions; read in order, the lines stream in together and
+// the prefetchers help. The genome words read are those the step uses; the
 // embryo genomes, read only at births, are left out.
 void WarmTile(const World& w, const Tile& t);
 
