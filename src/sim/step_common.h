@@ -33,7 +33,17 @@ public:
     constexpr explicit FixedDraw(uint32_t n) : n_(n), reciprocal_(~uint64_t(0) / n + 1) {}
     uint32_t Below(uint32_t value) const {
         const uint64_t fraction = reciprocal_ * value;
+#ifdef __wasm__
+        // WebAssembly has no high half of a 64-bit multiply: a 128-bit
+        // product there is a call into the runtime (__multi3). The top word
+        // of fraction times n from two 32 x 32 products instead, exact: the
+        // low product's carry into bit 64 is its own top word added to the
+        // high product, which cannot overflow.
+        const uint64_t high = (fraction >> 32) * n_, low = (fraction & 0xFFFFFFFFu) * n_;
+        return uint32_t((high + (low >> 32)) >> 32);
+#else
         return uint32_t((static_cast<unsigned __int128>(fraction) * n_) >> 64);
+#endif
     }
     uint32_t operator()(RandomState& state) const { return Below(Next(state)); }
 
