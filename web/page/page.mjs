@@ -137,6 +137,12 @@ function toggleRun() {
   $('startStop').textContent = view.running ? 'Stop' : 'Start';
 }
 
+// The page alone in full screen (the browser's Escape leaves it).
+function toggleFullScreen() {
+  const asked = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+  asked.catch((e) => say(`full screen: the browser refused it (${e.message})`));
+}
+
 function toggleHelp(on = $('help').hidden) {
   $('help').hidden = !on;
   if (on) {
@@ -153,6 +159,7 @@ const shortcutActions = {
   startStop: toggleRun,
   load: () => $('load').click(),
   save: () => send('save'),
+  fullScreen: toggleFullScreen,
   controls: () => apply('controls', settings.controls ? 0 : 1),
   statistics: () => ($('charts').hidden = !$('charts').hidden),
   mode: (mode) => apply('mode', mode),

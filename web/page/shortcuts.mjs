@@ -17,6 +17,7 @@ export const Shortcuts = [
   { keys: [{ key: ' ', shown: 'Space' }, { key: 'enter', shown: 'Return' }], says: 'Start / Stop', action: 'startStop' },
   { keys: [{ key: 'o', ctrl: true }], says: 'Load a surface (.qvf)', action: 'load' },
   { keys: [{ key: 's', ctrl: true }], says: 'Save the surface (a download)', action: 'save' },
+  { keys: [{ key: 'f11' }], says: 'Full screen on / off', action: 'fullScreen' },
   { keys: [{ key: 'd' }], says: 'Show / hide the controls', action: 'controls' },
   { keys: [{ key: 't' }], says: 'Show / hide the statistics charts', action: 'statistics' },
   ...Object.entries(ModeKeys).map(([key, mode]) => ({ keys: [{ key }], says: `Display ${mode}`, action: 'mode', argument: mode })),

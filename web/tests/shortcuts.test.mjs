@@ -11,7 +11,7 @@ test('each key runs its shortcut and only with its modifiers', () => {
     [down('F1'), 'help'], [down('Escape'), 'closeHelp'], [down(' '), 'startStop'], [down('Enter'), 'startStop'],
     [down('o', { ctrlKey: true }), 'load'], [down('O', { ctrlKey: true, shiftKey: true }), 'load'],
     [down('s', { metaKey: true }), 'save'], [down('s', { ctrlKey: true }), 'save'],
-    [down('d'), 'controls'], [down('t'), 'statistics'],
+    [down('d'), 'controls'], [down('t'), 'statistics'], [down('F11'), 'fullScreen'],
     [down('n'), 'mode:Energy'], [down('N', { shiftKey: true }), 'mode:Energy'], [down('x'), 'mode:Extra'],
     [down('l'), 'mode:Alive'], [down('s'), 'mode:Species'],
     // a plain key with Ctrl or Alt, a Ctrl key without it or with Alt, and keys the page leaves alone
@@ -28,6 +28,6 @@ test('each key runs its shortcut and only with its modifiers', () => {
 
 test('the help names every key as it is pressed', () => {
   const names = Shortcuts.flatMap((s) => s.keys.map(keyName)).sort();
-  assert.deepEqual(names, ['A', 'B', 'Ctrl+O', 'Ctrl+S', 'D', 'E', 'Escape', 'F1', 'G', 'H', 'L', 'M', 'N', 'P', 'R',
+  assert.deepEqual(names, ['A', 'B', 'Ctrl+O', 'Ctrl+S', 'D', 'E', 'Escape', 'F1', 'F11', 'G', 'H', 'L', 'M', 'N', 'P', 'R',
     'Return', 'S', 'Space', 'T', 'X']);
 });

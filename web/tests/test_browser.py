@@ -325,7 +325,7 @@ def test_the_picture_follows_the_window_without_reseeding(browser, site):
 
 
 # The desktop program's keys that the page takes, as its help must list them.
-PAGE_KEYS = {"F1", "Escape", "Space", "Return", "Ctrl+O", "Ctrl+S", "D", "T",
+PAGE_KEYS = {"F1", "Escape", "F11", "Space", "Return", "Ctrl+O", "Ctrl+S", "D", "T",
              "S", "E", "N", "M", "P", "A", "B", "R", "L", "H", "G", "X"}
 PAGE_PARAMETERS = {"mode", "extra", "size", "biot", "seed", "init", "cpu", "fps", "engine", "surface", "key", "controls"}
 
@@ -378,6 +378,10 @@ def test_f1_shows_the_help_of_every_key_and_parameter_and_escape_closes_it(brows
     WebDriverWait(browser, 5).until(lambda d: help_box.is_displayed())
     browser.find_element(By.ID, "helpClose").click()
     assert not help_box.is_displayed()
+    # F11, a key pressed, puts the page in full screen and takes it out
+    for on in (True, False):
+        browser.find_element(By.TAG_NAME, "body").send_keys(Keys.F11)
+        WebDriverWait(browser, 5).until(lambda d: d.execute_script("return !!document.fullscreenElement") == on)
 
 
 def test_the_help_lists_every_key_the_page_takes(browser, site):
