@@ -27,7 +27,7 @@ const LoadAndSave = [
 const Parameters =
   'Add them to the address, e.g. index.html?mode=Energy&size=fit&biot=4&seed=7&cpu=50. A value out of range is ' +
   'named in a message and the default is used. wallpaper.html takes the same ones and shows the bare surface ' +
-  '(controls=0&key=0) unless they say otherwise; the wallpaper hosts\' panels set these same settings.';
+  '(controls=0&key=0) unless they say otherwise. The wallpaper hosts\' panels set some of them by the same names.';
 
 // Fills box with the help and a close button that calls close.
 export function fillHelp(box, close) {
