@@ -1,17 +1,23 @@
 #!/usr/bin/python3
 """The step's speed natively and in WebAssembly, side by side.
 
-    bench/web/speed_table.py NATIVE_CLI OUTDIR [--rounds 5] [--picks 3000000]
+    bench/web/speed_table.py NATIVE_CLI OUTDIR [--rounds 5] [--picks 3000000] [--size 177x113]
 
-Measures picks per second on the default surface (177 x 113, evolved for
-300 time steps from seed 1) with one thread: the native program's AVX2
-(vector) and scalar (plain) steps through quilvane-cli run, and the
-WebAssembly scalar and SIMD steps in Node and in headless Chromium
-through the module, each after a warm-up of two seconds (WebAssembly starts
-in the browser engine's baseline compiler). One round runs every measurement once, in turn, so a
-change in the machine's load touches all of them alike; the table gives
-the median and range over the rounds and each against the native vector
-step, and the best round of each (on a shared machine the least disturbed). Pin it to one core (taskset -c N) on a quiet machine.
+Measures picks per second on a surface (the default 177 x 113 unless
+--size says otherwise, evolved for 300 time steps from seed 1) with one
+thread: the native program's AVX2 (vector) and scalar (plain) steps
+through quilvane-cli run, and the WebAssembly scalar and SIMD steps in
+Node and in headless Chromium through the module, each after a warm-up of
+two seconds (WebAssembly starts in the browser engine's baseline
+compiler). One round runs every measurement once, in turn, so a change in
+the machine's load touches all of them alike; the table gives the median
+and range over the rounds and each against the native vector step (the
+medians' ratio, and the median of each round's own ratio), and the best
+round of each (on a shared machine the least disturbed). Pin it to one
+core (taskset -c N) on a quiet machine. A surface small enough for the
+core's own cache (--size 64x40) shows the steps' work without the
+memory's waits, which the native steps shorten by prefetching and large
+pages and WebAssembly has neither of.
 """
 import argparse
 import os
@@ -85,10 +91,12 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--picks", type=int, default=3_000_000)
+    parser.add_argument("--size", default="177x113", help="the surface's COLUMNSxROWS")
     args = parser.parse_args()
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="qv-web-speed-"))
     surface = scratch / "default.qvf"
-    subprocess.run([args.cli, "init", "--seed", "1", "--out", str(surface)], check=True, capture_output=True)
+    subprocess.run([args.cli, "init", "--seed", "1", "--size", args.size, "--out", str(surface)], check=True,
+                   capture_output=True)
     subprocess.run([args.cli, "run", str(surface), "--seed", "1", "--steps", "300"], check=True, capture_output=True)
     browser = Chromium(args.out, surface)
     runs = {
@@ -106,13 +114,18 @@ def main():
                 rates[name].append(run())
     finally:
         browser.close()
-    vector = statistics.median(rates["native vector (avx2)"])
-    best_vector = max(rates["native vector (avx2)"])
-    print(f"| Step | M picks/s, median (range) over {args.rounds} rounds | of native vector, medians | best | of native vector, bests |")
-    print("|---|---|---|---|---|")
+    vectors = rates["native vector (avx2)"]
+    vector, best_vector = statistics.median(vectors), max(vectors)
+    print(f"| Step | M picks/s, median (range) over {args.rounds} rounds | of native vector, medians "
+          "| of native vector, median of the rounds' | best | of native vector, bests |")
+    print("|---|---|---|---|---|---|")
     for name, values in rates.items():
         m, best = statistics.median(values), max(values)
-        print(f"| {name} | {m / 1e6:.2f} ({min(values) / 1e6:.2f}–{best / 1e6:.2f}) | {m / vector:.2f} | {best / 1e6:.2f} | {best / best_vector:.2f} |")
+        # each round against the native vector step of the same round: a
+        # drift of the machine's load over the run cancels out
+        by_round = statistics.median(v / n for v, n in zip(values, vectors))
+        print(f"| {name} | {m / 1e6:.2f} ({min(values) / 1e6:.2f}–{best / 1e6:.2f}) | {m / vector:.2f} | {by_round:.2f} "
+              f"| {best / 1e6:.2f} | {best / best_vector:.2f} |")
 
 
 if __name__ == "__main__":

@@ -22,6 +22,14 @@
 namespace qv {
 namespace {
 
+// Bits 64 to 95 of fraction times n, from two 32 x 32 products: the low
+// half's product carries into bit 64 only through its own top word, added
+// to the high half's product, and that sum cannot overflow 64 bits.
+inline uint32_t TopWordByHalves(uint64_t fraction, uint32_t n) {
+    const uint64_t high = (fraction >> 32) * n, low = (fraction & 0xFFFFFFFFu) * n;
+    return uint32_t((high + (low >> 32)) >> 32);
+}
+
 // Draws below one fixed n (n >= 1), the same values as Draw's, made with
 // two multiplies instead of a division (Lemire's remainder by a 64-bit
 // reciprocal, exact for every 32-bit dividend and divisor): the
@@ -33,7 +41,13 @@ public:
     constexpr explicit FixedDraw(uint32_t n) : n_(n), reciprocal_(~uint64_t(0) / n + 1) {}
     uint32_t Below(uint32_t value) const {
         const uint64_t fraction = reciprocal_ * value;
+#ifdef __wasm__
+        // WebAssembly has no high half of a 64-bit multiply: a 128-bit
+        // product there is a call into the runtime (__multi3).
+        return TopWordByHalves(fraction, n_);
+#else
         return uint32_t((static_cast<unsigned __int128>(fraction) * n_) >> 64);
+#endif
     }
     uint32_t operator()(RandomState& state) const { return Below(Next(state)); }
 

@@ -23,6 +23,17 @@ TEST(StepDraws, FixedDrawGivesTheRemainder) {
     }
 }
 
+TEST(StepDraws, TopWordByHalvesIsTheProductsTopWord) {
+    // (The WebAssembly build's FixedDraw takes this form.) Fractions whose
+    // halves carry into the top word at their largest, and the edges.
+    for (const uint64_t f : {uint64_t(0), uint64_t(1), uint64_t(0xFFFFFFFFu), uint64_t(1) << 32, ~uint64_t(0),
+                             uint64_t(0xFFFFFFFF00000000u), uint64_t(0x8000000080000000u), uint64_t(0x00000001FFFFFFFFu)})
+        for (const uint32_t n : {1u, 2u, 17u, 22656u, 0x80000000u, 0xFFFFFFFFu}) {
+            const auto expected = uint32_t((static_cast<unsigned __int128>(f) * n) >> 64);
+            EXPECT_EQ(TopWordByHalves(f, n), expected) << f << " times " << n;
+        }
+}
+
 TEST(StepDraws, DrawIfDrawsAndAdvancesOnlyWhenWanted) {
     RandomState mine, engine, decider;
     Seed(mine, 99);

@@ -5,6 +5,8 @@ import { DisplayModes, ExtraOptions, readSetting, settingsFromQuery, surfaceSize
 import { drawKey } from './key.mjs';
 import { StatisticsChart } from './charts.mjs';
 import { listenToWallpaperHosts } from './wallpaper_hosts.mjs';
+import { shortcutOf } from './shortcuts.mjs';
+import { fillHelp } from './help.mjs';
 
 const $ = (id) => document.getElementById(id);
 // wallpaper.html (the hosts' entry) shows the bare surface unless the
@@ -135,21 +137,41 @@ function toggleRun() {
   $('startStop').textContent = view.running ? 'Stop' : 'Start';
 }
 
-// The desktop program's keys, where the browser leaves them to the page.
-const modeKeys = { s: 'Species', e: 'Events', n: 'Energy', m: 'MutRate', p: 'Pregnt', a: 'Age', b: 'Boost', r: 'Related',
-  l: 'Alive', h: 'Hormone', g: 'Gender', x: 'Extra' };
+// The page alone in full screen (the browser's Escape leaves it).
+function toggleFullScreen() {
+  const asked = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+  asked.catch((e) => say(`full screen: the browser refused it (${e.message})`));
+}
+
+function toggleHelp(on = $('help').hidden) {
+  $('help').hidden = !on;
+  if (on) {
+    $('help').scrollTop = 0;
+    $('help').focus();
+  }
+}
+
+// The desktop program's keys, where the browser leaves them to the page
+// (shortcuts.mjs), each to its action.
+const shortcutActions = {
+  help: () => toggleHelp(),
+  closeHelp: () => toggleHelp(false),
+  startStop: toggleRun,
+  load: () => $('load').click(),
+  save: () => send('save'),
+  fullScreen: toggleFullScreen,
+  controls: () => apply('controls', settings.controls ? 0 : 1),
+  statistics: () => ($('charts').hidden = !$('charts').hidden),
+  mode: (mode) => apply('mode', mode),
+};
 
 function onKey(event) {
   if (event.target instanceof HTMLSelectElement || event.target instanceof HTMLInputElement) return;
-  const key = event.key.toLowerCase();
-  const plain = !event.ctrlKey && !event.metaKey && !event.altKey;
-  if (event.ctrlKey && key === 'o') $('load').click();
-  else if (event.ctrlKey && key === 's') send('save');
-  else if (plain && (key === ' ' || key === 'enter')) toggleRun();
-  else if (plain && key === 'd') apply('controls', settings.controls ? 0 : 1);
-  else if (plain && key === 't') $('charts').hidden = !$('charts').hidden;
-  else if (plain && modeKeys[key]) apply('mode', modeKeys[key]);
-  else return;
+  const shortcut = shortcutOf(event);
+  if (!shortcut) return;
+  // Escape is the browser's own while the help is closed
+  if (shortcut.action === 'closeHelp' && $('help').hidden) return;
+  shortcutActions[shortcut.action](shortcut.argument);
   event.preventDefault();
 }
 
@@ -166,6 +188,8 @@ function wireControls() {
   $('save').onclick = () => send('save');
   $('statisticsToggle').onclick = () => ($('charts').hidden = !$('charts').hidden);
   $('load').onchange = (e) => loadFile(e.target.files[0]);
+  $('helpButton').onclick = () => toggleHelp();
+  fillHelp($('help'), () => toggleHelp(false));
   $('controls').classList.toggle('hidden', !settings.controls);
   $('key').classList.toggle('hidden', !settings.key);
   document.addEventListener('keydown', onKey);

@@ -37,9 +37,10 @@ const wholeIn = (low, high) => (text) => {
 const nameIn = (names) => (text) => names.find((n) => n.toLowerCase() === String(text).trim().toLowerCase());
 
 const Rules = {
-  mode: { read: nameIn(DisplayModes), says: `one of ${DisplayModes.join(', ')}` },
-  extra: { read: nameIn(ExtraOptions), says: `one of ${ExtraOptions.join(', ')}` },
+  mode: { means: 'the display', read: nameIn(DisplayModes), says: `one of ${DisplayModes.join(', ')}` },
+  extra: { means: 'what the Extra display shows', read: nameIn(ExtraOptions), says: `one of ${ExtraOptions.join(', ')}` },
   size: {
+    means: 'the columns and rows of a new surface',
     read: (text) => {
       if (String(text).toLowerCase() === 'fit') return 'fit';
       const m = /^(\d+)x(\d+)$/i.exec(text);
@@ -49,18 +50,24 @@ const Rules = {
     },
     says: `fit or COLUMNSxROWS, each from 1 to ${MaxSide}`,
   },
-  biot: { read: wholeIn(1, 20), says: 'a whole number from 1 to 20' },
-  seed: { read: wholeIn(0, 4294967295), says: 'a whole number from 0 to 4294967295' },
-  init: { read: wholeIn(0, 4), says: 'a whole number from 0 to 4' },
-  cpu: { read: wholeIn(1, 1600), says: 'a whole number from 1 to 1600 (percent of one core)' },
-  fps: { read: wholeIn(1, 60), says: 'a whole number from 1 to 60' },
-  engine: { read: nameIn(['auto', 'exact', 'tiled']), says: 'auto, exact or tiled' },
-  surface: { read: (text) => String(text), says: 'the address of a .qvf file' },
-  key: { read: wholeIn(0, 1), says: '0 or 1' },
-  controls: { read: wholeIn(0, 1), says: '0 or 1' },
+  biot: { means: 'pixels a cell edge of a new surface', read: wholeIn(1, 20), says: 'a whole number from 1 to 20' },
+  seed: { means: 'the seed of the surface and its run', read: wholeIn(0, 4294967295), says: 'a whole number from 0 to 4294967295' },
+  init: { means: 'how a new surface is set up', read: wholeIn(0, 4), says: 'a whole number from 0 to 4' },
+  cpu: { means: 'the CPU budget', read: wholeIn(1, 1600), says: 'a whole number from 1 to 1600 (percent of one core)' },
+  fps: { means: 'pictures a second', read: wholeIn(1, 60), says: 'a whole number from 1 to 60' },
+  engine: { means: 'the engine (tiled needs a cross-origin isolated page)', read: nameIn(['auto', 'exact', 'tiled']), says: 'auto, exact or tiled' },
+  surface: { means: 'a surface to load instead of a new one', read: (text) => String(text), says: 'the address of a .qvf file' },
+  key: { means: 'show the key', read: wholeIn(0, 1), says: '0 or 1' },
+  controls: { means: 'show the controls', read: wholeIn(0, 1), says: '0 or 1' },
 };
 
 export const SettingNames = Object.keys(Rules);
+
+// Every setting with the values it takes and its default, as the help
+// lists them: from the same rules that read them.
+export function describeSettings() {
+  return SettingNames.map((name) => ({ name, means: Rules[name].means, takes: Rules[name].says, default: show(Defaults[name]) }));
+}
 
 // One value for the named setting: { value } when taken, { problem } with
 // the message when not (the caller keeps what it had).

@@ -15,7 +15,7 @@ out=${2:-$build/site}
 jobs=${QV_WEB_JOBS:-$(nproc)}
 "$here/scripts/build-web.sh" "$out"
 export QV_WEB_OUT=$out QV_NATIVE_CLI=$native
-(cd "$here/web/tests" && node --test module.test.mjs node_cli.test.mjs settings.test.mjs)
+(cd "$here/web/tests" && node --test module.test.mjs node_cli.test.mjs settings.test.mjs shortcuts.test.mjs)
 
 # A sanitizer report aborts the module's engine, which fails the test.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

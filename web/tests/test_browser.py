@@ -322,3 +322,77 @@ def test_the_picture_follows_the_window_without_reseeding(browser, site):
     assert picture.size == (1500, 900)
     corner = picture.crop((1400, 800, 1500, 900)).getcolors(1 << 16)
     assert corner and len(corner) > 4
+
+
+# The desktop program's keys that the page takes, as its help must list them.
+PAGE_KEYS = {"F1", "Escape", "F11", "Space", "Return", "Ctrl+O", "Ctrl+S", "D", "T",
+             "S", "E", "N", "M", "P", "A", "B", "R", "L", "H", "G", "X"}
+PAGE_PARAMETERS = {"mode", "extra", "size", "biot", "seed", "init", "cpu", "fps", "engine", "surface", "key", "controls"}
+
+# Every key of a wide set, alone and with Ctrl, dispatched to the page with
+# the help closed: the names of those the page takes (it prevents the
+# browser's default), as the help names them.
+KEYS_TAKEN = """
+HTMLAnchorElement.prototype.click = () => {};  // no download from Ctrl+S
+HTMLInputElement.prototype.click = () => {};   // no file picker from Ctrl+O
+const names = [...'abcdefghijklmnopqrstuvwxyz0123456789'].map((k) => [k, k.toUpperCase()])
+  .concat([...Array(12).keys()].map((i) => [`F${i + 1}`, `F${i + 1}`]),
+          [[' ', 'Space'], ['Enter', 'Return'], ['Tab', 'Tab'], ['Backspace', 'Backspace']]);
+const taken = [];
+for (const [key, name] of names) for (const ctrlKey of [false, true]) {
+  document.getElementById('help').hidden = true;
+  const e = new KeyboardEvent('keydown', { key, ctrlKey, bubbles: true, cancelable: true });
+  document.body.dispatchEvent(e);
+  if (e.defaultPrevented) taken.push((ctrlKey ? 'Ctrl+' : '') + name);
+}
+document.getElementById('help').hidden = true;
+return taken;
+"""
+
+
+def help_tables(browser):
+    return browser.execute_script("""
+        return [...document.querySelectorAll('#help table')].map((t) =>
+          [...t.querySelectorAll('tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)));""")
+
+
+def test_f1_shows_the_help_of_every_key_and_parameter_and_escape_closes_it(browser, site):
+    from selenium.webdriver.common.keys import Keys
+    open_page(browser, site, "?seed=7&size=60x40")
+    help_box = browser.find_element(By.ID, "help")
+    assert not help_box.is_displayed()
+    browser.find_element(By.TAG_NAME, "body").send_keys(Keys.F1)
+    WebDriverWait(browser, 5).until(lambda d: help_box.is_displayed())
+    keys, parameters = help_tables(browser)
+    listed = {name for row in keys for name in row[0].split(", ")}
+    assert listed == PAGE_KEYS
+    assert {row[0] for row in parameters} == PAGE_PARAMETERS
+    assert ["biot", "pixels a cell edge of a new surface", "a whole number from 1 to 20", "4"] in parameters
+    assert ["cpu", "the CPU budget", "a whole number from 1 to 1600 (percent of one core)", "50"] in parameters
+    text = help_box.text
+    assert "Ctrl+O" in text and "drop one" in text and "surface-CLOCK.qvf" in text
+    browser.switch_to.active_element.send_keys(Keys.ESCAPE)
+    WebDriverWait(browser, 5).until(lambda d: not help_box.is_displayed())
+    # the ? control opens it too, and its Close button closes it
+    browser.find_element(By.ID, "helpButton").click()
+    WebDriverWait(browser, 5).until(lambda d: help_box.is_displayed())
+    browser.find_element(By.ID, "helpClose").click()
+    assert not help_box.is_displayed()
+    # F11, a key pressed, puts the page in full screen and takes it out
+    for on in (True, False):
+        browser.find_element(By.TAG_NAME, "body").send_keys(Keys.F11)
+        WebDriverWait(browser, 5).until(lambda d: d.execute_script("return !!document.fullscreenElement") == on)
+
+
+def test_the_help_lists_every_key_the_page_takes(browser, site):
+    open_page(browser, site, "?seed=7&size=60x40")
+    taken = set(browser.execute_script(KEYS_TAKEN))
+    # Escape is taken only while the help is open: the browser's own otherwise
+    assert taken == PAGE_KEYS - {"Escape"}
+    open_page(browser, site, "?seed=7&size=60x40")
+    browser.execute_script("document.getElementById('helpButton').click()")
+    prevented = browser.execute_script("""
+        const e = new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true });
+        document.body.dispatchEvent(e);
+        return [e.defaultPrevented, document.getElementById('help').hidden];""")
+    assert prevented == [True, True]
