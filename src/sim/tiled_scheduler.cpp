@@ -42,6 +42,15 @@ void WarmTile(const World& w, const Tile& t) {
 
 namespace {
 
+// The picks of tile t in a time step: one a cell, and the extra one.
+uint32_t PicksOfTile(const Tiling& tiling, const TimeStepPlan& plan, int32_t t) {
+    return uint32_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile ? 1u : 0u);
+}
+
+// Where round r of rounds starts among n picks: the rounds take equal
+// shares, as near as whole picks allow.
+uint32_t RoundStart(uint32_t n, int32_t r, int32_t rounds) { return uint32_t(uint64_t(n) * uint32_t(r) / uint32_t(rounds)); }
+
 // Whether the run is to look at its control: a pause or a stop is asked for.
 bool Asked(const RunControl& control) {
     return control.Attention.load(std::memory_order_relaxed) || !control.Running.load(std::memory_order_relaxed);
@@ -60,22 +69,29 @@ struct StepJob {
     const RunControl& Control;
     bool MayYield;
 
-    void RunTile(int32_t t) {
+    // One tile's share of its picks in one round (tile_flow.h).
+    void RunTile(int32_t task) {
+        const int32_t t = Flow.TileOf(task), round = Flow.RoundOf(task);
         const Tile& tile = T.Tiles[size_t(t)];
         WarmTile(W, tile);
-        RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(t), t);
-        const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
-        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)]}, tile, picks);
+        RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(task), t);
+        const uint32_t picks = PicksOfTile(T, Plan, t);
+        const uint32_t first = RoundStart(picks, round, T.Rounds);
+        TileEvents& events = Record.Events[size_t(t)];
+        events.Tick = ~uint32_t(0) / picks;
+        events.FirstPick = first;
+        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &events}, tile,
+                      RoundStart(picks, round + 1, T.Rounds) - first);
     }
 
     void operator()(int thread) {
         for (;;) {
             if (thread == 0 && !Flow.Closing() && Asked(Control)) Flow.Close();
             const uint64_t seen = Flow.Changes();
-            const int32_t t = Flow.Take();
-            if (t >= 0) {
-                RunTile(t);
-                Flow.Finish(t);
+            const int32_t task = Flow.Take();
+            if (task >= 0) {
+                RunTile(task);
+                Flow.Finish(task);
                 continue;
             }
             if (Flow.DoneToBoundary()) return;
@@ -84,12 +100,16 @@ struct StepJob {
     }
 };
 
-// The picks of the first phases of a time step.
+// The first phases of a time step: the picks made in them.
 uint64_t PicksOfPhases(const Tiling& tiling, const TimeStepPlan& plan, int32_t phases) {
     uint64_t picks = 0;
-    for (int32_t p = 0; p < phases; ++p)
-        for (int32_t t : tiling.ByColour[size_t(plan.ColourOrder[p])])
-            picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
+    for (int32_t p = 0; p < phases; ++p) {
+        const int32_t round = p / tiling.Colours;
+        for (int32_t t : tiling.ByColour[size_t(plan.ColourOrder[p % tiling.Colours])]) {
+            const uint32_t n = PicksOfTile(tiling, plan, t);
+            picks += RoundStart(n, round + 1, tiling.Rounds) - RoundStart(n, round, tiling.Rounds);
+        }
+    }
     return picks;
 }
 
@@ -199,10 +219,10 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
             if (Asked(control)) flow.Close();
             StepJob job{w, tiling, plan, record, flow, control, pool.ThreadsInUse() == pool.Threads()};
             pool.Run(job);
-            const int32_t done = flow.Done() ? tiling.Colours : flow.PhasesDone();
+            const int32_t done = flow.Done() ? flow.Phases() : flow.PhasesDone();
             result.Picks += PicksOfPhases(tiling, plan, done) - PicksOfPhases(tiling, plan, phasesDone);
             phasesDone = done;
-            if (done == tiling.Colours) break;
+            if (done == flow.Phases()) break;
             // at a phase boundary: every tile rests
             if (!MayGoOn(control, w, tiled)) {
                 stopped = true;
