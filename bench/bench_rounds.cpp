@@ -24,25 +24,20 @@
 #include "sim/phase_pool.h"
 #include "sim/tiled_scheduler.h"
 #include "steady_surface.h"
-#include "store/surface_stash.h"
+#include "timed_runs.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qv::bench::Clock;
+using qv::bench::Median;
+using qv::bench::Resized;
+using qv::bench::StopWhenDue;
+using qv::bench::TimedControl;
 
 struct Config {
     int Rounds;   // 0: the exact engine
     int Threads;
 };
-
-struct TimedControl : qv::RunControl {
-    Clock::time_point Until;
-};
-
-void StopWhenDue(qv::World&, void* context) {
-    auto* c = static_cast<TimedControl*>(context);
-    if (Clock::now() >= c->Until) c->Running.store(false);
-}
 
 // Picks per second of one run of config on a copy of steady.
 double Measure(const qv::World& steady, const Config& config, double seconds) {
@@ -61,20 +56,6 @@ double Measure(const qv::World& steady, const Config& config, double seconds) {
         r = qv::RunTiled(*w, control, tiling, pool, {}, StopWhenDue, &control);
     }
     return double(r.Picks) / std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-std::unique_ptr<qv::World> Resized(const qv::World& from, int32_t columns, int32_t rows) {
-    auto w = std::make_unique<qv::World>(from);
-    qv::StashedSurface old;
-    if (!qv::ReplaceSurfaceArrays(*w, columns, rows, 1, old)) return nullptr;
-    qv::TileOldSurface(*w, old);
-    qv::FreeStashedArrays(old);
-    return w;
 }
 
 void RunSurface(const char* label, const qv::World& steady, const std::vector<Config>& configs, int rounds,
