@@ -76,9 +76,11 @@ void RunSurface(const char* label, const qv::World& steady, const std::vector<Co
             std::printf("  exact, 1 thread               %7.2f M picks/s  (rounds %.2f to %.2f M)\n", m / 1e6,
                         *lo / 1e6, *hi / 1e6);
         else
-            std::printf("  tiled, %d round%s, %2d thread%s   %7.2f M picks/s  (%4.2fx one round; rounds %.2f to %.2f M)\n",
+            std::printf("  tiled, %d round%s, %2d thread%s   %7.2f M picks/s  "
+                        "(%4.2fx one round; rounds %.2f to %.2f M)\n",
                         configs[c].Rounds, configs[c].Rounds > 1 ? "s" : " ", configs[c].Threads,
-                        configs[c].Threads > 1 ? "s" : " ", m / 1e6, m / Median(rates[one]), *lo / 1e6, *hi / 1e6);
+                        configs[c].Threads > 1 ? "s" : " ", m / 1e6, m / Median(rates[one]), *lo / 1e6,
+                        *hi / 1e6);
     }
     std::printf("  load average %s after\n", qv::bench::LoadAverage().c_str());
     std::fflush(stdout);

@@ -88,7 +88,8 @@ void TileFlow::Begin(const int32_t* colourOrder) {
             earlier += colourPhase_[size_t(n)] < colourPhase_[size_t(t)];
             later += colourPhase_[size_t(n)] > colourPhase_[size_t(t)];
         }
-        for (int32_t r = 0; r < rounds; ++r) pending_[size_t(r * tiles_ + t)].store(r == 0 ? earlier : earlier + later + 1);
+        for (int32_t r = 0; r < rounds; ++r)
+            pending_[size_t(r * tiles_ + t)].store(r == 0 ? earlier : earlier + later + 1);
         if (earlier == 0) Release(t);
     }
     closing_ = false;

@@ -49,7 +49,9 @@ uint32_t PicksOfTile(const Tiling& tiling, const TimeStepPlan& plan, int32_t t) 
 
 // Where round r of rounds starts among n picks: the rounds take equal
 // shares, as near as whole picks allow.
-uint32_t RoundStart(uint32_t n, int32_t r, int32_t rounds) { return uint32_t(uint64_t(n) * uint32_t(r) / uint32_t(rounds)); }
+uint32_t RoundStart(uint32_t n, int32_t r, int32_t rounds) {
+    return uint32_t(uint64_t(n) * uint32_t(r) / uint32_t(rounds));
+}
 
 // Whether the run is to look at its control: a pause or a stop is asked for.
 bool Asked(const RunControl& control) {

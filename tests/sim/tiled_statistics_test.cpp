@@ -204,8 +204,9 @@ namespace {
 // hormones, and a fixed Fight Limit with the inherited drift exponent.
 // (The counts of births, mutations and X kills once drifted by 1 to 3 %
 // where codes crossed tile edges, and births by about 0.5 % while a time
-// step ran through the colours once.)
-void ExpectEventCountsOfTheExactEngine(Size surface) {
+// step ran through the colours once.) The first settings only, if
+// fewer than all are asked for.
+void ExpectEventCountsOfTheExactEngine(Size surface, size_t settingsWanted = 3) {
     ASSERT_TRUE(ChooseTiling(surface.Columns, surface.Rows).has_value());
     struct Setting {
         const char* name;
@@ -228,15 +229,17 @@ void ExpectEventCountsOfTheExactEngine(Size surface) {
              w.P.SpvrMode = 1;
          }},
     };
+    const size_t count = std::min(settingsWanted, std::size(settings));
     std::vector<std::unique_ptr<Arm>> arms;
-    for (const Setting& s : settings) {
+    for (size_t k = 0; k < count; ++k) {
+        const Setting& s = settings[k];
         arms.push_back(std::make_unique<Arm>(Engine::Exact, s.change, EventSeeds, surface));
         arms.push_back(std::make_unique<Arm>(Engine::Tiled, s.change, EventSeeds, surface));
     }
     std::vector<Arm*> all;
     for (auto& a : arms) all.push_back(a.get());
     RunArms(all);
-    for (size_t k = 0; k < std::size(settings); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const std::string label = std::string(settings[k].name) + ", tiled vs exact";
         EXPECT_LT(LargestT(*arms[2 * k], *arms[2 * k + 1], label.c_str(), 4), TLimit) << settings[k].name;
     }
@@ -249,6 +252,12 @@ TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngine) { ExpectEventCoun
 
 TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngineOnTheDefaultSurface) {
     ExpectEventCountsOfTheExactEngine({DefaultColumns, DefaultRows});
+}
+
+// 640 x 384: 32 x 32 tiles in one round, budding only (five times the
+// cells of 256 x 192 a run: 13 minutes on 4 cores).
+TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngineOnLargeTiles) {
+    ExpectEventCountsOfTheExactEngine({640, 384}, 1);
 }
 
 }  // namespace qv
