@@ -225,14 +225,17 @@ TEST(TiledScheduler, SameSurfaceForEveryThreadCountAndNotTheExactOne) {
     };
     struct Shape {
         int32_t columns, rows, across, down;
+        int32_t rounds;  // 0: the rule's (4 for all three)
     };
-    const Shape shapes[] = {{24, 20, 12, 10}, {26, 18, 12, 1}, {64, 48, 8, 6}};
+    const Shape shapes[] = {{24, 20, 12, 10, 0}, {26, 18, 12, 1, 0}, {64, 48, 8, 6, 0},
+                            {64, 48, 8, 6, 1},   {64, 48, 8, 6, 2},  {26, 18, 12, 1, 3}};
     for (const Setting& setting : settings) {
         for (const Shape& shape : shapes) {
             SCOPED_TRACE(std::string(setting.name) + ", " + std::to_string(shape.columns) + " x " +
                          std::to_string(shape.rows) + " in " + std::to_string(shape.across) + " x " +
-                         std::to_string(shape.down));
-            const Tiling tiling = *MakeTiling(shape.columns, shape.rows, shape.across, shape.down);
+                         std::to_string(shape.down) + ", rounds " + std::to_string(shape.rounds));
+            Tiling tiling = *MakeTiling(shape.columns, shape.rows, shape.across, shape.down);
+            if (shape.rounds) tiling.Rounds = shape.rounds;
             auto reference = Seeded(shape.columns, shape.rows, setting.apply);
             const RunResult r = RunTiledFor(*reference, tiling, 1, 30);
             EXPECT_EQ(r.Steps, 30u);
