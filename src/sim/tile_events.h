@@ -6,8 +6,8 @@
 // Each pick of a tile has a time in the step: pick i of n is at i / n, so
 // the picks of every tile spread over the whole step, as the exact
 // scheduler's do; the tile's rounds (tiling.h) make them in that order,
-// a share of them each. A cell then shows the code of the write with the latest
-// time, whichever tile made it. Inside a tile the order of the picks is
+// a share of them each. A cell then shows the code of the write with the
+// latest time, whichever tile made it. Inside a tile the order of the picks is
 // that of their times already; only a code written across the tile's edge
 // (a birth, death or mutation in a neighbour's cell) would otherwise
 // follow the order of the phases and outlive the picks of a tile that ran

@@ -55,6 +55,7 @@ inline constexpr int32_t SmallestTileEdge = 2;
 inline constexpr int32_t RoundsEdge = 32;
 inline constexpr int32_t MostRounds = 4;
 int32_t TimeStepRounds(int32_t shortestEdge);
+
 // The rule below wants this many tiles of each colour at least, so that a
 // phase has work for every thread and the load evens out.
 inline constexpr int32_t FewestTilesPerColour = 60;
@@ -64,9 +65,9 @@ inline constexpr int32_t RuleTileEdges[] = {32, 16, 8};
 
 // tileColumns x tileRows tiles over a columns x rows surface, edges as even
 // as the division allows (the first tiles take the remainder), in the
-// rounds TimeStepRounds gives them. Nothing when
-// the counts break the colouring: odd, below 2, tiles under 2 x 2, or
-// tileRows of 1 (strips) with an odd tileColumns.
+// rounds TimeStepRounds gives them. Nothing when the counts break the
+// colouring: odd, below 2, tiles under 2 x 2, or tileRows of 1 (strips)
+// with an odd tileColumns.
 std::optional<Tiling> MakeTiling(int32_t columns, int32_t rows, int32_t tileColumns, int32_t tileRows);
 
 // The tiling the tiled scheduler uses: for the first edge of RuleTileEdges
