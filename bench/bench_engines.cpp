@@ -45,11 +45,16 @@
 #include "busy_load.h"
 #include "copy_rate.h"
 #include "steady_surface.h"
+#include "timed_runs.h"
 #include "store/surface_stash.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using qv::bench::Clock;
+using qv::bench::Median;
+using qv::bench::Resized;
+using qv::bench::StopWhenDue;
+using qv::bench::TimedControl;
 
 struct Config {
     std::string Name;
@@ -57,16 +62,6 @@ struct Config {
     int Threads;
     bool FollowLoad = false;  // as RunEngine runs it
 };
-
-// Stops the run at the end of the first time step after the time is up.
-struct TimedControl : qv::RunControl {
-    Clock::time_point Until;
-};
-
-void StopWhenDue(qv::World&, void* context) {
-    auto* c = static_cast<TimedControl*>(context);
-    if (Clock::now() >= c->Until) c->Running.store(false);
-}
 
 // Picks per second of one run of config on a copy of steady.
 double Measure(const qv::World& steady, const Config& config, double seconds) {
@@ -84,11 +79,6 @@ double Measure(const qv::World& steady, const Config& config, double seconds) {
                                 : qv::RunSteps(*w, control, {}, StopWhenDue, &control);
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     return double(r.Picks) / took;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // How busy the threads of the tiled engine are: the processor time of the
@@ -149,15 +139,6 @@ void PauseLatency(const qv::World& steady, qv::Engine engine, int threads) {
     worker.Terminate();
     std::printf("  pause latency, %s on %d thread%s: median %.2f ms, longest %.2f ms\n", qv::EngineName(engine),
                 threads, threads > 1 ? "s" : "", Median(waits), *std::max_element(waits.begin(), waits.end()));
-}
-
-std::unique_ptr<qv::World> Resized(const qv::World& from, int32_t columns, int32_t rows) {
-    auto w = std::make_unique<qv::World>(from);
-    qv::StashedSurface old;
-    if (!qv::ReplaceSurfaceArrays(*w, columns, rows, 1, old)) return nullptr;
-    qv::TileOldSurface(*w, old);
-    qv::FreeStashedArrays(old);
-    return w;
 }
 
 // The memory bound of the tiled engine: the copy bandwidth of all usable

@@ -285,8 +285,9 @@ inline void ActNearEdge(World& w, const StepInputs<Isa>& in, const Tile& t, Tile
 // Makes count picks within tile t: one draw below its cell count, taken
 // column by column (every cell of the tile is real, so nothing is drawn
 // again); the biot of a living cell drawn acts. With s.Events, pick i is
-// at time i / count of the step and the writes of event codes go there
-// (tile_events.h). With s.Next, every pick asks for a few of its lines.
+// at time (FirstPick + i) * Tick of the step (i / count without a Tick)
+// and the writes of event codes go there (tile_events.h). With s.Next,
+// every pick asks for a few of its lines.
 template <class Isa, bool Hormones, bool Genders>
 [[gnu::noinline]] void MakeTilePicks(World& w, StepStream s, const Tile& t, uint32_t count) {
     const uint32_t cells = uint32_t(t.Cells()), tileRows = uint32_t(t.Rows);
@@ -300,15 +301,17 @@ template <class Isa, bool Hormones, bool Genders>
     TileFootprint next = s.Next ? *s.Next : TileFootprint();
     if (events) events->Area = t;
     ActiveTileEvents = events;
-    // i * tick stays below 2^32 and grows with i: the fraction of the step
-    const uint32_t tick = count > 0 ? ~uint32_t(0) / count : 0;
+    // (first + i) * tick stays below 2^32 and grows with i: the fraction
+    // of the step
+    const uint32_t tick = events && events->Tick ? events->Tick : count > 0 ? ~uint32_t(0) / count : 0;
+    const uint32_t start = events ? events->FirstPick * tick : 0;
     for (uint32_t i = 0; i < count; ++i) {
         next.Ask();
         const uint32_t k = drawCell(rnd);
         const uint32_t column = k / tileRows;
         const uint32_t a = corner + (column << rowShift) + (k - column * tileRows);
         if (w.Alive[a] == 0) continue;
-        if (events) events->Now = events->StepBase | (i * tick);
+        if (events) events->Now = events->StepBase | (start + i * tick);
         Act<Isa, Hormones, Genders>(w, in, int32_t(a));
     }
     ActiveTileEvents = nullptr;

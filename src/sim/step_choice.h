@@ -62,8 +62,12 @@ private:
 // current variant meanwhile.
 class StepChooser {
 public:
-    // Batches smaller than this are run untimed: too short to measure.
-    static constexpr uint32_t SmallestTimedBatch = 64;
+    // Batches smaller than this are run untimed: too short to measure. The
+    // tiled engine's batches on the default surface's 8 x 8 tiles are 32
+    // picks (a tile's share of one of its 2 rounds), on smaller tiles in
+    // more rounds fewer: they must be timed, or a run of the tiled engine
+    // alone would never choose.
+    static constexpr uint32_t SmallestTimedBatch = 16;
     // After the first choice, one timed round every so many batches: on
     // the default surface (79 batches a time step) about one a time step,
     // the window of 200 rounds covering the last 170 steps or so. A round

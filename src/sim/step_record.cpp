@@ -27,6 +27,8 @@ void StepRecord::BeginStep(uint32_t spvr) {
     std::fill(Carry.begin(), Carry.end(), spvr);
     for (TileEvents& e : Events) {
         e.StepBase = EventTime(serial_) << 32;
+        e.Tick = 0;
+        e.FirstPick = 0;
         e.ForeignCount = 0;
         e.SpvrTime = 0;
     }

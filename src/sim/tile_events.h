@@ -5,8 +5,9 @@
 //
 // Each pick of a tile has a time in the step: pick i of n is at i / n, so
 // the picks of every tile spread over the whole step, as the exact
-// scheduler's do. A cell then shows the code of the write with the latest
-// time, whichever tile made it. Inside a tile the order of the picks is
+// scheduler's do; the tile's rounds (tiling.h) make them in that order,
+// a share of them each. A cell then shows the code of the write with the
+// latest time, whichever tile made it. Inside a tile the order of the picks is
 // that of their times already; only a code written across the tile's edge
 // (a birth, death or mutation in a neighbour's cell) would otherwise
 // follow the order of the phases and outlive the picks of a tile that ran
@@ -41,6 +42,8 @@ struct ForeignEvent {
 // tile writes it.
 struct TileEvents {
     EventTime StepBase = 0;          // the step's serial << 32
+    uint32_t Tick = 0;               // 2^32 / the tile's picks in the step; 0: those of MakeTilePicks' call
+    uint32_t FirstPick = 0;          // the number in the step of MakeTilePicks' first pick
     EventTime Now = 0;               // the time of the write under way
     Tile Area;                       // the tile
     EventTime* OwnTimes = nullptr;   // by slot: the last write of a border cell by its own tile's picks

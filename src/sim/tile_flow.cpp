@@ -6,7 +6,7 @@
 
 namespace qv {
 
-// The ready tiles of one phase, each pushed once a time step: a taker
+// The ready tasks of one phase, each pushed once a time step: a taker
 // claims the slot at the head once its tile is there.
 struct TileFlow::Queue {
     std::unique_ptr<std::atomic<int32_t>[]> Slots;
@@ -64,15 +64,17 @@ std::vector<int32_t> Around(const Tiling& tiling, int32_t t) {
 
 TileFlow::TileFlow(const Tiling& tiling)
     : tiling_(tiling),
-      phaseOf_(tiling.Tiles.size(), 0),
-      pending_(new OwnLine<int32_t>[tiling.Tiles.size()]),
-      finished_(new OwnLine<int32_t>[size_t(tiling.Colours)]),
-      taking_(new OwnLine<int32_t>[size_t(tiling.Colours)]),
-      started_(new OwnLine<bool>[size_t(tiling.Colours)]),
-      tilesIn_(size_t(tiling.Colours), 0) {
-    for (int32_t t = 0; t < int32_t(tiling.Tiles.size()); ++t) neighbours_.push_back(Around(tiling, t));
-    for (int32_t p = 0; p < tiling.Colours; ++p) {
-        queues_.push_back(std::make_unique<Queue>(uint32_t(tiling.Tiles.size())));
+      tiles_(int32_t(tiling.Tiles.size())),
+      phases_(tiling.Colours * tiling.Rounds),
+      colourPhase_(tiling.Tiles.size(), 0),
+      pending_(new OwnLine<int32_t>[size_t(tiles_) * size_t(tiling.Rounds)]),
+      finished_(new OwnLine<int32_t>[size_t(phases_)]),
+      taking_(new OwnLine<int32_t>[size_t(phases_)]),
+      started_(new OwnLine<bool>[size_t(phases_)]),
+      tilesIn_(size_t(phases_), 0) {
+    for (int32_t t = 0; t < tiles_; ++t) neighbours_.push_back(Around(tiling, t));
+    for (int32_t p = 0; p < phases_; ++p) {
+        queues_.push_back(std::make_unique<Queue>(uint32_t(tiles_)));
         taking_[size_t(p)].Value.store(0);
     }
 }
@@ -80,57 +82,72 @@ TileFlow::TileFlow(const Tiling& tiling)
 TileFlow::~TileFlow() = default;
 
 void TileFlow::Begin(const int32_t* colourOrder) {
-    const int32_t phases = tiling_.Colours;
-    for (int32_t p = 0; p < phases; ++p) {
-        const std::vector<int32_t>& tiles = tiling_.ByColour[size_t(colourOrder[p])];
-        for (int32_t t : tiles) phaseOf_[size_t(t)] = p;
+    for (int32_t p = 0; p < phases_; ++p) {
+        const std::vector<int32_t>& tiles = tiling_.ByColour[size_t(colourOrder[p % tiling_.Colours])];
+        for (int32_t t : tiles) colourPhase_[size_t(t)] = p % tiling_.Colours;
         tilesIn_[size_t(p)] = int32_t(tiles.size());
         queues_[size_t(p)]->Reset();
         finished_[size_t(p)].Value.store(0, std::memory_order_relaxed);
         started_[size_t(p)].Value.store(false, std::memory_order_relaxed);
     }
+    // What a task waits for: in every round the neighbours of earlier
+    // colours; after the first, also those of later colours (their task of
+    // the round before) and the tile's own task of the round before.
     // Relaxed, as in Queue::Reset: the pool's start of the phase publishes
     // all of it.
-    for (size_t t = 0; t < neighbours_.size(); ++t) {
-        int32_t earlier = 0;
-        for (int32_t n : neighbours_[t]) earlier += phaseOf_[size_t(n)] < phaseOf_[t];
-        pending_[t].Value.store(earlier, std::memory_order_relaxed);
-        if (earlier == 0) queues_[size_t(phaseOf_[t])]->PushAlone(int32_t(t));
+    const int32_t rounds = tiling_.Rounds;
+    for (int32_t t = 0; t < tiles_; ++t) {
+        int32_t earlier = 0, later = 0;
+        for (int32_t n : neighbours_[size_t(t)]) {
+            earlier += colourPhase_[size_t(n)] < colourPhase_[size_t(t)];
+            later += colourPhase_[size_t(n)] > colourPhase_[size_t(t)];
+        }
+        for (int32_t r = 0; r < rounds; ++r)
+            pending_[size_t(r * tiles_ + t)].Value.store(r == 0 ? earlier : earlier + later + 1,
+                                                         std::memory_order_relaxed);
+        if (earlier == 0) queues_[size_t(PhaseOf(t))]->PushAlone(t);
     }
     closing_ = false;
-    boundary_.store(phases, std::memory_order_relaxed);
+    boundary_.store(phases_, std::memory_order_relaxed);
 }
 
+void TileFlow::Release(int32_t task) { queues_[size_t(PhaseOf(task))]->Push(task); }
+
 int32_t TileFlow::Take() {
-    for (int32_t p = 0; p < tiling_.Colours; ++p) {
+    for (int32_t p = 0; p < phases_; ++p) {
         Queue& q = *queues_[size_t(p)];
         if (q.Empty()) continue;
         // Raised before the boundary is read, and the closer reads it after
         // it moved the boundary: one of the two sees the other (both are
-        // sequentially consistent), so no tile starts beyond a boundary
+        // sequentially consistent), so no task starts beyond a boundary
         // the closer settled on.
         taking_[size_t(p)].Value.fetch_add(1);
         if (p >= boundary_.load()) {
             taking_[size_t(p)].Value.fetch_sub(1);
             return -1;
         }
-        const int32_t t = q.Pop();
+        const int32_t task = q.Pop();
         // written once a phase, not at every take: the flag's line is read
         // by every taker
-        if (t >= 0 && !started_[size_t(p)].Value.load()) started_[size_t(p)].Value.store(true);
+        if (task >= 0 && !started_[size_t(p)].Value.load()) started_[size_t(p)].Value.store(true);
         taking_[size_t(p)].Value.fetch_sub(1);
-        if (t >= 0) return t;
+        if (task >= 0) return task;
     }
     return -1;
 }
 
-void TileFlow::Finish(int32_t t) {
-    const int32_t p = phaseOf_[size_t(t)];
+void TileFlow::Finish(int32_t task) {
+    const int32_t t = TileOf(task), round = RoundOf(task), rounds = tiling_.Rounds;
+    // the next task of each neighbour: this round's for a later colour,
+    // the next round's for an earlier one
     for (int32_t n : neighbours_[size_t(t)]) {
-        const int32_t later = phaseOf_[size_t(n)];
-        if (later > p && pending_[size_t(n)].Value.fetch_sub(1) == 1) queues_[size_t(later)]->Push(n);
+        const int32_t next = round + (colourPhase_[size_t(n)] < colourPhase_[size_t(t)] ? 1 : 0);
+        const int32_t waiting = next * tiles_ + n;
+        if (next < rounds && pending_[size_t(waiting)].Value.fetch_sub(1) == 1) Release(waiting);
     }
-    finished_[size_t(p)].Value.fetch_add(1);
+    const int32_t again = task + tiles_;  // the tile's own next round
+    if (round + 1 < rounds && pending_[size_t(again)].Value.fetch_sub(1) == 1) Release(again);
+    finished_[size_t(PhaseOf(task))].Value.fetch_add(1);
     Changed();
 }
 
@@ -141,23 +158,23 @@ bool TileFlow::DoneToBoundary() const {
     return true;
 }
 
-bool TileFlow::Done() const { return PhasesFinished() == tiling_.Colours; }
+bool TileFlow::Done() const { return PhasesFinished() == phases_; }
 
 int32_t TileFlow::PhasesFinished() const {
     int32_t p = 0;
-    while (p < tiling_.Colours && finished_[size_t(p)].Value.load() == tilesIn_[size_t(p)]) ++p;
+    while (p < phases_ && finished_[size_t(p)].Value.load() == tilesIn_[size_t(p)]) ++p;
     return p;
 }
 
 int32_t TileFlow::HighestActivePhase() const {
-    for (int32_t p = tiling_.Colours - 1; p >= 0; --p)
+    for (int32_t p = phases_ - 1; p >= 0; --p)
         if (started_[size_t(p)].Value.load() || taking_[size_t(p)].Value.load() > 0) return p;
     return -1;
 }
 
 void TileFlow::Close() {
     closing_ = true;
-    int32_t boundary = std::min(std::max(PhasesFinished(), HighestActivePhase()) + 1, tiling_.Colours);
+    int32_t boundary = std::min(std::max(PhasesFinished(), HighestActivePhase()) + 1, phases_);
     boundary_.store(boundary);
     for (int32_t active = HighestActivePhase() + 1; active > boundary; active = HighestActivePhase() + 1) {
         boundary = active;
@@ -168,7 +185,7 @@ void TileFlow::Close() {
 
 void TileFlow::Reopen() {
     closing_ = false;
-    boundary_.store(tiling_.Colours);
+    boundary_.store(phases_);
 }
 
 void TileFlow::Changed() {

@@ -41,6 +41,17 @@ void WarmTile(const World& w, const Tile& t) {
 
 namespace {
 
+// The picks of tile t in a time step: one a cell, and the extra one.
+uint32_t PicksOfTile(const Tiling& tiling, const TimeStepPlan& plan, int32_t t) {
+    return uint32_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile ? 1u : 0u);
+}
+
+// Where round r of rounds starts among n picks: the rounds take equal
+// shares, as near as whole picks allow.
+uint32_t RoundStart(uint32_t n, int32_t r, int32_t rounds) {
+    return uint32_t(uint64_t(n) * uint32_t(r) / uint32_t(rounds));
+}
+
 // Whether the run is to look at its control: a pause or a stop is asked for.
 bool Asked(const RunControl& control) {
     return control.Attention.load(std::memory_order_relaxed) || !control.Running.load(std::memory_order_relaxed);
@@ -59,16 +70,24 @@ struct StepJob {
     const RunControl& Control;
     bool MayYield;
 
-    // Runs tile t, warmed first unless its lines were asked for while the
-    // tile before it ran; the lines of next, when there is one, are asked
-    // for over t's picks.
-    void RunTile(int32_t t, bool asked, int32_t next) {
+    // One tile's share of its picks in one round (tile_flow.h), warmed
+    // first unless its lines were asked for while the task before it ran;
+    // the lines of the next task's tile, when there is one, are asked for
+    // over this task's picks.
+    void RunTile(int32_t task, bool asked, int32_t next) {
+        const int32_t t = Flow.TileOf(task), round = Flow.RoundOf(task);
         const Tile& tile = T.Tiles[size_t(t)];
         if (!asked) WarmTile(W, tile);
-        RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(t), t);
-        const uint32_t picks = uint32_t(tile.Cells()) + (t == Plan.ExtraTile ? 1u : 0u);
-        const TileFootprint ahead = next >= 0 ? TileFootprint(W, T.Tiles[size_t(next)], picks) : TileFootprint();
-        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &Record.Events[size_t(t)], &ahead}, tile, picks);
+        RandomState rnd = TileStream(Plan.Key, Flow.PhaseOf(task), t);
+        const uint32_t picks = PicksOfTile(T, Plan, t);
+        const uint32_t first = RoundStart(picks, round, T.Rounds);
+        const uint32_t count = RoundStart(picks, round + 1, T.Rounds) - first;
+        TileEvents& events = Record.Events[size_t(t)];
+        events.Tick = ~uint32_t(0) / picks;
+        events.FirstPick = first;
+        const TileFootprint ahead =
+            next >= 0 ? TileFootprint(W, T.Tiles[size_t(Flow.TileOf(next))], count) : TileFootprint();
+        MakeTilePicks(W, StepStream{rnd, Record.Carry[size_t(t)], &events, &ahead}, tile, count);
     }
 
     // Each thread takes the tile it runs next before it runs one, when the
@@ -98,12 +117,16 @@ struct StepJob {
     }
 };
 
-// The picks of the first phases of a time step.
+// The first phases of a time step: the picks made in them.
 uint64_t PicksOfPhases(const Tiling& tiling, const TimeStepPlan& plan, int32_t phases) {
     uint64_t picks = 0;
-    for (int32_t p = 0; p < phases; ++p)
-        for (int32_t t : tiling.ByColour[size_t(plan.ColourOrder[p])])
-            picks += uint64_t(tiling.Tiles[size_t(t)].Cells()) + (t == plan.ExtraTile);
+    for (int32_t p = 0; p < phases; ++p) {
+        const int32_t round = p / tiling.Colours;
+        for (int32_t t : tiling.ByColour[size_t(plan.ColourOrder[p % tiling.Colours])]) {
+            const uint32_t n = PicksOfTile(tiling, plan, t);
+            picks += RoundStart(n, round + 1, tiling.Rounds) - RoundStart(n, round, tiling.Rounds);
+        }
+    }
     return picks;
 }
 
@@ -179,10 +202,10 @@ RunResult RunTiled(World& w, RunControl& control, const Tiling& tiling, PhasePoo
             if (Asked(control)) flow.Close();
             StepJob job{w, tiling, plan, record, flow, control, pool.ThreadsInUse() == pool.Threads()};
             pool.Run(job);
-            const int32_t done = flow.Done() ? tiling.Colours : flow.PhasesDone();
+            const int32_t done = flow.Done() ? flow.Phases() : flow.PhasesDone();
             result.Picks += PicksOfPhases(tiling, plan, done) - PicksOfPhases(tiling, plan, phasesDone);
             phasesDone = done;
-            if (done == tiling.Colours) break;
+            if (done == flow.Phases()) break;
             // at a phase boundary: every tile rests
             if (!MayGoOn(control, w, tiled)) {
                 stopped = true;

@@ -2,7 +2,9 @@
 // The tiled scheduler: the same action step as the exact scheduler, run on
 // every core. A time step is still CellCount + 1 picks, every cell with
 // the same chance, but the picks are made tile by tile, the tiles of one
-// colour at the same time (tiling.h), one phase per colour.
+// colour at the same time (tiling.h), one phase per colour, and the
+// colours gone through Rounds times (tiling.Rounds), each tile making an
+// equal share of its picks in each round.
 //
 // The result is a pure function of the surface, the worker's random state
 // and the tiling: byte-identical for any number of threads and any way the
@@ -23,13 +25,14 @@ class PhasePool;
 struct TimeStepPlan {
     uint64_t Key = 0;          // keys every tile's random stream
     int32_t ExtraTile = 0;     // the tile of one uniformly drawn cell: one pick more
-    int32_t ColourOrder[4]{};  // the order of the phases' colours
+    int32_t ColourOrder[4]{};  // the order of the colours in every round
     int32_t FirstTile = 0;     // where the order of tiles starts that settles ties of SpvrNow
 };
 TimeStepPlan PlanTimeStep(World& w, const Tiling& tiling);
 
 // The random stream of one tile in one phase of the time step keyed by
 // key: the worker's generator, started at a hash of the three (SplitMix64).
+// Phase p is round p / Colours of the colour ColourOrder[p % Colours].
 RandomState TileStream(uint64_t key, int32_t phase, int32_t tile);
 
 // Reads every cache line the picks of tile t will touch, column by column
@@ -58,7 +61,8 @@ void WarmTile(const World& w, const Tile& t);
 // (EndTimeStepFrom); the hook runs on the calling thread.
 //
 // Pick i of a tile's n picks counts as made at i / n of the time step
-// (tile_events.h). Before the time-step end, the event codes written
+// (tile_events.h); the rounds make them in that order, round r of R the
+// picks from r n / R on. Before the time-step end, the event codes written
 // across a tile's edge are settled by these times, so each cell shows the
 // code of its latest write, as under the exact scheduler; during a pause
 // between two phases those cells may still show an older code, and a stop

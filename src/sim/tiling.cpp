@@ -1,5 +1,7 @@
 #include "sim/tiling.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -22,6 +24,10 @@ int32_t Tiling::TileOf(int32_t column, int32_t row) const {
     return i + TileColumns * j;
 }
 
+int32_t TimeStepRounds(int32_t shortestEdge) {
+    return std::clamp(RoundsEdge / std::max(shortestEdge, 1), 1, MostRounds);
+}
+
 std::optional<Tiling> MakeTiling(int32_t columns, int32_t rows, int32_t tileColumns, int32_t tileRows) {
     const bool strips = tileRows == 1;
     if (tileColumns < 2 || (tileColumns & 1) || (!strips && (tileRows < 2 || (tileRows & 1)))) return std::nullopt;
@@ -30,6 +36,8 @@ std::optional<Tiling> MakeTiling(int32_t columns, int32_t rows, int32_t tileColu
     t.TileColumns = tileColumns;
     t.TileRows = tileRows;
     t.Colours = strips ? 2 : 4;
+    const int32_t across = columns / tileColumns, down = rows / tileRows;
+    t.Rounds = TimeStepRounds(strips ? across : std::min(across, down));
     t.ByColour.resize(size_t(t.Colours));
     for (int32_t j = 0; j < tileRows; ++j) {
         for (int32_t i = 0; i < tileColumns; ++i) {

@@ -7,6 +7,7 @@
 
 #include "sim/initialise.h"
 #include "sim/step_choice.h"
+#include "sim/tiling.h"
 #include "world_fixture.h"
 
 namespace qv {
@@ -149,6 +150,23 @@ TEST(StepChoice, TimingOnLiveBatchesLeavesTheSurfaceTheScalarStepLeaves) {
     EXPECT_EQ(FirstDifferentCellArray(*w, *reference), nullptr);
     EXPECT_EQ(w->WorkerRandom.Low, reference->WorkerRandom.Low);
     EXPECT_EQ(w->WorkerRandom.High, reference->WorkerRandom.High);
+}
+
+// The tiled engine's batches are a tile's share of one round: 32 picks on
+// the default surface's 8 x 8 tiles in their 2 rounds. They are timed, so
+// a run of the tiled engine alone comes to a choice.
+TEST(StepChoice, TheRoundsOfSmallTilesAreTimed) {
+    const std::vector<StepVariant> available = AvailableHere();
+    if (available.size() < 2) GTEST_SKIP() << "this machine runs the scalar step only";
+    const uint32_t picks = 8 * 8 / uint32_t(TimeStepRounds(8));
+    ASSERT_EQ(picks, 32u);
+    EXPECT_GE(picks, StepChooser::SmallestTimedBatch);
+    auto w = Seeded();
+    StepChooser chooser(available, std::nullopt);
+    const Tile tile{8, 8, 8, 8};
+    const size_t trialBatches = available.size() * (StepTrial::WarmUpRounds + StepTrial::Rounds);
+    for (size_t i = 0; i < trialBatches + 20; ++i) chooser.MakeTilePicks(*w, WorkerStream(*w), tile, picks);
+    EXPECT_TRUE(chooser.Chosen().has_value());
 }
 
 TEST(StepChoice, ASurfaceOfAnotherSizeIsTimedAgain) {

@@ -211,14 +211,14 @@ TEST(TiledEvents, PinnedSurfaceHash) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {"tiles, defaults", 64, 48, 8, 6, {}, 0x684d5519404d3669ULL},
+        {"tiles, defaults", 64, 48, 8, 6, {}, 0x0efa277949fb63ceULL},
         {"strips, budding and the inherited drift exponent", 52, 18, 12, 1,
          [](World& w) {
              w.P.BuddingOn = 1;
              w.P.SpvrMode = 1;
              w.P.MutationMode = 2;
          },
-         0xd14e72e00feef408ULL},
+         0x2933c54990a1b800ULL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,55 +237,68 @@ TEST(TiledEvents, PinnedSurfaceHash) {
 
 namespace qv {
 
-// The flow lets a tile start only when every neighbour of an earlier
-// phase has finished, and never one whose neighbour of a later phase has
-// started; taken one by one in any order it still gives every tile once.
-TEST(TiledFlow, TilesStartOnlyAfterTheirEarlierNeighbours) {
-    const Tiling tiling = *MakeTiling(24, 20, 6, 4);
-    TileFlow flow(tiling);
-    const int32_t order[4] = {2, 0, 3, 1};
-    flow.Begin(order);
-    std::vector<int> state(tiling.Tiles.size(), 0);  // 0 waiting, 1 running, 2 finished
-    auto around = [&](int32_t t) {
+// The flow lets a task (a tile in one round) start only when every task
+// of an earlier phase whose footprint meets its own (the same tile's and
+// its neighbours') has finished, and never while one of a later phase has
+// started; taken in any order it still gives every tile once a round.
+TEST(TiledFlow, TasksStartOnlyAfterTheEarlierTasksAroundThem) {
+    auto around = [](int32_t t) {  // the tile and its eight neighbours on the 6 x 4 wrapped grid
         std::set<int32_t> n;
         const int32_t i = t % 6, j = t / 6;
         for (int32_t dj = -1; dj <= 1; ++dj)
             for (int32_t di = -1; di <= 1; ++di) n.insert((i + di + 6) % 6 + 6 * ((j + dj + 4) % 4));
-        n.erase(t);
         return n;
     };
-    std::vector<int32_t> running;
-    RandomState rnd;
-    Seed(rnd, 3);
-    int taken = 0;
-    while (!flow.Done()) {
-        // take up to three at once, finish one of those running at random
-        for (int k = 0; k < 3; ++k) {
-            const int32_t t = flow.Take();
-            if (t < 0) break;
-            ASSERT_EQ(state[size_t(t)], 0);
-            for (int32_t n : around(t)) {
-                const int expected = flow.PhaseOf(n) < flow.PhaseOf(t) ? 2 : 0;  // same phase: never a neighbour
-                EXPECT_EQ(state[size_t(n)], expected) << t << " beside " << n;
+    for (int32_t rounds : {1, 2, 3}) {
+        SCOPED_TRACE(rounds);
+        Tiling tiling = *MakeTiling(24, 20, 6, 4);
+        tiling.Rounds = rounds;
+        TileFlow flow(tiling);
+        ASSERT_EQ(flow.Phases(), 4 * rounds);
+        const int32_t order[4] = {2, 0, 3, 1};
+        flow.Begin(order);
+        const int32_t tasks = 24 * rounds;
+        std::vector<int> state(size_t(tasks), 0);  // 0 waiting, 1 running, 2 finished
+        std::vector<int32_t> running;
+        RandomState rnd;
+        Seed(rnd, 3);
+        int taken = 0;
+        while (!flow.Done()) {
+            // take up to three at once, finish one of those running at random
+            for (int k = 0; k < 3; ++k) {
+                const int32_t task = flow.Take();
+                if (task < 0) break;
+                ASSERT_EQ(state[size_t(task)], 0);
+                const int32_t t = flow.TileOf(task);
+                EXPECT_EQ(flow.PhaseOf(task), flow.RoundOf(task) * 4 + flow.PhaseOf(t));
+                for (int32_t n : around(t))
+                    for (int32_t r = 0; r < rounds; ++r) {
+                        const int32_t other = r * 24 + n;
+                        if (other == task) continue;
+                        const int expected = flow.PhaseOf(other) < flow.PhaseOf(task) ? 2 : 0;
+                        EXPECT_EQ(state[size_t(other)], expected) << task << " beside " << other;
+                    }
+                state[size_t(task)] = 1;
+                running.push_back(task);
+                ++taken;
             }
-            state[size_t(t)] = 1;
-            running.push_back(t);
-            ++taken;
+            ASSERT_FALSE(running.empty()) << "nothing ready, nothing running";
+            const size_t pick = Draw(rnd, uint32_t(running.size()));
+            state[size_t(running[pick])] = 2;
+            flow.Finish(running[pick]);
+            running.erase(running.begin() + std::ptrdiff_t(pick));
         }
-        ASSERT_FALSE(running.empty()) << "nothing ready, nothing running";
-        const size_t pick = Draw(rnd, uint32_t(running.size()));
-        state[size_t(running[pick])] = 2;
-        flow.Finish(running[pick]);
-        running.erase(running.begin() + std::ptrdiff_t(pick));
+        EXPECT_EQ(taken, tasks);
+        for (int32_t task = 0; task < tasks; ++task) EXPECT_EQ(flow.TileOf(task) + 24 * flow.RoundOf(task), task);
     }
-    EXPECT_EQ(taken, 24);
 }
 
 // Closed, the flow finishes the phases below a boundary and starts nothing
 // above it: one phase at least beyond those finished, and every phase a
 // started tile lies in.
 TEST(TiledFlow, CloseStopsAtTheLowestBoundaryAboveEveryStartedTile) {
-    const Tiling tiling = *MakeTiling(24, 20, 6, 4);
+    Tiling tiling = *MakeTiling(24, 20, 6, 4);
+    tiling.Rounds = 2;  // 8 phases of 6 tiles
     const int32_t order[4] = {0, 1, 2, 3};
     {
         TileFlow flow(tiling);
@@ -302,7 +315,7 @@ TEST(TiledFlow, CloseStopsAtTheLowestBoundaryAboveEveryStartedTile) {
         flow.Reopen();
         int rest = 0;
         for (int32_t t = flow.Take(); t >= 0; t = flow.Take(), ++rest) flow.Finish(t);
-        EXPECT_EQ(rest, 18);
+        EXPECT_EQ(rest, 48 - 6);
         EXPECT_TRUE(flow.Done());
     }
     {

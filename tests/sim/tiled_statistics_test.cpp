@@ -36,6 +36,7 @@ namespace qv {
 namespace {
 
 constexpr int32_t Columns = 256, Rows = 192;
+constexpr int32_t DefaultColumns = 177, DefaultRows = 113;  // the program's default surface
 constexpr int Seeds = 10;
 constexpr int EventSeeds = 16;
 constexpr uint64_t Steps = 2000;
@@ -93,10 +94,14 @@ struct Always : RunControl {
     Always() { Running.store(true); }
 };
 
+struct Size {
+    int32_t Columns = qv::Columns, Rows = qv::Rows;
+};
+
 // The per-seed means of one run from a fresh surface of the seed, the
 // nursery switched off once it is laid out.
-Statistics RunSeed(int seed, Engine engine, const std::function<void(World&)>& change) {
-    auto w = test::MakeWorld(Columns, Rows);
+Statistics RunSeed(int seed, Engine engine, const std::function<void(World&)>& change, Size size) {
+    auto w = test::MakeWorld(size.Columns, size.Rows);
     Seed(w->MainRandom, uint32_t(100 + seed));
     InitialiseSurface(*w, InitGroupsOf64);
     w->P.NurseryOn = 0;
@@ -116,8 +121,9 @@ struct Arm {
     Engine Kind;
     std::function<void(World&)> Change;
     std::vector<Statistics> BySeed = std::vector<Statistics>(Seeds);
-    Arm(Engine kind, std::function<void(World&)> change, int seeds = Seeds)
-        : Kind(kind), Change(std::move(change)), BySeed(size_t(seeds)) {}
+    Size Surface;
+    Arm(Engine kind, std::function<void(World&)> change, int seeds = Seeds, Size surface = {})
+        : Kind(kind), Change(std::move(change)), BySeed(size_t(seeds)), Surface(surface) {}
 };
 
 // Runs every seed of every arm, as many at once as there are cores; each
@@ -133,7 +139,8 @@ void RunArms(std::vector<Arm*> arms) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t j = next++; j < jobs.size(); j = next++)
-            jobs[j].arm->BySeed[size_t(jobs[j].seed)] = RunSeed(jobs[j].seed, jobs[j].arm->Kind, jobs[j].arm->Change);
+            jobs[j].arm->BySeed[size_t(jobs[j].seed)] =
+                RunSeed(jobs[j].seed, jobs[j].arm->Kind, jobs[j].arm->Change, jobs[j].arm->Surface);
     };
     std::vector<std::thread> threads;
     const int count = std::clamp(UsableProcessors(), 1, int(jobs.size()));
@@ -190,11 +197,17 @@ TEST(TiledStatistics, TiledWorldStaysWithinTheExactSpreadAndASmallerRestGainDoes
 
 namespace qv {
 
-// The cells showing each event, setting by setting over 16 seeds: budding
-// with mating off, genders with hormones, and a fixed Fight Limit with the
-// inherited drift exponent. (The counts of births, mutations and X kills
-// once drifted by 1 to 3 % where codes crossed tile edges.)
-TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngine) {
+namespace {
+
+// The cells showing each event, setting by setting over 16 seeds on a
+// surface of the size given: budding with mating off, genders with
+// hormones, and a fixed Fight Limit with the inherited drift exponent.
+// (The counts of births, mutations and X kills once drifted by 1 to 3 %
+// where codes crossed tile edges, and births by about 0.5 % while a time
+// step ran through the colours once.) The first settings only, if
+// fewer than all are asked for.
+void ExpectEventCountsOfTheExactEngine(Size surface, size_t settingsWanted = 3) {
+    ASSERT_TRUE(ChooseTiling(surface.Columns, surface.Rows).has_value());
     struct Setting {
         const char* name;
         std::function<void(World&)> change;
@@ -216,18 +229,35 @@ TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngine) {
              w.P.SpvrMode = 1;
          }},
     };
+    const size_t count = std::min(settingsWanted, std::size(settings));
     std::vector<std::unique_ptr<Arm>> arms;
-    for (const Setting& s : settings) {
-        arms.push_back(std::make_unique<Arm>(Engine::Exact, s.change, EventSeeds));
-        arms.push_back(std::make_unique<Arm>(Engine::Tiled, s.change, EventSeeds));
+    for (size_t k = 0; k < count; ++k) {
+        const Setting& s = settings[k];
+        arms.push_back(std::make_unique<Arm>(Engine::Exact, s.change, EventSeeds, surface));
+        arms.push_back(std::make_unique<Arm>(Engine::Tiled, s.change, EventSeeds, surface));
     }
     std::vector<Arm*> all;
     for (auto& a : arms) all.push_back(a.get());
     RunArms(all);
-    for (size_t k = 0; k < std::size(settings); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const std::string label = std::string(settings[k].name) + ", tiled vs exact";
         EXPECT_LT(LargestT(*arms[2 * k], *arms[2 * k + 1], label.c_str(), 4), TLimit) << settings[k].name;
     }
+}
+
+}  // namespace
+
+// 256 x 192 (8 x 8 tiles, as on the default surface).
+TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngine) { ExpectEventCountsOfTheExactEngine({}); }
+
+TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngineOnTheDefaultSurface) {
+    ExpectEventCountsOfTheExactEngine({DefaultColumns, DefaultRows});
+}
+
+// 640 x 384: 32 x 32 tiles in one round, budding only (five times the
+// cells of 256 x 192 a run: 13 minutes on 4 cores).
+TEST(TiledStatistics, DISABLED_EventCountsMatchTheExactEngineOnLargeTiles) {
+    ExpectEventCountsOfTheExactEngine({640, 384}, 1);
 }
 
 }  // namespace qv

@@ -55,17 +55,20 @@ TEST(TiledTiling, RuleDependsOnTheSizeOnly) {
     struct Case {
         int32_t columns, rows;
         int32_t across, down;  // 0, 0: too small, the exact scheduler runs
+        int32_t rounds;        // 32 / the shortest edge, 1 to 4
     };
     const Case cases[] = {
-        {1268, 842, 38, 26},  // 32 x 32 tiles, 247 a colour
-        {960, 540, 30, 16},   // 32 x 33-34
-        {177, 113, 22, 14},   // the default surface: 8 x 8, 77 a colour
-        {256, 192, 32, 24},   // 16 x 16 would give 48 a colour: 8 x 8
-        {124, 124, 0, 0},     // 8 x 8 tiles would be 49 a colour: too few
-        {136, 128, 16, 16},   // 64 a colour: enough
-        {1000, 12, 124, 1},   // too few rows for two tiles down: full-height strips, 62 a colour
-        {40, 30, 0, 0},
-        {4, 4, 0, 0},
+        {1268, 842, 38, 26, 1},  // 32 x 32 tiles, 247 a colour
+        {960, 540, 30, 16, 1},   // 32 x 33-34
+        {512, 384, 32, 24, 1},   // 32 x 32 would give 48 a colour: 16 x 16
+        {177, 113, 22, 14, 2},   // the default surface: 8 x 8, 77 a colour
+        {256, 192, 32, 24, 2},   // 16 x 16 would give 48 a colour: 8 x 8
+        {124, 124, 0, 0, 0},     // 8 x 8 tiles would be 49 a colour: too few
+        {136, 128, 16, 16, 2},   // 64 a colour: enough
+        {1000, 12, 124, 1, 2},   // too few rows for two tiles down: full-height strips, 62 a colour
+        {2000, 10, 124, 1, 1},   // strips 16 wide: biots meet across the width only
+        {40, 30, 0, 0, 0},
+        {4, 4, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
@@ -77,8 +80,19 @@ TEST(TiledTiling, RuleDependsOnTheSizeOnly) {
         ASSERT_TRUE(t.has_value());
         EXPECT_EQ(t->TileColumns, c.across);
         EXPECT_EQ(t->TileRows, c.down);
+        EXPECT_EQ(t->Rounds, c.rounds);
         for (const auto& colour : t->ByColour) EXPECT_GE(int32_t(colour.size()), FewestTilesPerColour);
     }
+}
+
+// The rounds of a time step by the shortest tile edge: 16 / edge, rounded
+// down, at least 1 and at most 4.
+TEST(TiledTiling, RoundsByTheShortestEdge) {
+    const std::pair<int32_t, int32_t> cases[] = {{2, 4}, {4, 4}, {5, 3}, {6, 2}, {8, 2},
+                                                 {9, 1}, {16, 1}, {32, 1}, {1000, 1}};
+    for (const auto& [edge, rounds] : cases) EXPECT_EQ(TimeStepRounds(edge), rounds) << edge;
+    EXPECT_EQ(MakeTiling(24, 20, 12, 10)->Rounds, 4);  // 2 x 2 tiles
+    EXPECT_EQ(MakeTiling(200, 24, 4, 2)->Rounds, 1);   // 50 x 12: the rows are shorter
 }
 
 // The rule as the user guide states it: with a and d the columns and the
@@ -211,14 +225,17 @@ TEST(TiledScheduler, SameSurfaceForEveryThreadCountAndNotTheExactOne) {
     };
     struct Shape {
         int32_t columns, rows, across, down;
+        int32_t rounds;  // 0: the rule's (4 for all three)
     };
-    const Shape shapes[] = {{24, 20, 12, 10}, {26, 18, 12, 1}, {64, 48, 8, 6}};
+    const Shape shapes[] = {{24, 20, 12, 10, 0}, {26, 18, 12, 1, 0}, {64, 48, 8, 6, 0},
+                            {64, 48, 8, 6, 1},   {64, 48, 8, 6, 2},  {26, 18, 12, 1, 3}};
     for (const Setting& setting : settings) {
         for (const Shape& shape : shapes) {
             SCOPED_TRACE(std::string(setting.name) + ", " + std::to_string(shape.columns) + " x " +
                          std::to_string(shape.rows) + " in " + std::to_string(shape.across) + " x " +
-                         std::to_string(shape.down));
-            const Tiling tiling = *MakeTiling(shape.columns, shape.rows, shape.across, shape.down);
+                         std::to_string(shape.down) + ", rounds " + std::to_string(shape.rounds));
+            Tiling tiling = *MakeTiling(shape.columns, shape.rows, shape.across, shape.down);
+            if (shape.rounds) tiling.Rounds = shape.rounds;
             auto reference = Seeded(shape.columns, shape.rows, setting.apply);
             const RunResult r = RunTiledFor(*reference, tiling, 1, 30);
             EXPECT_EQ(r.Steps, 30u);
@@ -303,19 +320,34 @@ struct StopAtBoundary : RunControl {
 };
 
 TEST(TiledScheduler, RunControlIsLookedAtBetweenPhasesAndAStopDropsTheRestOfTheStep) {
-    const Tiling tiling = *MakeTiling(24, 20, 12, 10);
-    auto w = Seeded(24, 20);
-    PhasePool pool(2);
-    StopAtBoundary control;
-    control.StopAt = 7;  // two steps of four phases: 1 before step 1, 2-4 within, 5 before step 2, 6-7 within
-    const RunResult r = RunTiled(*w, control, tiling, pool);
-    EXPECT_EQ(r.Steps, 1u);
-    EXPECT_EQ(w->Clock, 1);
-    EXPECT_EQ(control.Rests, 7);
-    // The first step whole, then two phases of the second: 30 tiles of
-    // 2 x 2 cells each, and perhaps the extra pick.
-    EXPECT_GE(r.Picks, 481u + 240u);
-    EXPECT_LE(r.Picks, 481u + 241u);
+    // 30 tiles of 2 x 2 cells each a colour; a step of 481 picks. Stopped
+    // after two phases of the second step: the first step whole, then the
+    // picks of two colours in the first round, and perhaps the extra pick.
+    struct Case {
+        int32_t rounds;
+        int stopAt;  // 1 before step 1, then one between each two phases
+        uint64_t fewest, most;
+    };
+    const Case cases[] = {
+        {1, 7, 481 + 240, 481 + 241},   // 2-4 within step 1, 5 before step 2, 6-7 within
+        {4, 19, 481 + 60, 481 + 60},    // 16 phases: 2-16 within step 1, 17 before step 2; one pick a tile a round
+        {3, 15, 481 + 60, 481 + 60},    // 12 phases: 4 picks in rounds of 1, 1 and 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rounds);
+        Tiling tiling = *MakeTiling(24, 20, 12, 10);
+        tiling.Rounds = c.rounds;
+        auto w = Seeded(24, 20);
+        PhasePool pool(2);
+        StopAtBoundary control;
+        control.StopAt = c.stopAt;
+        const RunResult r = RunTiled(*w, control, tiling, pool);
+        EXPECT_EQ(r.Steps, 1u);
+        EXPECT_EQ(w->Clock, 1);
+        EXPECT_EQ(control.Rests, c.stopAt);
+        EXPECT_GE(r.Picks, c.fewest);
+        EXPECT_LE(r.Picks, c.most);
+    }
 }
 
 // A surface given another size while the run rests (a resize or a load
