@@ -9,7 +9,7 @@ namespace qv::cli {
 HistoryOutput::HistoryOutput(const std::string& path, uint64_t every, const std::vector<uint8_t>& fileBytes,
                              const World& w, const SurfaceView& v, const EngineChoice& engine, uint32_t seed)
     : path_(path) {
-    const StoreResult opened = writer_.Open(path, every, fileBytes, w, v, engine, seed);
+    const StoreResult opened = writer_.Open(path, every, MatchesFile(fileBytes), w, v, engine, seed);
     if (opened.Failed) throw Failure("--history " + path + ": " + opened.Message);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "sim/arith.h"
+#include "store/allocation.h"
 #include "store/history_replay.h"
 #include "store/surface_file.h"
 #include "store/surface_image.h"
@@ -21,9 +22,9 @@ std::string StoredPathOf(std::span<const uint8_t> image) {
         .LastSurfacePath;
 }
 
-// The segment a run of the surface image holds continues in the history
-// at path, or why the file takes no segment.
-StoreResult SegmentToFollow(const std::string& path, std::span<const uint8_t> image, RunHistory& history,
+// The segment a run of the surface matches takes continues in the
+// history at path, or why the file takes no segment.
+StoreResult SegmentToFollow(const std::string& path, const SurfaceMatch& matches, RunHistory& history,
                             uint32_t& segment) {
     StoreResult result;
     HistoryScan scan;
@@ -40,8 +41,7 @@ StoreResult SegmentToFollow(const std::string& path, std::span<const uint8_t> im
     RunState state;
     if (const StoreResult restored = RestoreAt(history, last.LastClock(), state, {}, last.Id); restored.Failed)
         return result.Fail(restored.MessageWithDetail() + "; nothing appended");
-    const std::vector<uint8_t> ends = SavedSurfaceImage(*state.W, state.View, StoredPathOf(image));
-    if (!std::equal(ends.begin(), ends.end(), image.begin(), image.end()))
+    if (!matches(*state.W, state.View))
         return result.Fail("its last state (clock " + std::to_string(last.LastClock()) +
                            ") is not the surface being run; give a new file, or the surface it ends with");
     segment = last.Id;
@@ -85,21 +85,47 @@ std::vector<uint8_t> SavedSurfaceImage(const World& w, const SurfaceView& v, con
     return EncodeSurfaceImage(moved, view, WindowInfo{});
 }
 
+SurfaceMatch MatchesFile(std::span<const uint8_t> fileBytes) {
+    return [fileBytes](const World& last, const SurfaceView& lastView) {
+        const std::vector<uint8_t> ends = SavedSurfaceImage(last, lastView, StoredPathOf(fileBytes));
+        return std::equal(ends.begin(), ends.end(), fileBytes.begin(), fileBytes.end());
+    };
+}
+
+SurfaceMatch MatchesWorld(const World& w, const SurfaceView& v) {
+    return [&w, &v](const World& last, const SurfaceView& lastView) {
+        const std::string& stored = v.Settings.LastSurfacePath;
+        const std::vector<uint8_t> running = SavedSurfaceImage(w, v, stored);
+        const std::vector<uint8_t> ends = SavedSurfaceImage(last, lastView, stored);
+        if (ends == running) return true;
+        MadeWorld loaded = MakeWorld(last.Columns, last.Rows, last.BiotSize);
+        if (loaded.Result.Failed) return false;
+        SurfaceView loadedView;
+        ApplyDefaultView(loadedView, loaded.World->P);
+        if (LoadSurfaceBytes(*loaded.World, loadedView, ends, 0).Failed) return false;
+        return SavedSurfaceImage(*loaded.World, loadedView, stored) == running;
+    };
+}
+
 HistoryWriter::HistoryWriter() = default;
 HistoryWriter::~HistoryWriter() = default;
 
-StoreResult HistoryWriter::Open(const std::string& path, uint64_t every, std::span<const uint8_t> image, const World& w,
+StoreResult HistoryWriter::Open(const std::string& path, uint64_t every, const SurfaceMatch& matches, const World& w,
                                 const SurfaceView& v, const EngineChoice& engine, uint32_t seed) {
     every_ = every ? every : DefaultKeyframeSpacing;
     uint32_t parent = NoSegment;
     StoreResult opened;
     if (Exists(path)) {
-        if (StoreResult follows = SegmentToFollow(path, image, history_, parent); follows.Failed) return follows;
+        if (StoreResult follows = SegmentToFollow(path, matches, history_, parent); follows.Failed) return follows;
         opened = file_.Open(path);
     } else {
         opened = file_.Create(path);
     }
-    if (opened.Failed) return StoreResult{}.Fail(opened.Message);
+    if (opened.Failed) {
+        StoreResult refused;
+        refused.Fail(opened.Message).CannotOpen = true;  // the file system's reason, not the file's
+        return refused;
+    }
     recorder_ = std::make_unique<HistoryRecorder>(history_, &file_, WhenBusy::Wait);
     segment_ = recorder_->BeginSegment(w, v, engine, StepCycles{}, parent, seed);
     return opened;

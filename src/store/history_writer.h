@@ -4,6 +4,7 @@
 // run(history=...) both write it so. Before the run it decides between a
 // new history and a new segment at the end of an existing one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +36,18 @@ StoreResult ReadRunHistory(const std::string& path, RunHistory& history);
 // no window, under storedPath as the stored path of the last surface.
 std::vector<uint8_t> SavedSurfaceImage(const World& w, const SurfaceView& v, const std::string& storedPath);
 
+// Whether the surface being run is the one a history's last state ends
+// with, the state's World and view given.
+using SurfaceMatch = std::function<bool(const World& last, const SurfaceView& lastView)>;
+
+// The surface file a run was loaded from: its bytes are what a save of
+// the last state writes, under the file's stored path of the last surface.
+SurfaceMatch MatchesFile(std::span<const uint8_t> fileBytes);
+// A surface in memory: the last state itself, or the surface a load of
+// its save gives (a load regulates the Fight Limit again), compared as
+// saves of both under w's stored path of the last surface.
+SurfaceMatch MatchesWorld(const World& w, const SurfaceView& v);
+
 class HistoryWriter {
 public:
     HistoryWriter();
@@ -44,12 +57,12 @@ public:
 
     // Before the run, the worker seeded: a new history at path, or a new
     // segment at the end of the history there when its last state is the
-    // surface image holds (the surface file the run's surface was loaded
-    // from, or a save of it; the stored path of the last surface aside).
+    // surface being run (matches says which it is).
     // Any other existing file is refused untouched: fails with why as the
     // message ("an existing file that is not a history (...); give a new
-    // file"). every 0 means DefaultKeyframeSpacing.
-    StoreResult Open(const std::string& path, uint64_t every, std::span<const uint8_t> image, const World& w,
+    // file"); a file that cannot be made or opened fails with CannotOpen
+    // set and the system's reason. every 0 means DefaultKeyframeSpacing.
+    StoreResult Open(const std::string& path, uint64_t every, const SurfaceMatch& matches, const World& w,
                      const SurfaceView& v, const EngineChoice& engine, uint32_t seed);
 
     // At the end of each time step of the run.
