@@ -24,7 +24,7 @@ namespace qv::app {
 
 namespace {
 
-constexpr int FrameMilliseconds = 250;     // a frame at about the redraw spacing
+constexpr int RefreshMilliseconds = 250;
 constexpr int ThumbnailWidth = 354;            // half the default surface's picture
 constexpr uint64_t FrameBudget = 32 << 20; // beside the keyframes' budget
 constexpr int ProgressAfterMs = 500;
@@ -68,12 +68,13 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
     branches_->setMaximumHeight(110);
     layout->addWidget(branches_);
 
+    // A frame of every picture the main window shows, at the redraw
+    // spacing, filed under the clock it was drawn at. Queued: the redraw
+    // holds the worker, and the packing need not.
+    connect(&form_, &MainWindow::pictureShown, this, &HistoryWindow::TakeFrame, Qt::QueuedConnection);
     frameTimer_ = new QTimer(this);
-    frameTimer_->setInterval(FrameMilliseconds);
-    connect(frameTimer_, &QTimer::timeout, this, [this] {
-        TakeFrame();
-        Refresh();
-    });
+    frameTimer_->setInterval(RefreshMilliseconds);
+    connect(frameTimer_, &QTimer::timeout, this, &HistoryWindow::Refresh);
     frameTimer_->start();
     connect(timeline_, &QSlider::valueChanged, this, [this](int clock) {
         clockLabel_->setText(QString("Clock %1").arg(clock));
@@ -89,18 +90,12 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
 }
 
 // A small copy of the picture the main window shows, filed under the
-// clock: no drawing of its own, and the worker is held only to read the
-// clock (the picture is of the last redraw, at most a redraw older).
+// clock it was drawn at: no drawing of its own, and no hold of the worker.
 void HistoryWindow::TakeFrame() {
     if (!session_.HasSurface() || form_.Picture().isNull()) return;
     HistoryKeeper* keeper = session_.history();
     if (!keeper || keeper->Line() == NoSegment) return;
-    int64_t clock = 0;
-    {
-        const Session::Held held(session_);
-        clock = held.world().Clock;
-    }
-    const FrameKey key{keeper->Line(), clock};
+    const FrameKey key{keeper->Line(), form_.PictureClock()};
     if (frames_.count(key)) return;  // stopped, or no step since the last frame
     const QImage& picture = form_.Picture();
     QByteArray packed;
@@ -181,11 +176,21 @@ void HistoryWindow::ShowFrameNear(int64_t clock) {
             break;
         }
     }
-    if (it == frames_.end() || it->first == shownFrame_) return;
+    if (it == frames_.end()) {
+        // Before the first picture of the line: none rather than another clock's.
+        if (shownFrame_ == NoFrame) return;
+        shownFrame_ = NoFrame;
+        picture_->setPixmap(QPixmap());
+        picture_->setText("No picture of this clock");
+        picture_->setToolTip(QString());
+        return;
+    }
+    if (it->first == shownFrame_) return;
     shownFrame_ = it->first;
     QImage frame;
     frame.loadFromData(it->second, "PNG");
     picture_->setPixmap(QPixmap::fromImage(frame));
+    picture_->setToolTip(QString("The surface at clock %1").arg(it->first.second));
 }
 
 bool HistoryWindow::GoBackTo(int64_t clock) {
@@ -284,7 +289,7 @@ void HistoryWindow::OnOpen() {
     keeper->Replace(opened, segments.back().Id);
     frames_.clear();
     frameBytes_ = 0;
-    shownFrame_ = {UINT32_MAX, INT64_MIN};
+    shownFrame_ = NoFrame;
     GoBackTo(segments.back().LastClock());
     Refresh();
 }

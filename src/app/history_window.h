@@ -66,7 +66,8 @@ private:
     using FrameKey = std::pair<uint32_t, int64_t>;
     std::map<FrameKey, QByteArray> frames_;
     uint64_t frameBytes_ = 0;
-    FrameKey shownFrame_{UINT32_MAX, INT64_MIN};  // the frame on show
+    static constexpr FrameKey NoFrame{UINT32_MAX, INT64_MIN};
+    FrameKey shownFrame_ = NoFrame;  // the frame on show
 };
 
 }  // namespace qv::app
