@@ -76,10 +76,7 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
     frameTimer_->setInterval(RefreshMilliseconds);
     connect(frameTimer_, &QTimer::timeout, this, &HistoryWindow::Refresh);
     frameTimer_->start();
-    connect(timeline_, &QSlider::valueChanged, this, [this](int clock) {
-        clockLabel_->setText(QString("Clock %1").arg(clock));
-        ShowFrameNear(clock);
-    });
+    connect(timeline_, &QSlider::valueChanged, this, [this](int clock) { ShowFrameNear(clock); });
     connect(goBack_, &QPushButton::clicked, this, &HistoryWindow::OnGoBack);
     connect(goOn_, &QPushButton::clicked, this, &HistoryWindow::OnGoOn);
     connect(branches_, &QListWidget::itemActivated, this, &HistoryWindow::OnBranchChosen);
@@ -157,15 +154,14 @@ void HistoryWindow::Refresh() {
     timeline_->setRange(int(first), int(last));
     if (atEnd && !timeline_->isSliderDown()) timeline_->setValue(int(last));
     timeline_->blockSignals(false);
-    clockLabel_->setText(QString("Clock %1").arg(timeline_->value()));
-    if (!timeline_->isSliderDown()) ShowFrameNear(timeline_->value());
+    ShowFrameNear(timeline_->value());
 }
 
 // The frame at or before clock on the line the run is on: of the segment
 // that holds the clock, or of the one it left where it has none yet.
 void HistoryWindow::ShowFrameNear(int64_t clock) {
     HistoryKeeper* keeper = session_.history();
-    if (!keeper || frames_.empty()) return;
+    if (!keeper) return;
     const std::optional<HistoryPlace> place = keeper->History().Locate(clock, keeper->Line());
     auto it = frames_.end();
     for (std::optional<Segment> s = place ? std::optional<Segment>(place->Of) : std::nullopt; s;
@@ -176,21 +172,27 @@ void HistoryWindow::ShowFrameNear(int64_t clock) {
             break;
         }
     }
-    if (it == frames_.end()) {
+    ShowFrame(it == frames_.end() ? NoFrame : it->first);
+    // The pictures lie a redraw apart: say which clock the one shown is of.
+    QString text = QString("Clock %1").arg(clock);
+    if (shownFrame_ != NoFrame && shownFrame_.second != clock)
+        text += QString(" (the picture: clock %1)").arg(shownFrame_.second);
+    clockLabel_->setText(text);
+}
+
+void HistoryWindow::ShowFrame(const FrameKey& key) {
+    if (key == shownFrame_) return;
+    shownFrame_ = key;
+    if (key == NoFrame) {
         // Before the first picture of the line: none rather than another clock's.
-        if (shownFrame_ == NoFrame) return;
-        shownFrame_ = NoFrame;
-        picture_->setPixmap(QPixmap());
         picture_->setText("No picture of this clock");
         picture_->setToolTip(QString());
         return;
     }
-    if (it->first == shownFrame_) return;
-    shownFrame_ = it->first;
     QImage frame;
-    frame.loadFromData(it->second, "PNG");
+    frame.loadFromData(frames_.at(key), "PNG");
     picture_->setPixmap(QPixmap::fromImage(frame));
-    picture_->setToolTip(QString("The surface at clock %1").arg(it->first.second));
+    picture_->setToolTip(QString("The surface at clock %1").arg(key.second));
 }
 
 bool HistoryWindow::GoBackTo(int64_t clock) {

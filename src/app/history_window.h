@@ -43,6 +43,7 @@ public:
 private:
     void TakeFrame();
     void Refresh();
+    // The frame at or before clock, and the clock's label.
     void ShowFrameNear(int64_t clock);
     void OnGoBack();
     void OnGoOn();
@@ -68,6 +69,7 @@ private:
     uint64_t frameBytes_ = 0;
     static constexpr FrameKey NoFrame{UINT32_MAX, INT64_MIN};
     FrameKey shownFrame_ = NoFrame;  // the frame on show
+    void ShowFrame(const FrameKey& key);
 };
 
 }  // namespace qv::app

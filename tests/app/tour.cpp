@@ -60,7 +60,7 @@ void ShowDisplayMode(MainWindow& form, int mode) {
 HistoryWindow& OpenHistory(MainWindow& form) {
     Control<QMenu>(form, "MoreMenu").findChild<QAction*>("HistoryAction")->trigger();
     HistoryWindow& window = Control<HistoryWindow>(form, "HistoryForm");
-    window.move(740, 40);
+    window.move(form.frameGeometry().right() + 10, 40);  // beside the main window, not over it
     return window;
 }
 
@@ -72,7 +72,7 @@ void HistoryScene(MainWindow& form, const char* scene, const std::function<void(
         after(5000, [&form] {
             auto& timeline = Control<QSlider>(OpenHistory(form), "HistoryTimeline");
             timeline.setSliderDown(true);
-            timeline.setValue(timeline.minimum() + (timeline.maximum() - timeline.minimum()) / 3);
+            timeline.setValue(timeline.minimum() + (timeline.maximum() - timeline.minimum()) * 2 / 3);
         });
     } else if (!std::strcmp(scene, "history-chart")) {
         form.keys()->Statistics->trigger();

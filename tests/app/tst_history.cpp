@@ -156,8 +156,11 @@ private slots:
         timeline.setSliderDown(true);
         for (size_t i = 1; i + 1 < drawn.size(); ++i) {
             // Between two redraws: the earlier one's picture.
-            timeline.setValue(int((drawn[i] + drawn[i + 1]) / 2));
+            const int between = int((drawn[i] + drawn[i + 1]) / 2);
+            timeline.setValue(between);
             QCOMPARE(picture.toolTip(), QString("The surface at clock %1").arg(drawn[i]));
+            QCOMPARE(Control<QLabel>(window, "HistoryClock").text(),
+                     QString("Clock %1 (the picture: clock %2)").arg(between).arg(drawn[i]));
             QVERIFY(!picture.pixmap().isNull());
         }
         if (drawn.front() > timeline.minimum()) {
