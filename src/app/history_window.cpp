@@ -47,6 +47,7 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
     layout->addWidget(picture_);
     timeline_ = new QSlider(Qt::Horizontal, this);
     timeline_->setObjectName("HistoryTimeline");
+    timeline_->setRange(0, 0);  // at the end, which it then follows as the run goes
     layout->addWidget(timeline_);
     clockLabel_ = new QLabel(this);
     clockLabel_->setObjectName("HistoryClock");
@@ -217,6 +218,7 @@ bool HistoryWindow::GoBackTo(int64_t clock) {
     }
     const std::optional<HistoryPlace> place = keeper->History().Locate(clock, keeper->Line());
     if (place) keeper->GoOnFrom(place->Of.Id);
+    timeline_->setValue(int(clock));  // the clock now shown, whoever asked for it
     const StoreResult taken = session_.TakeRestoredState(state);
     if (taken.GeometryChanged)
         form_.FitViewToSurface();

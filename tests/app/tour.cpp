@@ -79,12 +79,17 @@ void HistoryScene(MainWindow& form, const char* scene, const std::function<void(
         after(5000, [&form] {
             QWidget* statistics = form.findChild<QWidget*>("StatisticsWindow");
             statistics->move(0, 330);
-            // A real click, where the window manager put the chart: Qt's
-            // chart view takes no synthetic press.
-            auto* chart = statistics->findChild<QChartView*>();
-            const QPoint at = chart->viewport()->mapToGlobal(
-                QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
-            qInfo("click at %d %d", at.x(), at.y());
+            // A real click, where the window manager put the chart once it
+            // has moved it: Qt's chart view takes no synthetic press.
+            QTimer::singleShot(1000, statistics, [statistics] {
+                QChartView* chart = nullptr;  // the one on the tab in front
+                for (QChartView* view : statistics->findChildren<QChartView*>())
+                    if (view->isVisible()) chart = view;
+                if (!chart) return;
+                const QPoint at = chart->viewport()->mapToGlobal(
+                    QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
+                qInfo("click at %d %d", at.x(), at.y());
+            });
         });
     } else {
         after(4000, [&form] {
