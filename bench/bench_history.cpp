@@ -9,7 +9,8 @@
 //            bytes an hour of run would take at the spacing
 //   restore  the time to restore the clock just before a keyframe (the
 //            longest replay at the spacing), default surface and
-//            largest preset
+//            largest preset, the largest for a segment of each engine
+//            (a tiled one replays on every usable processor)
 //   budget   an hour of keyframes of that size thinned into the default
 //            budget (256 MB) as the window's history thins them: the
 //            longest replay left within the last minute, ten minutes and
@@ -94,15 +95,15 @@ void Cost(const qv::World& steady, const qv::EngineChoice& engine, const char* n
 }
 
 // The packed and raw bytes of a keyframe of w, and the time to restore
-// the clock spacing - 1 steps after it; the packed size.
-uint64_t SizeAndRestore(const qv::World& steady, const char* name, uint64_t spacing, double stepsPerSecond,
-                        uint64_t replaySteps) {
+// the clock replaySteps after it in a segment of engine; the packed size.
+uint64_t SizeAndRestore(const qv::World& steady, const char* name, const qv::EngineChoice& engine, uint64_t spacing,
+                        double stepsPerSecond, uint64_t replaySteps) {
     qv::RunHistory history;
     auto w = std::make_unique<qv::World>(steady);
     qv::SurfaceView view;
     {
         qv::HistoryRecorder recorder(history, nullptr, qv::WhenBusy::Wait);
-        recorder.BeginSegment(*w, view, {}, {}, qv::NoSegment);
+        recorder.BeginSegment(*w, view, engine, {}, qv::NoSegment);
         recorder.Reach(0, replaySteps);
     }
     const qv::Segment s = history.Segments().front();
@@ -118,8 +119,9 @@ uint64_t SizeAndRestore(const qv::World& steady, const char* name, uint64_t spac
     const auto start = Clock::now();
     const qv::StoreResult r = qv::RestoreAt(history, int64_t(s.FirstClock) + int64_t(replaySteps), state);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("restore %-8s %llu steps after a keyframe: %.2f s (%.1f ms a step)%s\n", name,
-                (unsigned long long)replaySteps, seconds, 1000.0 * seconds / double(replaySteps), r.Failed ? " (failed)" : "");
+    std::printf("restore %-8s %s, %llu steps after a keyframe: %.2f s (%.1f ms a step)%s\n", name,
+                engine.Kind == qv::Engine::Tiled ? "tiled" : "exact", (unsigned long long)replaySteps, seconds,
+                1000.0 * seconds / double(replaySteps), r.Failed ? " (failed)" : "");
     return k.PackedBytes();
 }
 
@@ -145,6 +147,14 @@ void Thinning(uint64_t packedBytes, double stepsPerSecond, uint64_t spacing, uin
                     (unsigned long long)(budget >> 20), s.Keyframes.size(), seconds, (unsigned long long)longest,
                     double(longest) / stepsPerSecond);
     }
+    // How far back every clock is at most 2 s of replay away: back to the
+    // newest gap between two keyframes wider than 2 s of run.
+    const uint64_t twoSeconds = uint64_t(2.0 * stepsPerSecond);
+    size_t i = s.Keyframes.size() - 1;
+    while (i > 0 && s.Keyframes[i].Steps - s.Keyframes[i - 1].Steps <= twoSeconds) --i;
+    std::printf("budget %llu MB: every clock of the last %.0f s is within 2 s (%llu steps) of replay\n",
+                (unsigned long long)(budget >> 20), double(hour - s.Keyframes[i].Steps) / stepsPerSecond,
+                (unsigned long long)twoSeconds);
 }
 
 double StepsPerSecond(const qv::World& steady) {
@@ -165,10 +175,12 @@ int main(int argc, char** argv) {
     const qv::World& steady = qv::bench::SharedDefaultSurface();
     const double stepsPerSecond = StepsPerSecond(steady);
     const uint64_t largestSteps = argc > 5 ? uint64_t(std::atoll(argv[5])) : 50;
-    const uint64_t packed = SizeAndRestore(steady, "default", spacing, stepsPerSecond, spacing - 1);
+    const uint64_t packed = SizeAndRestore(steady, "default", {}, spacing, stepsPerSecond, spacing - 1);
     Thinning(packed, stepsPerSecond, spacing, uint64_t(256) << 20);
     Cost(steady, {qv::Engine::Exact, 1}, "exact", rounds, seconds, spacing);
     Cost(qv::bench::SharedLargestSurface(), {qv::Engine::Tiled, threads}, "tiled", rounds, seconds, spacing);
-    SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", spacing, 0, largestSteps);
+    SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", {}, spacing, 0, largestSteps);
+    std::printf("restore on %d usable processors\n", qv::UsableProcessors());
+    SizeAndRestore(qv::bench::SharedLargestSurface(), "largest", {qv::Engine::Tiled, threads}, spacing, 0, largestSteps);
     return 0;
 }

@@ -15,6 +15,8 @@ struct RunRequest {
     std::optional<int64_t> Threads;
     std::optional<int64_t> Every;
     pybind11::object Callback;
+    pybind11::object History;  // a path, or None
+    std::optional<int64_t> KeyframeEvery;
 };
 
 // Runs the Python World self as quilvane-cli run does; returns the history

@@ -7,6 +7,7 @@
 
 #include "cell_views.h"
 #include "parameter_table.h"
+#include "path_text.h"
 #include "picture_binding.h"
 #include "python_errors.h"
 #include "run_binding.h"
@@ -33,13 +34,6 @@ constexpr int64_t MaxBiotSize = 20;
 int64_t InRange(const char* name, int64_t value, int64_t low, int64_t high) {
     if (value < low || value > high) RaiseOutOfRange(name, low, high);
     return value;
-}
-
-// A str or os.PathLike as the file name it gives.
-std::string PathText(const py::object& path) {
-    const py::object text = py::module_::import("os").attr("fspath")(path);
-    if (!py::isinstance<py::str>(text)) throw py::type_error("the path must be a str or an os.PathLike of str");
-    return text.cast<std::string>();
 }
 
 // A fresh program state, as every command starts from one.
@@ -139,6 +133,14 @@ step's row of the history, with the world stopped between two steps: it
 may read the world and change its parameters and genomes, and returning
 False ends the run there.
 
+history=PATH writes the run's history as `quilvane-cli run --history`
+does: a new .qvh file, or a new segment at the end of the history there
+when its last state is this surface (the stored path of the last surface
+aside), with a keyframe every keyframe_every time steps (default 500).
+Any other existing file is refused untouched with ValueError, before the
+run; a history needs steps and no callback (a replay could not repeat
+what a callback changes). quilvane.History(PATH) reads it.
+
 Ctrl+C ends the run at the end of the time step in progress and raises
 KeyboardInterrupt; the world is left as that step left it.)";
 
@@ -195,12 +197,14 @@ Views taken from w.cells keep the memory until the last of them is gone.)");
     world.def("run",
               [](py::object self, std::optional<int64_t> steps, std::optional<int64_t> picks,
                  std::optional<int64_t> seed, std::string engine, std::optional<int64_t> threads,
-                 std::optional<int64_t> every, py::object callback) {
+                 std::optional<int64_t> every, py::object callback, py::object history,
+                 std::optional<int64_t> keyframeEvery) {
                   return RunWorld(self, RunRequest{steps, picks, seed, std::move(engine), threads, every,
-                                                   std::move(callback)});
+                                                   std::move(callback), std::move(history), keyframeEvery});
               },
               "steps"_a = py::none(), "picks"_a = py::none(), "seed"_a = py::none(), "engine"_a = "exact",
-              "threads"_a = py::none(), "every"_a = py::none(), "callback"_a = py::none(), RunDoc);
+              "threads"_a = py::none(), "every"_a = py::none(), "callback"_a = py::none(), "history"_a = py::none(),
+              "keyframe_every"_a = py::none(), RunDoc);
     world.def("render",
               [](WorldHandle& h, std::string mode, std::optional<std::string> extra, std::optional<int64_t> biotSize,
                  std::string colourMode, bool deadVisible) {

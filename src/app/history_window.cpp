@@ -24,7 +24,7 @@ namespace qv::app {
 
 namespace {
 
-constexpr int FrameMilliseconds = 250;     // a frame at about the redraw spacing
+constexpr int RefreshMilliseconds = 250;
 constexpr int ThumbnailWidth = 354;            // half the default surface's picture
 constexpr uint64_t FrameBudget = 32 << 20; // beside the keyframes' budget
 constexpr int ProgressAfterMs = 500;
@@ -47,6 +47,7 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
     layout->addWidget(picture_);
     timeline_ = new QSlider(Qt::Horizontal, this);
     timeline_->setObjectName("HistoryTimeline");
+    timeline_->setRange(0, 0);  // at the end, which it then follows as the run goes
     layout->addWidget(timeline_);
     clockLabel_ = new QLabel(this);
     clockLabel_->setObjectName("HistoryClock");
@@ -68,17 +69,15 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
     branches_->setMaximumHeight(110);
     layout->addWidget(branches_);
 
+    // A frame of every picture the main window shows, at the redraw
+    // spacing, filed under the clock it was drawn at. Queued: the redraw
+    // holds the worker, and the packing need not.
+    connect(&form_, &MainWindow::pictureShown, this, &HistoryWindow::TakeFrame, Qt::QueuedConnection);
     frameTimer_ = new QTimer(this);
-    frameTimer_->setInterval(FrameMilliseconds);
-    connect(frameTimer_, &QTimer::timeout, this, [this] {
-        TakeFrame();
-        Refresh();
-    });
+    frameTimer_->setInterval(RefreshMilliseconds);
+    connect(frameTimer_, &QTimer::timeout, this, &HistoryWindow::Refresh);
     frameTimer_->start();
-    connect(timeline_, &QSlider::valueChanged, this, [this](int clock) {
-        clockLabel_->setText(QString("Clock %1").arg(clock));
-        ShowFrameNear(clock);
-    });
+    connect(timeline_, &QSlider::valueChanged, this, [this](int clock) { ShowFrameNear(clock); });
     connect(goBack_, &QPushButton::clicked, this, &HistoryWindow::OnGoBack);
     connect(goOn_, &QPushButton::clicked, this, &HistoryWindow::OnGoOn);
     connect(branches_, &QListWidget::itemActivated, this, &HistoryWindow::OnBranchChosen);
@@ -89,18 +88,12 @@ HistoryWindow::HistoryWindow(Session& session, MainWindow& form, QWidget* parent
 }
 
 // A small copy of the picture the main window shows, filed under the
-// clock: no drawing of its own, and the worker is held only to read the
-// clock (the picture is of the last redraw, at most a redraw older).
+// clock it was drawn at: no drawing of its own, and no hold of the worker.
 void HistoryWindow::TakeFrame() {
     if (!session_.HasSurface() || form_.Picture().isNull()) return;
     HistoryKeeper* keeper = session_.history();
     if (!keeper || keeper->Line() == NoSegment) return;
-    int64_t clock = 0;
-    {
-        const Session::Held held(session_);
-        clock = held.world().Clock;
-    }
-    const FrameKey key{keeper->Line(), clock};
+    const FrameKey key{keeper->Line(), form_.PictureClock()};
     if (frames_.count(key)) return;  // stopped, or no step since the last frame
     const QImage& picture = form_.Picture();
     QByteArray packed;
@@ -162,15 +155,14 @@ void HistoryWindow::Refresh() {
     timeline_->setRange(int(first), int(last));
     if (atEnd && !timeline_->isSliderDown()) timeline_->setValue(int(last));
     timeline_->blockSignals(false);
-    clockLabel_->setText(QString("Clock %1").arg(timeline_->value()));
-    if (!timeline_->isSliderDown()) ShowFrameNear(timeline_->value());
+    ShowFrameNear(timeline_->value());
 }
 
 // The frame at or before clock on the line the run is on: of the segment
 // that holds the clock, or of the one it left where it has none yet.
 void HistoryWindow::ShowFrameNear(int64_t clock) {
     HistoryKeeper* keeper = session_.history();
-    if (!keeper || frames_.empty()) return;
+    if (!keeper) return;
     const std::optional<HistoryPlace> place = keeper->History().Locate(clock, keeper->Line());
     auto it = frames_.end();
     for (std::optional<Segment> s = place ? std::optional<Segment>(place->Of) : std::nullopt; s;
@@ -181,11 +173,27 @@ void HistoryWindow::ShowFrameNear(int64_t clock) {
             break;
         }
     }
-    if (it == frames_.end() || it->first == shownFrame_) return;
-    shownFrame_ = it->first;
+    ShowFrame(it == frames_.end() ? NoFrame : it->first);
+    // The pictures lie a redraw apart: say which clock the one shown is of.
+    QString text = QString("Clock %1").arg(clock);
+    if (shownFrame_ != NoFrame && shownFrame_.second != clock)
+        text += QString(" (the picture: clock %1)").arg(shownFrame_.second);
+    clockLabel_->setText(text);
+}
+
+void HistoryWindow::ShowFrame(const FrameKey& key) {
+    if (key == shownFrame_) return;
+    shownFrame_ = key;
+    if (key == NoFrame) {
+        // Before the first picture of the line: none rather than another clock's.
+        picture_->setText("No picture of this clock");
+        picture_->setToolTip(QString());
+        return;
+    }
     QImage frame;
-    frame.loadFromData(it->second, "PNG");
+    frame.loadFromData(frames_.at(key), "PNG");
     picture_->setPixmap(QPixmap::fromImage(frame));
+    picture_->setToolTip(QString("The surface at clock %1").arg(key.second));
 }
 
 bool HistoryWindow::GoBackTo(int64_t clock) {
@@ -210,6 +218,7 @@ bool HistoryWindow::GoBackTo(int64_t clock) {
     }
     const std::optional<HistoryPlace> place = keeper->History().Locate(clock, keeper->Line());
     if (place) keeper->GoOnFrom(place->Of.Id);
+    timeline_->setValue(int(clock));  // the clock now shown, whoever asked for it
     const StoreResult taken = session_.TakeRestoredState(state);
     if (taken.GeometryChanged)
         form_.FitViewToSurface();
@@ -284,7 +293,7 @@ void HistoryWindow::OnOpen() {
     keeper->Replace(opened, segments.back().Id);
     frames_.clear();
     frameBytes_ = 0;
-    shownFrame_ = {UINT32_MAX, INT64_MIN};
+    shownFrame_ = NoFrame;
     GoBackTo(segments.back().LastClock());
     Refresh();
 }

@@ -43,6 +43,7 @@ public:
 private:
     void TakeFrame();
     void Refresh();
+    // The frame at or before clock, and the clock's label.
     void ShowFrameNear(int64_t clock);
     void OnGoBack();
     void OnGoOn();
@@ -66,7 +67,9 @@ private:
     using FrameKey = std::pair<uint32_t, int64_t>;
     std::map<FrameKey, QByteArray> frames_;
     uint64_t frameBytes_ = 0;
-    FrameKey shownFrame_{UINT32_MAX, INT64_MIN};  // the frame on show
+    static constexpr FrameKey NoFrame{UINT32_MAX, INT64_MIN};
+    FrameKey shownFrame_ = NoFrame;  // the frame on show
+    void ShowFrame(const FrameKey& key);
 };
 
 }  // namespace qv::app

@@ -99,6 +99,8 @@ public:
     void ShowStatusNote(const StatusNote& note);
     void HideStatusNote();
     const QImage& Picture() const { return surfaceImage_; }
+    // The clock the surface stood at when Picture() was drawn.
+    int64_t PictureClock() const { return pictureClock_; }
     // The image panel's inside, where the picture is centred.
     QSize PictureArea() const;
     // The strip and the status bar, shown in a window and hidden in full
@@ -146,7 +148,7 @@ private:
     QString SummaryText();
     bool IsOutOfSight() const;
     void onDisplayTimer();
-    void AfterRedraw(const RedrawResult& result);
+    void AfterRedraw(const RedrawResult& result, int64_t clock);
     void ApplyDisplayInterval();
     void PlaceSurfaceImage();
     void ShowEnergyStatus();
@@ -176,6 +178,7 @@ private:
 
     Session session_;
     QImage surfaceImage_;
+    int64_t pictureClock_ = 0;
     QImage keyImage_;
     int summaryMode_ = 0;  // which line the status bar's first panel shows
     bool activated_ = false;

@@ -110,7 +110,7 @@ void MainWindow::Redraw() {
     DisplaySettings& s = session_.display();
     s.SimulationRunning = session_.Running();
     s.Minimised = IsOutOfSight();
-    AfterRedraw(RedrawSurface(held.world(), s, surfaceImage_, keyImage_));
+    AfterRedraw(RedrawSurface(held.world(), s, surfaceImage_, keyImage_), held.world().Clock);
 }
 
 // Minimised, or covered by other windows: a redraw would show nobody anything.
@@ -123,11 +123,13 @@ void MainWindow::onDisplayTimer() {
     DisplaySettings& s = session_.display();
     s.SimulationRunning = true;
     s.Minimised = IsOutOfSight();
-    AfterRedraw(TimerRedraw(held.world(), s, surfaceImage_, keyImage_, s.View.Settings.Animate != 0));
+    AfterRedraw(TimerRedraw(held.world(), s, surfaceImage_, keyImage_, s.View.Settings.Animate != 0),
+                held.world().Clock);
 }
 
-void MainWindow::AfterRedraw(const RedrawResult& result) {
+void MainWindow::AfterRedraw(const RedrawResult& result, int64_t clock) {
     if (!result.Drawn) return;
+    pictureClock_ = clock;
     SetStatus(1, QString::fromStdString(result.ClockText));
     SetStatus(2, QString::fromStdString(result.EnergyText));
     if (result.KeyDrawn && display_) {

@@ -12,6 +12,7 @@
 #include "sim/engine.h"
 #include "store/file_io.h"
 #include "store/history_replay.h"
+#include "store/history_writer.h"
 
 namespace qv::cli {
 
@@ -26,17 +27,10 @@ struct AtOptions {
 // The history's intact records; a damaged or cut file serves the records
 // before its first damaged one, said on stderr.
 void ReadHistory(const std::string& path, RunHistory& history) {
-    HistoryScan scan;
-    const StoreResult read = ReadHistoryFile(path, scan);
+    const StoreResult read = ReadRunHistory(path, history);
     if (read.Failed && read.Message.empty()) throw Failure(read.Detail.empty() ? path + ": cannot be opened" : read.Detail);
     if (read.Failed) throw Failure(read.MessageWithDetail());
-    if (const StoreResult built = RunHistory::FromScan(scan, history); built.Failed)
-        throw Failure(NamingTheFile(built, path).MessageWithDetail());
-    if (!scan.Damage.empty())
-        ReportNotice(path + ": damaged at " + scan.Damage + "; only " +
-                     (scan.Records.size() == 1 ? std::string("the record before it is")
-                                               : "the " + std::to_string(scan.Records.size()) + " records before it are") +
-                     " used");
+    for (const std::string& notice : read.Notices) ReportNotice(path + ": " + notice);
 }
 
 void RunAt(const AtOptions& o) {

@@ -67,7 +67,9 @@ StoreResult RestoreAt(const RunHistory& history, int64_t clock, RunState& state,
     RunState restored;
     if (StoreResult unpacked = UnpackKeyframe(place->From, restored); unpacked.Failed) return unpacked;
     EngineChoice engine = place->Of.Engine;
-    engine.Threads = tiledThreads > 0 ? tiledThreads : DefaultTiledThreads();
+    // Nothing else runs while the past is restored: a tiled replay takes
+    // every processor the process may use (its result is the same on any).
+    engine.Threads = tiledThreads > 0 ? tiledThreads : UsableProcessors();
     if (StoreResult replayed = ReplaySteps(restored, engine, place->StepsToGo, progress); replayed.Failed)
         return replayed;
     state = std::move(restored);

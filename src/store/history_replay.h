@@ -23,7 +23,7 @@ StoreResult UnpackKeyframe(const Keyframe& k, RunState& state);
 // The state as it stood when the clock first read clock (on the line that
 // ends in segment line, when one is given). Fails naming what the history
 // holds when it does not hold clock; tiledThreads <= 0 replays a tiled
-// segment on DefaultTiledThreads().
+// segment on all of UsableProcessors().
 StoreResult RestoreAt(const RunHistory& history, int64_t clock, RunState& state, const ReplayProgress& progress = {},
                       uint32_t line = NoSegment, int tiledThreads = 0);
 

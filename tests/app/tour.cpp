@@ -60,7 +60,7 @@ void ShowDisplayMode(MainWindow& form, int mode) {
 HistoryWindow& OpenHistory(MainWindow& form) {
     Control<QMenu>(form, "MoreMenu").findChild<QAction*>("HistoryAction")->trigger();
     HistoryWindow& window = Control<HistoryWindow>(form, "HistoryForm");
-    window.move(740, 40);
+    window.move(form.frameGeometry().right() + 10, 40);  // beside the main window, not over it
     return window;
 }
 
@@ -72,19 +72,24 @@ void HistoryScene(MainWindow& form, const char* scene, const std::function<void(
         after(5000, [&form] {
             auto& timeline = Control<QSlider>(OpenHistory(form), "HistoryTimeline");
             timeline.setSliderDown(true);
-            timeline.setValue(timeline.minimum() + (timeline.maximum() - timeline.minimum()) / 3);
+            timeline.setValue(timeline.minimum() + (timeline.maximum() - timeline.minimum()) * 2 / 3);
         });
     } else if (!std::strcmp(scene, "history-chart")) {
         form.keys()->Statistics->trigger();
         after(5000, [&form] {
             QWidget* statistics = form.findChild<QWidget*>("StatisticsWindow");
             statistics->move(0, 330);
-            // A real click, where the window manager put the chart: Qt's
-            // chart view takes no synthetic press.
-            auto* chart = statistics->findChild<QChartView*>();
-            const QPoint at = chart->viewport()->mapToGlobal(
-                QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
-            qInfo("click at %d %d", at.x(), at.y());
+            // A real click, where the window manager put the chart once it
+            // has moved it: Qt's chart view takes no synthetic press.
+            QTimer::singleShot(1000, statistics, [statistics] {
+                QChartView* chart = nullptr;  // the one on the tab in front
+                for (QChartView* view : statistics->findChildren<QChartView*>())
+                    if (view->isVisible()) chart = view;
+                if (!chart) return;
+                const QPoint at = chart->viewport()->mapToGlobal(
+                    QPoint(chart->viewport()->width() / 3, chart->viewport()->height() / 2));
+                qInfo("click at %d %d", at.x(), at.y());
+            });
         });
     } else {
         after(4000, [&form] {

@@ -4,11 +4,15 @@
 // state; the earlier line stays in the "Branches" list and can be
 // returned to; a saved history opens again.
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/history_keeper.h"
 #include "app/history_window.h"
@@ -120,6 +124,50 @@ private slots:
         QVERIFY(window.GoBackTo(back));
         ExpectSameState(Copy(form), *direct.W);
         QVERIFY(desk.Messages.isEmpty());
+    }
+
+    // The timeline shows the picture drawn at or before the clock dragged
+    // to, never one drawn earlier filed under a later clock, and nothing
+    // before the line's first picture.
+    void aFrameIsThePictureOfTheClockItWasDrawnAt() {
+        Desk desk;
+        MainWindow& form = desk.StartedWithConfig();
+        WriteSurfaceFile(desk.Path("small.qvf"), {48, 32, 4, 0, true, {}, ""});
+        QVERIFY(form.LoadEntire(desk.Path("small.qvf").toStdString()));
+        HistoryWindow& window = OpenHistory(form);
+        std::vector<int64_t> drawn;
+        connect(&form, &MainWindow::pictureShown, this, [&] { drawn.push_back(form.PictureClock()); });
+        form.StartStop();
+        // Redraws a run of its own would make every few seconds, sooner.
+        for (int i = 0; i < 4; ++i) {
+            const int32_t before = ClockOf(form);
+            QTRY_VERIFY_WITH_TIMEOUT(ClockOf(form) >= before + 40, 60000);
+            form.Redraw();
+        }
+        form.StartStop();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.session().Running(), 5000);
+        QCoreApplication::processEvents();  // the frames are filed after the redraws
+        std::sort(drawn.begin(), drawn.end());
+        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+        QVERIFY(drawn.size() >= 3);
+        auto& timeline = Control<QSlider>(window, "HistoryTimeline");
+        auto& picture = Control<QLabel>(window, "HistoryPicture");
+        QTRY_COMPARE_WITH_TIMEOUT(timeline.maximum(), ClockOf(form), 5000);  // the window's refresh
+        timeline.setSliderDown(true);
+        for (size_t i = 1; i + 1 < drawn.size(); ++i) {
+            // Between two redraws: the earlier one's picture.
+            const int between = int((drawn[i] + drawn[i + 1]) / 2);
+            timeline.setValue(between);
+            QCOMPARE(picture.toolTip(), QString("The surface at clock %1").arg(drawn[i]));
+            QCOMPARE(Control<QLabel>(window, "HistoryClock").text(),
+                     QString("Clock %1 (the picture: clock %2)").arg(between).arg(drawn[i]));
+            QVERIFY(!picture.pixmap().isNull());
+        }
+        if (drawn.front() > timeline.minimum()) {
+            timeline.setValue(int(drawn.front()) - 1);
+            QCOMPARE(picture.text(), QString("No picture of this clock"));
+        }
+        timeline.setSliderDown(false);
     }
 
     void aClockOutsideIsRefusedNamingTheRange() {
