@@ -3,6 +3,8 @@
 
 #include <zstd.h>
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -26,6 +28,21 @@ template <typename T>
 void PutImage(ByteWriter& out, const T& value) {
     out.PutBytes(std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(T)));
 }
+// The parameters' image with the bytes between their members zero: a
+// struct's padding holds whatever its memory held, so two keyframes of one
+// state would otherwise differ there (and carry stray bytes of the
+// process into the file). The members lie where the plain image has them.
+void PutParameters(ByteWriter& out, const Parameters& p) {
+    std::array<uint8_t, sizeof(Parameters)> image{};
+#define QV_PARAMETER_IMAGE(name, type, ...) \
+    std::memcpy(image.data() + offsetof(Parameters, name), &p.name, sizeof(type));
+    QV_PARAMETER_FIELDS(QV_PARAMETER_IMAGE)
+#undef QV_PARAMETER_IMAGE
+    out.PutBytes(image);
+}
+static_assert(std::has_unique_object_representations_v<Derived>,
+              "the derived values are stored as their image: no padding in it");
+
 template <typename T>
 void GetImage(ByteReader& in, T& value) {
     const auto rest = in.Rest();
@@ -100,7 +117,7 @@ std::vector<uint8_t> EncodeRunState(const World& w, const SurfaceView& v, const 
     for (int32_t word : {w.Columns, w.Rows, w.BiotSize, w.Clock, cycles.Cycle50, cycles.Cycle5}) out.PutI32(word);
     for (uint32_t word : {w.MainRandom.Low, w.MainRandom.High, w.WorkerRandom.Low, w.WorkerRandom.High})
         out.PutU32(word);
-    PutImage(out, w.P);
+    PutParameters(out, w.P);
     PutImage(out, w.D);
     for (int32_t entry : w.TaxTable) out.PutI32(entry);
     PutView(out, v);

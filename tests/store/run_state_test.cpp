@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "store/run_state.h"
 #include "store_fixture.h"
@@ -53,6 +54,19 @@ TEST(RunState, ComesBackWhole) {
 }
 
 void PutWord(std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
+
+// The bytes between the parameters' members are not the state: two
+// worlds whose parameters match member for member encode alike, whatever
+// their memory held between the members.
+TEST(RunState, TheParametersPaddingIsNotStored) {
+    const Marked m;
+    auto other = std::make_unique<World>(m.W);
+    std::memset(static_cast<void*>(&other->P), 0xA5, sizeof(Parameters));
+#define QV_COPY_MEMBER(name, ...) other->P.name = m.W.P.name;
+    QV_PARAMETER_FIELDS(QV_COPY_MEMBER)
+#undef QV_COPY_MEMBER
+    EXPECT_EQ(EncodeRunState(*other, m.V, m.Cycles), EncodeRunState(m.W, m.V, m.Cycles));
+}
 
 TEST(RunState, BytesNoRunMadeAreRefused) {
     struct Case {
