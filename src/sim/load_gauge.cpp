@@ -48,7 +48,7 @@ int ThreadsForFreeProcessors(double usable, double busyOthers, int threads) {
 
 std::optional<int> ThreadsWhenContested(double own, double idle, int inUse) {
     if (inUse < 1 || idle >= 0.25 || own >= 0.9 * inUse) return std::nullopt;
-    return std::max(int(std::floor(own)), 1);
+    return 1;
 }
 
 double BusyOthers(double busy, double nice, double own, double wall, int ownNice) {

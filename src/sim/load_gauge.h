@@ -38,8 +38,11 @@ int ThreadsForFreeProcessors(double usable, double busyOthers, int threads);
 // one) and the inUse threads got less than 90 % of a processor each: they
 // share processors with other work, and the share they won counts as
 // "free" in the count above, which then keeps threads that wait for
-// their own preempted fellows at every tile. The processors they did get,
-// own, rounded down, at least 1. Nothing when they are not contested.
+// their own preempted fellows at every tile. One: the next look then
+// finds idle the processors others leave, and the count above takes
+// them (stepping down by the processors won would take a look for each
+// few threads, a second and more from 14). Nothing when they are not
+// contested.
 std::optional<int> ThreadsWhenContested(double own, double idle, int inUse);
 
 // The processors others keep busy, from the busy and nice processor

@@ -468,7 +468,7 @@ TEST(TiledLoad, ThreadsFollowTheProcessorsOthersLeave) {
 
 // Threads that share their processors with others: no processor idle (a
 // quarter of one or more counts as idle) and under 90 % of a processor a
-// thread; then the processors they got, rounded down, at least 1.
+// thread; then one thread.
 TEST(TiledLoad, ContestedThreadsKeepOnlyTheProcessorsTheyGot) {
     struct Case {
         double own, idle;
@@ -480,7 +480,7 @@ TEST(TiledLoad, ContestedThreadsKeepOnlyTheProcessorsTheyGot) {
         {1.79, 0.24, 2, 1},           // just under both edges
         {1.80, 0, 2, std::nullopt},   // 90 % each: not contested
         {1.76, 0.25, 2, std::nullopt},  // a quarter of a processor idle: not contested
-        {9.5, 0, 14, 9},              // 14 threads beside 8 busy processes
+        {9.5, 0, 14, 1},              // 14 threads beside 8 busy processes
         {0.1, 0, 1, 1},               // niced under busy work: never below one
         {0.94, 0, 1, std::nullopt},   // one thread with its fair share
         {12.6, 3, 14, std::nullopt},  // a quiet machine, threads waiting for tiles
