@@ -43,7 +43,7 @@ protected:
         const std::string bus = (sway_.ClientFolder("bus") / "socket").string();
         environment_ = {"HOME=" + home_.string(), "XDG_CONFIG_HOME=" + (home_ / "config").string(),
                         "QT_QPA_PLATFORM=wayland", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus,
-                        QtOnWaylandSanitizerOptions()};
+                        QtOnWaylandSanitizerOptions(), QtOnWaylandLeakOptions()};
         bus_ = sway_.StartClient("dbus-daemon", {"--session", "--nofork", "--address=unix:path=" + bus}, environment_,
                                  (home_ / "dbus.err").string());
         ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(bus); })) << "no session bus";

@@ -47,6 +47,14 @@ std::string QtOnWaylandSanitizerOptions() {
            " report_mutex_bugs=0 suppressions=" QV_QT_ON_WAYLAND_SUPPRESSIONS;
 }
 
+std::string QtOnWaylandLeakOptions() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    // the slow unwinder: libwayland has no frame pointers, and the fast
+    // one stops there, short of the Qt frames the suppressions name
+    return std::string("LSAN_OPTIONS=") + (options ? options : "") +
+           " fast_unwind_on_malloc=0 suppressions=" QV_QT_ON_WAYLAND_LEAKS;
+}
+
 bool Installed(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "/usr/bin:/bin");

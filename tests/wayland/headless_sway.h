@@ -58,6 +58,10 @@ bool ReadPpm(const std::string& path, Screen& screen);
 // Qt's Wayland plugin and libwayland (not built for it) lock and unlock
 // out of its sight. Races in our code are still reported.
 std::string QtOnWaylandSanitizerOptions();
+// The same under AddressSanitizer: the test's own leak options with the
+// suppressions of qt_on_wayland_lsan.supp (what Qt's Wayland plugin and
+// Mesa keep to the end of the process). Leaks of our code still count.
+std::string QtOnWaylandLeakOptions();
 
 // Whether program is on the PATH.
 bool Installed(const std::string& program);

@@ -166,6 +166,7 @@ TEST_F(UnderAWindow, TheBackgroundStaysBeneath) {
     std::vector<std::string> environment = sway_.ClientEnvironment();
     environment.push_back("QT_QPA_PLATFORM=wayland");
     environment.push_back(QtOnWaylandSanitizerOptions());
+    environment.push_back(QtOnWaylandLeakOptions());
     Program window(QV_HELP_VIEWER_PATH, {}, environment, "/dev/null");
     ASSERT_TRUE(window.Started());
     Screen screen;
